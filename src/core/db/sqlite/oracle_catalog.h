@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace nexor::db::sqlite {
+
+// A package routine or stand-alone routine stored in the database (table ORA$ROUTINE).
+// Its body is Oracle text: for a function the returned expression, for a procedure the
+// statements it runs, separated by ';'. Parameters are referenced by name inside the body.
+struct OracleRoutine {
+    QString name;            // upper case, qualified: SCHEMA.PACKAGE.ROUTINE or SCHEMA.ROUTINE
+    bool isFunction = false;
+    QStringList parameters;  // upper case, in declaration order
+    QString body;
+};
+
+// What the translator needs to know of the database: which names are schemas, sequences
+// and routines. Loaded from the database's own catalog, never written into the code.
+class OracleCatalog {
+public:
+    bool isSchema(const QString &upperName) const { return m_schemas.contains(upperName); }
+    bool isSequence(const QString &upperQualifiedName) const { return m_sequences.contains(upperQualifiedName); }
+    const OracleRoutine *routine(const QString &upperQualifiedName) const {
+        auto it = m_routines.constFind(upperQualifiedName);
+        return it == m_routines.constEnd() ? nullptr : &it.value();
+    }
+
+    void addSchema(const QString &upperName) { m_schemas.insert(upperName); }
+    void addSequence(const QString &upperQualifiedName);
+    void addRoutine(const OracleRoutine &routine);
+
+    // Reads sqlite_master (tables named SCHEMA.TABLE reveal their schema), ORA$SEQUENCE and
+    // ORA$ROUTINE. Missing catalog tables mean no sequences or routines.
+    static OracleCatalog load(sqlite3 *db);
+
+private:
+    QSet<QString> m_schemas;
+    QSet<QString> m_sequences;
+    QHash<QString, OracleRoutine> m_routines;
+};
+
+} // namespace nexor::db::sqlite
