@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace nexor::db {
+
+// Date-times are day counts from 30/12/1899 00:00:00 with the time of day as a fraction,
+// as the ERP reads them. The zero value is what a null date reads as.
+using DateTime = double;
+
+DateTime toDayCount(const QDateTime &dateTime);
+QDateTime fromDayCount(DateTime dayCount);
+
+// The embedded engine stores DATE columns as ISO text "YYYY-MM-DD HH:MM:SS".
+QString dayCountToIso(DateTime dayCount);
+std::optional<DateTime> isoToDayCount(QStringView text);
+
+// "dd/mm/yyyy hh:mm:ss" (the time omitted at midnight) and "dd/mm/yyyy", the module's formats.
+QString formatDateTime(DateTime dayCount);
+QString formatDate(DateTime dayCount);
+
+} // namespace nexor::db

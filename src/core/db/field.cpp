@@ -1,0 +1,139 @@
+#include "core/db/field.h"
+
+#include "core/db/database_error.h"
+#include "core/db/query.h"
+#include "core/text.h"
+
+#include <cmath>
+
+namespace nexor::db {
+
+namespace {
+
+[[noreturn]] void conversionError(const QString &text, const char *kind) {
+    throw Error(QStringLiteral("'%1' não é um valor %2 válido").arg(text, QString::fromLatin1(kind)));
+}
+
+} // namespace
+
+QVariant Field::value() const { return m_query->currentValue(m_index); }
+
+QVariant Field::oldValue() const { return m_query->originalValue(m_index); }
+
+QString Field::textOf(const QVariant &v, FieldType type) {
+    if (v.isNull()) return QString();
+    switch (type) {
+    case FieldType::DateTime:
+        return formatDateTime(v.toDouble());
+    case FieldType::Float:
+        return formatNumber(v.toDouble());
+    case FieldType::Blob:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        if (v.typeId() == QMetaType::Double) return formatNumber(v.toDouble());
+        return v.toString();
+    }
+}
+
+QString Field::asString() const { return textOf(value(), m_type); }
+
+qint64 Field::asInteger() const {
+    const QVariant v = value();
+    if (v.isNull()) return 0;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
+    if (v.typeId() == QMetaType::Double) return qint64(std::llround(v.toDouble()));
+    bool ok = false;
+    const QString text = trimBlanks(v.toString());
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok) conversionError(text, "inteiro");
+    return n;
+}
+
+double Field::asFloat() const {
+    const QVariant v = value();
+    if (v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return v.toDouble();
+    bool ok = false;
+    const QString text = trimBlanks(v.toString());
+    const double d = text.toDouble(&ok);
+    if (!ok) conversionError(text, "numérico");
+    return d;
+}
+
+DateTime Field::asDateTime() const {
+    const QVariant v = value();
+    if (v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
+    const QString text = v.toString();
+    if (auto d = isoToDayCount(text)) return *d;
+    conversionError(text, "de data e hora");
+}
+
+QByteArray Field::asBytes() const {
+    const QVariant v = value();
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+    return asString().toUtf8();
+}
+
+QVariant Field::coerce(const QVariant &v) const {
+    if (v.isNull()) return QVariant();
+    switch (m_type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+    case FieldType::Unknown:
+        if (v.typeId() == QMetaType::Double) return formatNumber(v.toDouble());
+        return v.toString();
+    case FieldType::Integer: {
+        if (v.typeId() == QMetaType::Double) return qint64(std::llround(v.toDouble()));
+        bool ok = false;
+        const QString text = trimBlanks(v.toString());
+        if (text.isEmpty()) return QVariant();
+        const qint64 n = text.toLongLong(&ok);
+        if (!ok) conversionError(text, "inteiro");
+        return n;
+    }
+    case FieldType::Float: {
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return v.toDouble();
+        bool ok = false;
+        const QString text = trimBlanks(v.toString());
+        if (text.isEmpty()) return QVariant();
+        const double d = text.toDouble(&ok);
+        if (!ok) conversionError(text, "numérico");
+        return d;
+    }
+    case FieldType::DateTime: {
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            return v.toDouble();
+        if (v.typeId() == QMetaType::QDateTime) return toDayCount(v.toDateTime());
+        if (v.typeId() == QMetaType::QDate) return toDayCount(v.toDate().startOfDay());
+        const QString text = trimBlanks(v.toString());
+        if (text.isEmpty()) return QVariant();
+        if (auto d = isoToDayCount(text)) return *d;
+        const QDateTime dt = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        if (dt.isValid()) return toDayCount(dt);
+        const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        if (date.isValid()) return toDayCount(date.startOfDay());
+        conversionError(text, "de data e hora");
+    }
+    case FieldType::Blob:
+        if (v.typeId() == QMetaType::QByteArray) return v;
+        return v.toString().toUtf8();
+    }
+    return v;
+}
+
+void Field::setValue(const QVariant &v) { m_query->setCurrentValue(m_index, coerce(v)); }
+
+void Field::setAsString(const QString &text) {
+    if (text.isEmpty() && m_type != FieldType::Text && m_type != FieldType::Memo) {
+        clear();
+        return;
+    }
+    setValue(text);
+}
+
+bool Field::isModified() const { return m_query->isFieldModified(m_index); }
+
+} // namespace nexor::db

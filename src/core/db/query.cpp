@@ -1,0 +1,558 @@
+#include "core/db/query.h"
+
+#include "core/db/database.h"
+#include "core/db/database_error.h"
+#include "core/db/driver.h"
+#include "core/db/sql_tokenizer.h"
+#include "core/db/update_sql.h"
+#include "core/text.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace nexor::db {
+
+namespace {
+
+constexpr int kFetchBatch = 100;
+
+// Turns an engine value into the form a field of that type keeps.
+QVariant fromEngine(FieldType type, const QVariant &raw) {
+    if (raw.isNull()) return QVariant();
+    switch (type) {
+    case FieldType::Float:
+        if (raw.typeId() == QMetaType::QString) {
+            bool ok = false;
+            const double d = raw.toString().toDouble(&ok);
+            return ok ? QVariant(d) : raw;
+        }
+        return raw.typeId() == QMetaType::Double ? raw : QVariant(raw.toDouble());
+    case FieldType::Integer:
+        if (raw.typeId() == QMetaType::LongLong) return raw;
+        if (raw.typeId() == QMetaType::Double) return qint64(std::llround(raw.toDouble()));
+        return raw;
+    case FieldType::DateTime:
+        if (raw.typeId() == QMetaType::QString) {
+            if (auto d = isoToDayCount(raw.toString())) return *d;
+        }
+        return raw;
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (raw.typeId() == QMetaType::QString) return raw;
+        if (raw.typeId() == QMetaType::Double) return formatNumber(raw.toDouble());
+        return raw.toString();
+    case FieldType::Blob:
+        return raw.typeId() == QMetaType::QByteArray ? raw : QVariant(raw.toString().toUtf8());
+    case FieldType::Unknown:
+        return raw;
+    }
+    return raw;
+}
+
+// The type of a computed column, judged by its first non-null value.
+FieldType inferType(const QVariant &value) {
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return FieldType::Float;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::QString:
+        return isoToDayCount(value.toString()) ? FieldType::DateTime : FieldType::Text;
+    default:
+        return FieldType::Text;
+    }
+}
+
+} // namespace
+
+Query::Query(QObject *parent) : QObject(parent) {}
+
+Query::~Query() {
+    m_cursor.reset();
+    if (m_database) m_database->unregisterQuery(this);
+}
+
+Database &Query::database() const {
+    return m_database ? *m_database : Database::byName(m_databaseName);
+}
+
+void Query::setSql(const QStringList &lines) {
+    close();
+    m_sql = lines;
+    textChanged();
+}
+
+void Query::setSqlText(const QString &text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(lineBreak);
+    if (!lines.isEmpty() && lines.last().isEmpty() && text.size() > 0) lines.removeLast();
+    setSql(text.isEmpty() ? QStringList() : lines);
+}
+
+void Query::addSql(const QString &line) {
+    close();
+    m_sql.append(line);
+    textChanged();
+}
+
+void Query::clearSql() { setSql({}); }
+
+QString Query::sqlText() const {
+    QString text;
+    for (const QString &line : m_sql) text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+void Query::textChanged() { m_params.reset(sqlParameterNames(sqlText())); }
+
+void Query::checkActive() const {
+    if (m_state == State::Inactive)
+        throw DatabaseError(QStringLiteral("Operação não permitida: a consulta está fechada"));
+}
+
+void Query::checkEditing(const char *operation) const {
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DatabaseError(QStringLiteral("%1: a consulta não está em edição nem em inclusão").arg(QLatin1String(operation)));
+}
+
+void Query::bindAndExecute(Cursor &cursor) {
+    cursor.execute([this](const QString &name) -> std::optional<BoundValue> {
+        const Param *p = m_params.find(name);
+        if (!p || !p->isBound()) return std::nullopt;
+        return BoundValue{p->value(), p->dataType() == FieldType::Unknown ? FieldType::Text : p->dataType()};
+    });
+}
+
+void Query::open() {
+    if (isActive()) return;
+    if (m_sql.isEmpty() || sqlText().trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
+    runHook(beforeOpen);
+    Database &db = database();
+    db.open();
+    std::unique_ptr<Cursor> cursor = db.driver().prepare(sqlText());
+    bindAndExecute(*cursor);
+    if (cursor->columnCount() == 0) {
+        m_rowsAffected = cursor->rowsAffected();
+        throw DatabaseError(QStringLiteral("A instrução não retorna linhas: use a execução em vez da abertura"));
+    }
+    m_database = &db;
+    db.registerQuery(this);
+    m_cursor = std::move(cursor);
+    std::vector<ColumnInfo> columns;
+    for (int c = 0; c < m_cursor->columnCount(); ++c) columns.push_back(m_cursor->column(c));
+    m_rows.clear();
+    m_fields.clear();
+    m_rowsFetched = 0;
+    fetchBatch();
+    buildFields(columns);
+    m_state = State::Browse;
+    m_eof = m_bof = true;
+    m_current = -1;
+    setCurrentRow(nextVisible(0));
+    m_eof = m_current < 0;
+    emit stateChanged();
+    emit recordChanged();
+    runHook(afterOpen);
+    runHook(afterScroll);
+}
+
+void Query::buildFields(std::vector<ColumnInfo> infos) {
+    m_fields.clear();
+    const int columns = int(infos.size());
+    m_fields.reserve(std::size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        ColumnInfo &info = infos[std::size_t(c)];
+        if (info.type == FieldType::Unknown) {
+            info.type = FieldType::Text;
+            for (const Row &row : m_rows) {
+                if (!row.current[c].isNull()) {
+                    info.type = inferType(row.current[c]);
+                    break;
+                }
+            }
+        }
+        m_fields.emplace_back(*this, c, info.name, info.type);
+    }
+    for (Row &row : m_rows) {
+        for (int c = 0; c < columns; ++c) row.current[c] = fromEngine(m_fields[std::size_t(c)].dataType(), row.current[c]);
+        row.original = row.current;
+    }
+    m_largeModified.assign(std::size_t(columns), false);
+}
+
+bool Query::fetchBatch() {
+    if (!m_cursor) return false;
+    const bool typed = !m_fields.empty();
+    for (int n = 0; n < kFetchBatch; ++n) {
+        Row row;
+        if (!m_cursor->fetchRow(row.current)) {
+            finishFetching();
+            return n > 0;
+        }
+        ++m_rowsFetched;
+        if (typed) {
+            for (std::size_t c = 0; c < m_fields.size(); ++c)
+                row.current[int(c)] = fromEngine(m_fields[c].dataType(), row.current[int(c)]);
+            row.original = row.current;
+        }
+        m_rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+void Query::fetchAll() {
+    while (m_cursor) fetchBatch();
+}
+
+void Query::finishFetching() {
+    if (m_cursor) m_cursor->close();
+    m_cursor.reset();
+}
+
+void Query::close() {
+    if (m_state == State::Inactive) return;
+    runHook(beforeClose);
+    m_cursor.reset();
+    m_rows.clear();
+    m_fields.clear();
+    m_buffer.clear();
+    m_largeModified.clear();
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_state = State::Inactive;
+    if (m_database) m_database->unregisterQuery(this);
+    m_database = nullptr;
+    emit stateChanged();
+    emit recordChanged();
+    runHook(afterClose);
+}
+
+void Query::execSql() {
+    close();
+    if (m_sql.isEmpty() || sqlText().trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
+    Database &db = database();
+    db.open();
+    std::unique_ptr<Cursor> cursor = db.driver().prepare(sqlText());
+    bindAndExecute(*cursor);
+    m_rowsAffected = cursor->rowsAffected();
+    cursor->close();
+}
+
+int Query::nextVisible(int from) {
+    for (int i = std::max(from, 0);; ++i) {
+        while (i >= int(m_rows.size())) {
+            if (!m_cursor || !fetchBatch()) {
+                if (i >= int(m_rows.size())) return -1;
+            }
+        }
+        if (m_rows[std::size_t(i)].status != RowStatus::Deleted) return i;
+    }
+}
+
+int Query::priorVisible(int from) const {
+    for (int i = std::min(from, int(m_rows.size()) - 1); i >= 0; --i)
+        if (m_rows[std::size_t(i)].status != RowStatus::Deleted) return i;
+    return -1;
+}
+
+void Query::setCurrentRow(int index) {
+    m_current = index;
+    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
+}
+
+void Query::checkBrowseMode() {
+    checkActive();
+    if (m_state == State::Edit || m_state == State::Insert) post();
+}
+
+void Query::first() {
+    checkBrowseMode();
+    const int row = nextVisible(0);
+    if (row >= 0) setCurrentRow(row);
+    m_bof = true;
+    m_eof = row < 0;
+    emit recordChanged();
+    runHook(afterScroll);
+}
+
+void Query::next() {
+    checkBrowseMode();
+    if (m_eof) return;
+    const int row = nextVisible(m_current + 1);
+    if (row < 0) {
+        m_eof = true;
+        return;
+    }
+    setCurrentRow(row);
+    m_bof = false;
+    emit recordChanged();
+    runHook(afterScroll);
+}
+
+void Query::prior() {
+    checkBrowseMode();
+    if (m_bof) return;
+    const int row = priorVisible(m_current - 1);
+    if (row < 0) {
+        m_bof = true;
+        return;
+    }
+    setCurrentRow(row);
+    m_eof = false;
+    emit recordChanged();
+    runHook(afterScroll);
+}
+
+void Query::last() {
+    checkBrowseMode();
+    fetchAll();
+    const int row = priorVisible(int(m_rows.size()) - 1);
+    if (row >= 0) setCurrentRow(row);
+    m_eof = true;
+    m_bof = row < 0;
+    emit recordChanged();
+    runHook(afterScroll);
+}
+
+bool Query::isEmpty() const {
+    if (m_state == State::Inactive) return true;
+    if (m_state == State::Insert) return false;
+    return m_current < 0;
+}
+
+int Query::recordCount() {
+    checkActive();
+    fetchAll();
+    int count = 0;
+    for (const Row &row : m_rows)
+        if (row.status != RowStatus::Deleted) ++count;
+    return count;
+}
+
+Field &Query::fieldByName(const QString &name) {
+    if (Field *f = findField(name)) return *f;
+    throw DatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+}
+
+Field *Query::findField(const QString &name) {
+    for (Field &f : m_fields)
+        if (f.fieldName().compare(name, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+QStringList Query::fieldNames() const {
+    QStringList names;
+    for (const Field &f : m_fields) names << f.fieldName();
+    return names;
+}
+
+QVariant Query::currentValue(int index) const {
+    if (m_state == State::Edit || m_state == State::Insert) return m_buffer.value(index);
+    if (m_current < 0) return QVariant();
+    return m_rows[std::size_t(m_current)].current.value(index);
+}
+
+QVariant Query::originalValue(int index) const {
+    if (m_state == State::Insert || m_current < 0) return QVariant();
+    return m_rows[std::size_t(m_current)].original.value(index);
+}
+
+void Query::setCurrentValue(int index, const QVariant &value) {
+    checkEditing("Alteração de campo");
+    m_buffer[index] = value;
+    if (isLargeType(m_fields[std::size_t(index)].dataType())) m_largeModified[std::size_t(index)] = true;
+    emit fieldChanged(index);
+}
+
+bool Query::isFieldModified(int index) const {
+    return index >= 0 && std::size_t(index) < m_largeModified.size() && m_largeModified[std::size_t(index)];
+}
+
+void Query::insert() {
+    checkBrowseMode();
+    runHook(beforeInsert);
+    m_insertAt = m_current < 0 ? int(m_rows.size()) : m_current;
+    m_buffer = QVariantList(int(m_fields.size()));
+    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
+    m_state = State::Insert;
+    m_eof = m_bof = false;
+    emit stateChanged();
+    emit recordChanged();
+    runHook(afterInsert);
+}
+
+void Query::append() {
+    checkBrowseMode();
+    fetchAll();
+    runHook(beforeInsert);
+    m_insertAt = int(m_rows.size());
+    m_buffer = QVariantList(int(m_fields.size()));
+    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
+    m_state = State::Insert;
+    m_eof = m_bof = false;
+    emit stateChanged();
+    emit recordChanged();
+    runHook(afterInsert);
+}
+
+void Query::edit() {
+    checkActive();
+    if (m_state == State::Edit || m_state == State::Insert) return;
+    if (isEmpty()) {
+        insert();
+        return;
+    }
+    runHook(beforeEdit);
+    m_buffer = m_rows[std::size_t(m_current)].current;
+    m_state = State::Edit;
+    emit stateChanged();
+    runHook(afterEdit);
+}
+
+void Query::post() {
+    checkEditing("Gravação");
+    emit updateRecordRequested();
+    runHook(beforePost);
+    if (m_state == State::Edit) {
+        Row changed = m_rows[std::size_t(m_current)];
+        changed.current = m_buffer;
+        if (changed.status == RowStatus::Unmodified) changed.status = RowStatus::Modified;
+        if (!m_cachedUpdates) {
+            applyRow(changed);
+            changed.original = changed.current;
+            changed.status = RowStatus::Unmodified;
+        }
+        m_rows[std::size_t(m_current)] = std::move(changed);
+    } else {
+        Row added{QVariantList(int(m_fields.size())), m_buffer, RowStatus::Inserted};
+        if (!m_cachedUpdates) {
+            applyRow(added);
+            added.original = added.current;
+            added.status = RowStatus::Unmodified;
+        }
+        const int at = std::clamp(m_insertAt, 0, int(m_rows.size()));
+        m_rows.insert(m_rows.begin() + at, std::move(added));
+        m_current = at;
+    }
+    m_buffer.clear();
+    m_state = State::Browse;
+    m_eof = m_bof = false;
+    emit stateChanged();
+    emit recordChanged();
+    runHook(afterPost);
+}
+
+void Query::cancel() {
+    if (m_state != State::Edit && m_state != State::Insert) return;
+    runHook(beforeCancel);
+    m_buffer.clear();
+    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
+    m_state = State::Browse;
+    m_eof = m_current < 0;
+    m_bof = m_current < 0;
+    emit stateChanged();
+    emit recordChanged();
+    runHook(afterCancel);
+}
+
+void Query::deleteRecord() {
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (isEmpty()) throw DatabaseError(QStringLiteral("Não é possível excluir: a consulta está vazia"));
+    runHook(beforeDelete);
+    Row &row = m_rows[std::size_t(m_current)];
+    if (!m_cachedUpdates) {
+        Row deleted = row;
+        deleted.status = RowStatus::Deleted;
+        applyRow(deleted);
+        eraseRow(m_current);
+    } else if (row.status == RowStatus::Inserted) {
+        eraseRow(m_current);
+    } else {
+        row.status = RowStatus::Deleted;
+    }
+    int next = nextVisible(m_current);
+    if (next < 0) next = priorVisible(m_current);
+    setCurrentRow(next);
+    m_eof = m_bof = next < 0;
+    emit recordChanged();
+    runHook(afterDelete);
+    runHook(afterScroll);
+}
+
+void Query::eraseRow(int index) {
+    m_rows.erase(m_rows.begin() + index);
+    if (m_current > index) --m_current;
+}
+
+void Query::applyRow(Row &row) {
+    if (!m_updateObject)
+        throw DatabaseError(QStringLiteral("A consulta é somente leitura: não há objeto de atualização"));
+    UpdateSql::Kind kind = UpdateSql::Kind::Modify;
+    if (row.status == RowStatus::Inserted) kind = UpdateSql::Kind::Insert;
+    if (row.status == RowStatus::Deleted) kind = UpdateSql::Kind::Delete;
+    m_updateObject->apply(kind, database(), m_fields, row.original, row.current);
+}
+
+void Query::setCachedUpdates(bool on) {
+    if (on == m_cachedUpdates) return;
+    if (!on && updatesPending())
+        throw DatabaseError(QStringLiteral("Há atualizações pendentes: aplique ou cancele antes"));
+    m_cachedUpdates = on;
+}
+
+void Query::applyUpdates() {
+    checkActive();
+    if (!m_cachedUpdates) throw DatabaseError(QStringLiteral("A consulta não está em modo de atualizações em cache"));
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    for (Row &row : m_rows)
+        if (row.status != RowStatus::Unmodified) applyRow(row);
+}
+
+void Query::commitUpdates() {
+    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
+        Row &row = m_rows[std::size_t(i)];
+        if (row.status == RowStatus::Deleted) {
+            eraseRow(i);
+        } else {
+            row.original = row.current;
+            row.status = RowStatus::Unmodified;
+        }
+    }
+    if (m_current >= int(m_rows.size())) m_current = priorVisible(int(m_rows.size()) - 1);
+    emit recordChanged();
+}
+
+void Query::cancelUpdates() {
+    cancel();
+    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
+        Row &row = m_rows[std::size_t(i)];
+        if (row.status == RowStatus::Inserted) {
+            if (m_current == i) m_current = -1;
+            eraseRow(i);
+            continue;
+        }
+        row.current = row.original;
+        row.status = RowStatus::Unmodified;
+    }
+    if (m_current < 0 || m_current >= int(m_rows.size())) m_current = nextVisible(0);
+    m_eof = m_bof = m_current < 0;
+    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
+    emit recordChanged();
+    runHook(afterScroll);
+}
+
+bool Query::updatesPending() const {
+    for (const Row &row : m_rows)
+        if (row.status != RowStatus::Unmodified) return true;
+    return false;
+}
+
+} // namespace nexor::db

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/db/field.h"
+#include "core/db/param.h"
+
+#include <QObject>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace nexor::db {
+
+class Cursor;
+class Database;
+struct ColumnInfo;
+class UpdateSql;
+
+// The dataset: an SQL statement held as lines, with named parameters, on the database that
+// its database name designates. Rows are fetched from the engine lazily in batches. In
+// cached-updates mode posted changes stay on the client until applied through the update
+// object.
+class Query : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Hook = std::function<void(Query &)>;
+
+    explicit Query(QObject *parent = nullptr);
+    ~Query() override;
+
+    void setDatabaseName(const QString &name) { m_databaseName = name; }
+    const QString &databaseName() const { return m_databaseName; }
+    Database &database() const;
+
+    // Statement text as lines. Replacing or clearing it closes the query.
+    const QStringList &sql() const { return m_sql; }
+    void setSql(const QStringList &lines);
+    void setSqlText(const QString &text);  // split at line breaks
+    void addSql(const QString &line);
+    void clearSql();
+    QString sqlText() const;  // every line followed by CR LF
+
+    Params &params() { return m_params; }
+    const Params &params() const { return m_params; }
+    Param &paramByName(const QString &name) { return m_params.byName(name); }
+
+    void open();
+    void close();
+    void execSql();  // runs a statement that returns no rows
+    bool isActive() const { return m_state != State::Inactive; }
+    qint64 rowsAffected() const { return m_rowsAffected; }
+
+    // Navigation over the visible rows (rows deleted in the cache are skipped).
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const;
+    int recordCount();  // fetches every row
+
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int index) { return m_fields.at(std::size_t(index)); }
+    Field &fieldByName(const QString &name);  // throws DatabaseError when missing
+    Field *findField(const QString &name);    // without regard to case
+    QStringList fieldNames() const;
+
+    State state() const { return m_state; }
+    void insert();
+    void append();
+    void edit();  // an empty query enters insert instead
+    void post();
+    void cancel();
+    void deleteRecord();
+
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setCachedUpdates(bool on);
+    UpdateSql *updateObject() const { return m_updateObject; }
+    void setUpdateObject(UpdateSql *update) { m_updateObject = update; }
+    void applyUpdates();
+    void commitUpdates();
+    void cancelUpdates();
+    bool updatesPending() const;
+
+    // Rows taken from the engine since the query was opened.
+    qint64 rowsFetched() const { return m_rowsFetched; }
+
+    Hook beforeOpen, afterOpen, beforeClose, afterClose;
+    Hook beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Hook beforePost, afterPost, beforeCancel, afterCancel;
+    Hook beforeDelete, afterDelete, afterScroll;
+
+signals:
+    void stateChanged();
+    void recordChanged();             // another record, or the rows changed
+    void fieldChanged(int index);
+    void updateRecordRequested();     // data-aware controls write their pending edits now
+
+private:
+    friend class Field;
+    friend class Database;
+
+    enum class RowStatus { Unmodified, Modified, Inserted, Deleted };
+    struct Row {
+        QVariantList original;
+        QVariantList current;
+        RowStatus status = RowStatus::Unmodified;
+    };
+
+    QVariant currentValue(int index) const;
+    QVariant originalValue(int index) const;
+    void setCurrentValue(int index, const QVariant &value);
+    bool isFieldModified(int index) const;
+    void forgetDatabase() { m_database = nullptr; }
+
+    void textChanged();
+    void checkActive() const;
+    void checkEditing(const char *operation) const;
+    void checkBrowseMode();
+    void runHook(const Hook &hook) { if (hook) hook(*this); }
+    void bindAndExecute(Cursor &cursor);
+
+    void buildFields(std::vector<ColumnInfo> columns);
+    bool fetchBatch();  // false when the engine has no more rows
+    void fetchAll();
+    void finishFetching();
+    int nextVisible(int from);   // fetches as needed; -1 when none
+    int priorVisible(int from) const;
+    void setCurrentRow(int index);
+    void applyRow(Row &row);
+    void eraseRow(int index);
+
+    QString m_databaseName = QStringLiteral("Data_Base");
+    Database *m_database = nullptr;  // set while open
+    QStringList m_sql;
+    Params m_params;
+
+    State m_state = State::Inactive;
+    std::unique_ptr<Cursor> m_cursor;  // while rows remain to be fetched
+    std::vector<Field> m_fields;
+    std::vector<Row> m_rows;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    qint64 m_rowsFetched = 0;
+    qint64 m_rowsAffected = 0;
+
+    QVariantList m_buffer;  // the record being edited or inserted
+    int m_insertAt = 0;
+    std::vector<bool> m_largeModified;
+
+    bool m_cachedUpdates = false;
+    UpdateSql *m_updateObject = nullptr;
+};
+
+} // namespace nexor::db

@@ -1,0 +1,257 @@
+#include "core/db/sqlite/sqlite_cursor.h"
+
+#include "core/db/date_time.h"
+#include "core/db/sqlite/handle_state.h"
+#include "core/db/sqlite/sqlite_error.h"
+#include "core/text.h"
+
+#include <cmath>
+#include <sqlite3.h>
+
+namespace nexor::db::sqlite {
+
+namespace {
+
+void bindText(sqlite3_stmt *stmt, int index, const QString &text) {
+    if (text.isEmpty()) {
+        sqlite3_bind_null(stmt, index);  // the ERP's server takes an empty text as NULL
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const BoundValue &bound) {
+    const QVariant &v = bound.value;
+    if (v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
+                         v.typeId() == QMetaType::Int || v.typeId() == QMetaType::ULongLong;
+    switch (bound.type) {
+    case FieldType::Integer:
+        if (numeric) {
+            sqlite3_bind_int64(stmt, index, v.typeId() == QMetaType::Double ? qint64(std::llround(v.toDouble())) : v.toLongLong());
+            return;
+        }
+        break;
+    case FieldType::Float:
+        if (numeric) {
+            sqlite3_bind_double(stmt, index, v.toDouble());
+            return;
+        }
+        break;
+    case FieldType::DateTime:
+        if (numeric) {
+            bindText(stmt, index, dayCountToIso(v.toDouble()));
+            return;
+        }
+        if (v.typeId() == QMetaType::QDateTime) {
+            bindText(stmt, index, dayCountToIso(toDayCount(v.toDateTime())));
+            return;
+        }
+        break;
+    case FieldType::Blob:
+        if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = v.toByteArray();
+            if (bytes.isEmpty()) sqlite3_bind_null(stmt, index);
+            else sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (v.typeId() == QMetaType::Double) {
+        bindText(stmt, index, formatNumber(v.toDouble()));
+        return;
+    }
+    bindText(stmt, index, v.toString());
+}
+
+} // namespace
+
+FieldType fieldTypeFromDeclaration(const char *declaredType) {
+    if (!declaredType || !*declaredType) return FieldType::Unknown;
+    const QByteArray t = QByteArray(declaredType).toUpper();
+    if (t.contains("BLOB") || t.contains("RAW")) return FieldType::Blob;
+    if (t.contains("CLOB") || t.startsWith("LONG")) return FieldType::Memo;
+    if (t.contains("CHAR") || t.contains("TEXT")) return FieldType::Text;
+    if (t.startsWith("DATE") || t.startsWith("TIMESTAMP")) return FieldType::DateTime;
+    if (t.contains("INT")) return FieldType::Integer;
+    if (t.startsWith("NUMBER") || t.startsWith("NUMERIC") || t.startsWith("DECIMAL") || t.contains("FLOA") ||
+        t.contains("REAL") || t.contains("DOUB"))
+        return FieldType::Float;
+    return FieldType::Unknown;
+}
+
+SqliteCursor::SqliteCursor(std::shared_ptr<HandleState> state, std::shared_ptr<const Translation> translation)
+    : m_state(std::move(state)), m_translation(std::move(translation)) {}
+
+SqliteCursor::~SqliteCursor() { close(); }
+
+QStringList SqliteCursor::parameterNames() const {
+    QStringList names;
+    for (const SqliteStatement &s : m_translation->statements)
+        for (const QString &name : s.parameters)
+            if (!names.contains(name, Qt::CaseInsensitive)) names << name;
+    return names;
+}
+
+void SqliteCursor::describeColumns(sqlite3_stmt *stmt) {
+    m_columns.clear();
+    const int count = sqlite3_column_count(stmt);
+    m_columns.reserve(std::size_t(count));
+    for (int c = 0; c < count; ++c)
+        m_columns.push_back(ColumnInfo{QString::fromUtf8(sqlite3_column_name(stmt, c)),
+                                       fieldTypeFromDeclaration(sqlite3_column_decltype(stmt, c))});
+}
+
+void SqliteCursor::bind(sqlite3_stmt *stmt, const SqliteStatement &statement, const ParamLookup &lookup) {
+    for (int i = 0; i < statement.parameters.size(); ++i) {
+        const QString &name = statement.parameters[i];
+        const std::optional<BoundValue> value = lookup(name);
+        if (!value) throw DatabaseError(QStringLiteral("Parâmetro '%1' sem valor").arg(name));
+        bindValue(stmt, i + 1, *value);
+    }
+}
+
+void SqliteCursor::execute(const ParamLookup &lookup) {
+    close();
+    m_changes = 0;
+    sqlite3 *db = m_state->db();
+    if (m_translation->statements.size() != 1) {
+        runBlock(lookup);
+    } else {
+        const SqliteStatement &statement = m_translation->statements.front();
+        sqlite3_stmt *stmt = m_state->acquire(statement.sql);
+        try {
+            bind(stmt, statement, lookup);
+        } catch (...) {
+            m_state->release(stmt);
+            throw;
+        }
+        describeColumns(stmt);
+        if (!sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(db)) m_state->drainReaders(this);
+        m_stmt = stmt;
+        step();
+        if (!m_stmt) m_changes = sqlite3_changes64(db);
+    }
+    if (m_translation->changesCatalog) m_state->catalogChanged();
+}
+
+void SqliteCursor::runBlock(const ParamLookup &lookup) {
+    sqlite3 *db = m_state->db();
+    m_state->drainReaders(this);
+    auto run = [&](const char *sql) {
+        char *error = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(error ? error : "");
+            sqlite3_free(error);
+            throw DatabaseError(message);
+        }
+    };
+    run("SAVEPOINT nexor_block");
+    try {
+        for (const SqliteStatement &statement : m_translation->statements) {
+            sqlite3_stmt *stmt = m_state->acquire(statement.sql);
+            try {
+                bind(stmt, statement, lookup);
+                int rc;
+                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                }
+                if (rc != SQLITE_DONE) {
+                    rc = sqlite3_reset(stmt);
+                    throwSqliteError(db, rc);
+                }
+                m_changes += sqlite3_changes64(db);
+            } catch (...) {
+                m_state->release(stmt);
+                throw;
+            }
+            m_state->release(stmt);
+        }
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO nexor_block; RELEASE nexor_block", nullptr, nullptr, nullptr);
+        throw;
+    }
+    run("RELEASE nexor_block");
+}
+
+void SqliteCursor::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_state->cursorReading(this);
+        return;
+    }
+    sqlite3_stmt *stmt = m_stmt;
+    m_stmt = nullptr;
+    m_state->cursorDone(this);
+    if (rc == SQLITE_DONE) {
+        m_state->release(stmt);
+        return;
+    }
+    const int error = sqlite3_reset(stmt);  // the specific error of the failed step
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_state->db()));
+    m_state->release(stmt);
+    throw DatabaseError(message, error);
+}
+
+void SqliteCursor::readRow(QVariantList &row) const {
+    const int count = int(m_columns.size());
+    row.resize(count);
+    for (int c = 0; c < count; ++c) {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_INTEGER:
+            row[c] = qint64(sqlite3_column_int64(m_stmt, c));
+            break;
+        case SQLITE_FLOAT:
+            row[c] = sqlite3_column_double(m_stmt, c);
+            break;
+        case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+            row[c] = QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, c));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
+            row[c] = QByteArray(data, sqlite3_column_bytes(m_stmt, c));
+            break;
+        }
+        default:
+            row[c] = QVariant();
+        }
+    }
+}
+
+bool SqliteCursor::fetchRow(QVariantList &row) {
+    if (!m_buffered.empty()) {
+        row = std::move(m_buffered.front());
+        m_buffered.pop_front();
+        return true;
+    }
+    if (!m_stmt) return false;
+    readRow(row);
+    step();
+    return true;
+}
+
+void SqliteCursor::bufferRemainingRows() {
+    while (m_stmt) {
+        QVariantList row;
+        readRow(row);
+        m_buffered.push_back(std::move(row));
+        step();
+    }
+}
+
+void SqliteCursor::close() {
+    m_buffered.clear();
+    if (!m_stmt) return;
+    m_state->cursorDone(this);
+    m_state->release(m_stmt);
+    m_stmt = nullptr;
+}
+
+} // namespace nexor::db::sqlite

@@ -1,0 +1,154 @@
+#include "core/db/sqlite/sqlite_driver.h"
+
+#include "core/db/connection_params.h"
+#include "core/db/sqlite/handle_state.h"
+#include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/sqlite_cursor.h"
+#include "core/db/sqlite/sqlite_error.h"
+#include "core/text.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace nexor::db::sqlite {
+
+namespace {
+constexpr int kBusyTimeoutMs = 5000;
+}
+
+SqliteDriver::~SqliteDriver() {
+    try {
+        close();
+    } catch (...) {
+        // A destructor has no one to tell.
+    }
+}
+
+sqlite3 *SqliteDriver::openHandle(const QString &path, bool create) {
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QStringLiteral("%1: %2").arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), path);
+        sqlite3_close_v2(db);
+        throw DatabaseError(message, rc);
+    }
+    try {
+        prepareHandle(db);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    return db;
+}
+
+void SqliteDriver::closeHandle(sqlite3 *db) {
+    if (!db) return;
+    HandleState::forget(db);
+    forgetSessionContext(db);
+    sqlite3_close_v2(db);
+}
+
+void SqliteDriver::prepareHandle(sqlite3 *db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
+    char *error = nullptr;
+    if (sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        throw DatabaseError(message);
+    }
+    registerOracleFunctions(db);
+}
+
+void SqliteDriver::login(const ConnectionParams &params) {
+    close();
+    const QString path = trimBlanks(params.valueOr(QStringLiteral("SERVER NAME"), QString()));
+    if (path.isEmpty()) throw DatabaseError(QStringLiteral("Parâmetro SERVER NAME não informado: não há banco de dados para conectar"));
+    if (!QFileInfo::exists(path)) throw DatabaseError(QStringLiteral("Banco de dados não encontrado: %1").arg(path));
+    m_db = openHandle(path, false);
+    m_borrowed = false;
+    m_state = HandleState::of(m_db);
+    const QString user = trimBlanks(params.valueOr(QStringLiteral("USER NAME"), QString()));
+    if (!user.isEmpty()) setSessionContext(m_db, QStringLiteral("USERENV"), QStringLiteral("SESSION_USER"), user.toUpper());
+}
+
+void SqliteDriver::attach(void *nativeHandle) {
+    if (!nativeHandle) throw DatabaseError(QStringLiteral("Sessão de banco de dados inválida"));
+    close();
+    auto *db = static_cast<sqlite3 *>(nativeHandle);
+    prepareHandle(db);
+    m_db = db;
+    m_borrowed = true;
+    m_state = HandleState::of(m_db);
+}
+
+void SqliteDriver::detach() {
+    if (!m_borrowed) {
+        close();
+        return;
+    }
+    m_db = nullptr;
+    m_borrowed = false;
+    m_state.reset();
+}
+
+void SqliteDriver::close() {
+    if (!m_db) return;
+    if (m_borrowed) {
+        detach();
+        return;
+    }
+    sqlite3 *db = m_db;
+    m_db = nullptr;
+    m_state.reset();
+    closeHandle(db);
+}
+
+void SqliteDriver::checkOpen() const {
+    if (!m_db) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada"));
+}
+
+void SqliteDriver::exec(const char *sql) {
+    checkOpen();
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DatabaseError(message, rc);
+    }
+}
+
+bool SqliteDriver::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+void SqliteDriver::startTransaction() {
+    checkOpen();
+    if (inTransaction()) throw DatabaseError(QStringLiteral("Já existe uma transação ativa"));
+    m_state->drainReaders();
+    exec("BEGIN");
+}
+
+void SqliteDriver::commit() {
+    checkOpen();
+    if (!inTransaction()) return;
+    m_state->drainReaders();
+    exec("COMMIT");
+}
+
+void SqliteDriver::rollback() {
+    checkOpen();
+    if (!inTransaction()) return;
+    m_state->drainReaders();
+    exec("ROLLBACK");
+}
+
+std::unique_ptr<Cursor> SqliteDriver::prepare(const QString &sql) {
+    checkOpen();
+    return std::make_unique<SqliteCursor>(m_state, m_state->translate(sql));
+}
+
+} // namespace nexor::db::sqlite

@@ -1,0 +1,233 @@
+#include "db_fixture.h"
+
+#include "core/db/data_source.h"
+
+using nexor::db::DatabaseError;
+using nexor::db::FieldType;
+using nexor::db::Query;
+
+TEST_F(DbFixture, ReplacingOrClearingTheTextClosesTheQuery) {
+    createPeople();
+    Query q;
+    q.setSql({"SELECT ID", "  FROM PESSOA"});
+    EXPECT_EQ(q.sqlText(), "SELECT ID\r\n  FROM PESSOA\r\n");
+    q.open();
+    EXPECT_TRUE(q.isActive());
+    q.addSql("ORDER BY ID");
+    EXPECT_FALSE(q.isActive());
+    q.open();
+    q.clearSql();
+    EXPECT_FALSE(q.isActive());
+    EXPECT_THROW(q.open(), DatabaseError);
+}
+
+TEST_F(DbFixture, ParametersAreParsedFromTheTextAndKeepTheirValues) {
+    createPeople();
+    Query q;
+    q.setSql({"SELECT NOME FROM PESSOA", "WHERE ID = :id -- :not_this", "  AND NOME <> ':nor_this'"});
+    ASSERT_EQ(q.params().count(), 1);
+    q.paramByName("ID").setAsFloat(2);
+    q.open();
+    EXPECT_EQ(q.fieldByName("nome").asString(), "Bruno");
+
+    q.setSql({"SELECT NOME FROM PESSOA WHERE ID = :Id OR ID = :\"Outro Código\""});
+    EXPECT_EQ(q.params().count(), 2);
+    q.paramByName("Outro Código").setAsInteger(3);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2) << "the value of :id stays across a new text";
+}
+
+TEST_F(DbFixture, AnUnsetParameterIsAnError) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT NOME FROM PESSOA WHERE ID = :ID");
+    EXPECT_THROW(q.open(), DatabaseError);
+}
+
+TEST_F(DbFixture, ABoundEmptyTextIsNull) {
+    createPeople();
+    Query q;
+    q.setSqlText("UPDATE PESSOA SET NOME = :NOME WHERE ID = 1");
+    q.paramByName("NOME").setAsString(QString());
+    q.execSql();
+    EXPECT_EQ(q.rowsAffected(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PESSOA WHERE NOME IS NULL"), "1");
+}
+
+TEST_F(DbFixture, FieldsAreTypedFromDeclaredTypesAndComputedValues) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT P.*, ID * 2 DOBRO, NOME || '!' GRITO FROM PESSOA P ORDER BY ID");
+    q.open();
+    const struct {
+        const char *name;
+        FieldType type;
+    } expected[] = {
+        {"ID", FieldType::Float},       {"NOME", FieldType::Text}, {"NASCIMENTO", FieldType::DateTime},
+        {"NOTA", FieldType::Memo},      {"FOTO", FieldType::Blob}, {"SALDO", FieldType::Float},
+        {"DOBRO", FieldType::Float},    {"GRITO", FieldType::Text},
+    };
+    ASSERT_EQ(q.fieldCount(), 8);
+    for (const auto &e : expected) {
+        ASSERT_NE(q.findField(e.name), nullptr) << e.name;
+        EXPECT_EQ(q.findField(e.name)->dataType(), e.type) << e.name;
+    }
+}
+
+TEST_F(DbFixture, FieldReadersByNameAndPosition) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT ID, NOME, NASCIMENTO, SALDO FROM PESSOA ORDER BY ID");
+    q.open();
+    EXPECT_EQ(q.fieldByName("nome").asString(), "Ana");
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    EXPECT_DOUBLE_EQ(q.fieldByName("Saldo").asFloat(), 10.5);
+    EXPECT_EQ(q.fieldByName("SALDO").asString(), "10.5");
+    EXPECT_EQ(q.fieldByName("nascimento").asString(), "03/05/1990 10:20:30");
+    EXPECT_THROW(q.fieldByName("missing"), DatabaseError);
+
+    q.next();  // Bruno: no birth date
+    EXPECT_TRUE(q.fieldByName("NASCIMENTO").isNull());
+    EXPECT_DOUBLE_EQ(q.fieldByName("NASCIMENTO").asDateTime(), 0.0);
+    EXPECT_EQ(nexor::db::formatDateTime(q.fieldByName("NASCIMENTO").asDateTime()), "30/12/1899");
+    EXPECT_EQ(q.fieldByName("SALDO").asString(), "0");
+}
+
+TEST_F(DbFixture, NavigationOverRows) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT NOME FROM PESSOA ORDER BY ID");
+    q.open();
+    EXPECT_TRUE(q.bof());
+    QStringList names;
+    for (q.first(); !q.eof(); q.next()) names << q.field(0).asString();
+    EXPECT_EQ(names, QStringList({"Ana", "Bruno", "Carla"}));
+    EXPECT_EQ(q.field(0).asString(), "Carla") << "the cursor stays on the last row at the end";
+    q.prior();
+    EXPECT_EQ(q.field(0).asString(), "Bruno");
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.recordCount(), 3);
+
+    Query empty;
+    empty.setSqlText("SELECT NOME FROM PESSOA WHERE ID < 0");
+    empty.open();
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.recordCount(), 0);
+}
+
+TEST_F(DbFixture, EditOfAnEmptyQueryEntersInsert) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT ID, NOME FROM PESSOA WHERE ID < 0");
+    q.setCachedUpdates(true);
+    q.open();
+    q.edit();
+    EXPECT_EQ(q.state(), Query::State::Insert);
+}
+
+TEST_F(DbFixture, StatesAndEventHooks) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT ID, NOME FROM PESSOA ORDER BY ID");
+    q.setCachedUpdates(true);
+    QStringList events;
+    q.afterOpen = [&](Query &) { events << "afterOpen"; };
+    q.afterScroll = [&](Query &) { events << "afterScroll"; };
+    q.afterInsert = [&](Query &qq) {
+        events << "afterInsert";
+        qq.fieldByName("ID").setAsInteger(99);
+    };
+    q.beforePost = [&](Query &) { events << "beforePost"; };
+    q.afterPost = [&](Query &) { events << "afterPost"; };
+    q.beforeClose = [&](Query &) { events << "beforeClose"; };
+
+    q.open();
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    q.append();
+    EXPECT_EQ(q.state(), Query::State::Insert);
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 99) << "defaults from the after-insert hook";
+    q.fieldByName("NOME").setAsString("Zeca");
+    q.post();
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    q.edit();
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    q.cancel();
+    q.close();
+    EXPECT_EQ(events, QStringList({"afterOpen", "afterScroll", "afterInsert", "beforePost", "afterPost", "beforeClose"}));
+}
+
+TEST_F(DbFixture, WritingAFieldOutsideEditIsRefused) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT ID FROM PESSOA");
+    q.open();
+    EXPECT_THROW(q.field(0).setAsInteger(5), DatabaseError);
+}
+
+TEST_F(DbFixture, AFailingBeforePostKeepsTheEdit) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT ID, NOME FROM PESSOA ORDER BY ID");
+    q.setCachedUpdates(true);
+    q.beforePost = [](Query &) { throw DatabaseError("refused"); };
+    q.open();
+    q.edit();
+    q.fieldByName("NOME").setAsString("Outra");
+    EXPECT_THROW(q.post(), DatabaseError);
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    EXPECT_EQ(q.fieldByName("NOME").asString(), "Outra");
+    EXPECT_FALSE(q.updatesPending());
+}
+
+TEST_F(DbFixture, OldValuesAndModifiedLargeFields) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT ID, NOME, NOTA FROM PESSOA ORDER BY ID");
+    q.setCachedUpdates(true);
+    q.open();
+    q.edit();
+    q.fieldByName("NOME").setAsString("Ana Maria");
+    EXPECT_EQ(q.fieldByName("NOME").oldValue().toString(), "Ana");
+    EXPECT_FALSE(q.fieldByName("NOTA").isModified());
+    q.fieldByName("NOTA").setAsString("nova nota");
+    EXPECT_TRUE(q.fieldByName("NOTA").isModified());
+    q.post();
+    EXPECT_TRUE(q.fieldByName("NOTA").isModified()) << "until the record is left";
+    q.next();
+    EXPECT_FALSE(q.fieldByName("NOTA").isModified());
+}
+
+TEST_F(DbFixture, DataSourceAsksControlsToWriteBeforePost) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT ID, NOME FROM PESSOA ORDER BY ID");
+    q.setCachedUpdates(true);
+    nexor::db::DataSource ds;
+    ds.setDataSet(&q);
+    int recordChanges = 0;
+    QObject::connect(&ds, &nexor::db::DataSource::recordChanged, [&] { ++recordChanges; });
+    QObject::connect(&ds, &nexor::db::DataSource::updateData, [&] { q.fieldByName("NOME").setAsString("typed"); });
+    q.open();
+    q.next();
+    EXPECT_GE(recordChanges, 2);
+    q.edit();
+    q.post();
+    EXPECT_EQ(q.fieldByName("NOME").asString(), "typed");
+}
+
+TEST_F(DbFixture, RowsAreFetchedLazily) {
+    sqlite3_exec(handle,
+                 "CREATE VIEW MILHAO AS WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM N WHERE X < 1000000) "
+                 "SELECT X FROM N",
+                 nullptr, nullptr, nullptr);
+    Query q;
+    q.setSqlText("SELECT X FROM MILHAO");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    EXPECT_LT(q.rowsFetched(), 1000) << "opening and reading the first row must not fetch the rest";
+    for (int i = 0; i < 250; ++i) q.next();
+    EXPECT_EQ(q.field(0).asInteger(), 251);
+    EXPECT_LT(q.rowsFetched(), 1000);
+}
