@@ -30,22 +30,56 @@ QString dayCountToIso(DateTime dayCount) {
     return fromDayCount(dayCount).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-std::optional<DateTime> isoToDayCount(QStringView text) {
-    // YYYY-MM-DD, optionally followed by a blank or 'T' and HH:MM[:SS[.fff]]
-    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return std::nullopt;
-    const QDate date = QDate::fromString(text.left(10).toString(), QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid()) return std::nullopt;
-    QTime time(0, 0);
-    if (text.size() > 10) {
-        if (text[10] != u' ' && text[10] != u'T') return std::nullopt;
-        const QString rest = text.mid(11).toString();
-        time = QTime::fromString(rest, rest.size() > 8 ? QStringLiteral("HH:mm:ss.zzz")
-                                       : rest.size() == 5 ? QStringLiteral("HH:mm")
-                                                          : QStringLiteral("HH:mm:ss"));
-        if (!time.isValid()) return std::nullopt;
+namespace {
+
+// Reads count digits at pos; -1 when any of them is not a digit.
+template <typename View>
+int digits(View text, qsizetype pos, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = QChar(text[pos + i]);
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c.unicode() - u'0');
     }
-    return toDayCount(QDateTime(date, time));
+    return value;
 }
+
+template <typename View>
+std::optional<DateTime> parseIso(View text) {
+    // YYYY-MM-DD, optionally followed by a blank or 'T' and HH:MM[:SS[.fff]]
+    if (text.size() < 10 || QChar(text[4]) != u'-' || QChar(text[7]) != u'-') return std::nullopt;
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int day = digits(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || !QDate::isValid(year, month, day)) return std::nullopt;
+    int hour = 0, minute = 0, second = 0, msec = 0;
+    if (text.size() > 10) {
+        if ((QChar(text[10]) != u' ' && QChar(text[10]) != u'T') || text.size() < 16 || QChar(text[13]) != u':')
+            return std::nullopt;
+        hour = digits(text, 11, 2);
+        minute = digits(text, 14, 2);
+        if (text.size() > 16) {
+            if (text.size() < 19 || QChar(text[16]) != u':') return std::nullopt;
+            second = digits(text, 17, 2);
+            if (text.size() > 19) {
+                if (QChar(text[19]) != u'.' || text.size() < 21) return std::nullopt;
+                const View fraction = text.mid(20, 3);
+                msec = digits(fraction, 0, int(fraction.size()));
+                for (qsizetype i = fraction.size(); i < 3; ++i) msec *= 10;
+            }
+        }
+        if (hour < 0 || minute < 0 || second < 0 || msec < 0 || !QTime::isValid(hour, minute, second, msec))
+            return std::nullopt;
+    }
+    const qint64 days = QDate(year, month, day).toJulianDay() - kEpoch.toJulianDay();
+    const double fraction = double(((hour * 60 + minute) * 60 + second) * 1000 + msec) / kMsecsPerDay;
+    return double(days) + fraction;
+}
+
+} // namespace
+
+std::optional<DateTime> isoToDayCount(QStringView text) { return parseIso(text); }
+std::optional<DateTime> isoToDayCount(QLatin1StringView text) { return parseIso(text); }
 
 QString formatDateTime(DateTime dayCount) {
     const QDateTime dt = fromDayCount(dayCount);

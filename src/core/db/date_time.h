@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QLatin1StringView>
 #include <QStringView>
 #include <optional>
 
@@ -17,6 +18,7 @@ QDateTime fromDayCount(DateTime dayCount);
 // The embedded engine stores DATE columns as ISO text "YYYY-MM-DD HH:MM:SS".
 QString dayCountToIso(DateTime dayCount);
 std::optional<DateTime> isoToDayCount(QStringView text);
+std::optional<DateTime> isoToDayCount(QLatin1StringView text);
 
 // "dd/mm/yyyy hh:mm:ss" (the time omitted at midnight) and "dd/mm/yyyy", the module's formats.
 QString formatDateTime(DateTime dayCount);

@@ -28,7 +28,7 @@ using ParamLookup = std::function<std::optional<BoundValue>(const QString &name)
 
 // One statement's cursor (one prepared text, possibly several engine statements for a block).
 // Values come out as the engine holds them: null, qint64, double, QString or QByteArray;
-// DATE columns hold ISO text (see date_time.h).
+// declared DATE columns come out as day counts (double).
 class Cursor {
 public:
     virtual ~Cursor() = default;
@@ -39,8 +39,8 @@ public:
     virtual void execute(const ParamLookup &lookup) = 0;
     virtual int columnCount() const = 0;
     virtual ColumnInfo column(int index) const = 0;
-    // Next row into row (resized to columnCount()); false when there are no more rows.
-    virtual bool fetchRow(QVariantList &row) = 0;
+    // Next row into values[0 .. columnCount()-1]; false when there are no more rows.
+    virtual bool fetchRow(QVariant *values) = 0;
     virtual qint64 rowsAffected() const = 0;
     // Releases the engine statement; the cursor may be executed again.
     virtual void close() = 0;

@@ -142,16 +142,16 @@ void Query::open() {
     m_cursor = std::move(cursor);
     std::vector<ColumnInfo> columns;
     for (int c = 0; c < m_cursor->columnCount(); ++c) columns.push_back(m_cursor->column(c));
-    m_rows.clear();
     m_fields.clear();
+    m_rows.reset(int(columns.size()));
     m_rowsFetched = 0;
     fetchBatch();
     buildFields(columns);
     m_state = State::Browse;
-    m_eof = m_bof = true;
     m_current = -1;
     setCurrentRow(nextVisible(0));
-    m_eof = m_current < 0;
+    m_eof = m_bof = m_current < 0;
+    m_bof = true;
     emit stateChanged();
     emit recordChanged();
     runHook(afterOpen);
@@ -159,25 +159,24 @@ void Query::open() {
 }
 
 void Query::buildFields(std::vector<ColumnInfo> infos) {
-    m_fields.clear();
     const int columns = int(infos.size());
     m_fields.reserve(std::size_t(columns));
     for (int c = 0; c < columns; ++c) {
         ColumnInfo &info = infos[std::size_t(c)];
         if (info.type == FieldType::Unknown) {
             info.type = FieldType::Text;
-            for (const Row &row : m_rows) {
-                if (!row.current[c].isNull()) {
-                    info.type = inferType(row.current[c]);
+            for (int r = 0; r < m_rows.size(); ++r) {
+                if (!m_rows.value(r, c).isNull()) {
+                    info.type = inferType(m_rows.value(r, c));
                     break;
                 }
             }
         }
         m_fields.emplace_back(*this, c, info.name, info.type);
     }
-    for (Row &row : m_rows) {
-        for (int c = 0; c < columns; ++c) row.current[c] = fromEngine(m_fields[std::size_t(c)].dataType(), row.current[c]);
-        row.original = row.current;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        QVariant *row = m_rows.rowData(r);
+        for (int c = 0; c < columns; ++c) row[c] = fromEngine(m_fields[std::size_t(c)].dataType(), row[c]);
     }
     m_largeModified.assign(std::size_t(columns), false);
 }
@@ -185,19 +184,25 @@ void Query::buildFields(std::vector<ColumnInfo> infos) {
 bool Query::fetchBatch() {
     if (!m_cursor) return false;
     const bool typed = !m_fields.empty();
+    const int columns = m_rows.columns();
     for (int n = 0; n < kFetchBatch; ++n) {
-        Row row;
-        if (!m_cursor->fetchRow(row.current)) {
+        QVariant *row = m_rows.appendRow();
+        bool fetched = false;
+        try {
+            fetched = m_cursor->fetchRow(row);
+        } catch (...) {
+            m_rows.dropLast();
+            finishFetching();
+            throw;
+        }
+        if (!fetched) {
+            m_rows.dropLast();
             finishFetching();
             return n > 0;
         }
         ++m_rowsFetched;
-        if (typed) {
-            for (std::size_t c = 0; c < m_fields.size(); ++c)
-                row.current[int(c)] = fromEngine(m_fields[c].dataType(), row.current[int(c)]);
-            row.original = row.current;
-        }
-        m_rows.push_back(std::move(row));
+        if (typed)
+            for (int c = 0; c < columns; ++c) row[c] = fromEngine(m_fields[std::size_t(c)].dataType(), row[c]);
     }
     return true;
 }
@@ -215,7 +220,7 @@ void Query::close() {
     if (m_state == State::Inactive) return;
     runHook(beforeClose);
     m_cursor.reset();
-    m_rows.clear();
+    m_rows.reset(0);
     m_fields.clear();
     m_buffer.clear();
     m_largeModified.clear();
@@ -243,18 +248,23 @@ void Query::execSql() {
 
 int Query::nextVisible(int from) {
     for (int i = std::max(from, 0);; ++i) {
-        while (i >= int(m_rows.size())) {
+        while (i >= m_rows.size()) {
+            if (m_uniDirectional && m_cursor && m_state == State::Browse && m_rows.size() > 0 && !updatesPending()) {
+                i -= m_rows.size();
+                m_rows.clearRows();
+                m_current = -1;
+            }
             if (!m_cursor || !fetchBatch()) {
-                if (i >= int(m_rows.size())) return -1;
+                if (i >= m_rows.size()) return -1;
             }
         }
-        if (m_rows[std::size_t(i)].status != RowStatus::Deleted) return i;
+        if (m_rows.status(i) != RowStatus::Deleted) return i;
     }
 }
 
 int Query::priorVisible(int from) const {
-    for (int i = std::min(from, int(m_rows.size()) - 1); i >= 0; --i)
-        if (m_rows[std::size_t(i)].status != RowStatus::Deleted) return i;
+    for (int i = std::min(from, m_rows.size() - 1); i >= 0; --i)
+        if (m_rows.status(i) != RowStatus::Deleted) return i;
     return -1;
 }
 
@@ -309,7 +319,7 @@ void Query::prior() {
 void Query::last() {
     checkBrowseMode();
     fetchAll();
-    const int row = priorVisible(int(m_rows.size()) - 1);
+    const int row = priorVisible(m_rows.size() - 1);
     if (row >= 0) setCurrentRow(row);
     m_eof = true;
     m_bof = row < 0;
@@ -327,8 +337,8 @@ int Query::recordCount() {
     checkActive();
     fetchAll();
     int count = 0;
-    for (const Row &row : m_rows)
-        if (row.status != RowStatus::Deleted) ++count;
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows.status(r) != RowStatus::Deleted) ++count;
     return count;
 }
 
@@ -351,13 +361,13 @@ QStringList Query::fieldNames() const {
 
 QVariant Query::currentValue(int index) const {
     if (m_state == State::Edit || m_state == State::Insert) return m_buffer.value(index);
-    if (m_current < 0) return QVariant();
-    return m_rows[std::size_t(m_current)].current.value(index);
+    if (m_current < 0 || index < 0 || index >= m_rows.columns()) return QVariant();
+    return m_rows.value(m_current, index);
 }
 
 QVariant Query::originalValue(int index) const {
-    if (m_state == State::Insert || m_current < 0) return QVariant();
-    return m_rows[std::size_t(m_current)].original.value(index);
+    if (m_state == State::Insert || m_current < 0 || index < 0 || index >= m_rows.columns()) return QVariant();
+    return m_rows.original(m_current, index);
 }
 
 void Query::setCurrentValue(int index, const QVariant &value) {
@@ -374,7 +384,7 @@ bool Query::isFieldModified(int index) const {
 void Query::insert() {
     checkBrowseMode();
     runHook(beforeInsert);
-    m_insertAt = m_current < 0 ? int(m_rows.size()) : m_current;
+    m_insertAt = m_current < 0 ? m_rows.size() : m_current;
     m_buffer = QVariantList(int(m_fields.size()));
     std::fill(m_largeModified.begin(), m_largeModified.end(), false);
     m_state = State::Insert;
@@ -388,7 +398,7 @@ void Query::append() {
     checkBrowseMode();
     fetchAll();
     runHook(beforeInsert);
-    m_insertAt = int(m_rows.size());
+    m_insertAt = m_rows.size();
     m_buffer = QVariantList(int(m_fields.size()));
     std::fill(m_largeModified.begin(), m_largeModified.end(), false);
     m_state = State::Insert;
@@ -406,7 +416,7 @@ void Query::edit() {
         return;
     }
     runHook(beforeEdit);
-    m_buffer = m_rows[std::size_t(m_current)].current;
+    m_buffer = m_rows.values(m_current);
     m_state = State::Edit;
     emit stateChanged();
     runHook(afterEdit);
@@ -417,24 +427,20 @@ void Query::post() {
     emit updateRecordRequested();
     runHook(beforePost);
     if (m_state == State::Edit) {
-        Row changed = m_rows[std::size_t(m_current)];
-        changed.current = m_buffer;
-        if (changed.status == RowStatus::Unmodified) changed.status = RowStatus::Modified;
+        RowStatus status = m_rows.status(m_current);
+        if (status == RowStatus::Unmodified) status = RowStatus::Modified;
         if (!m_cachedUpdates) {
-            applyRow(changed);
-            changed.original = changed.current;
-            changed.status = RowStatus::Unmodified;
+            applyRow(status, m_rows.originals(m_current), m_buffer);
+            m_rows.setValues(m_current, m_buffer);
+            m_rows.acceptChanges(m_current);
+        } else {
+            m_rows.setValues(m_current, m_buffer);
+            m_rows.setStatus(m_current, status);
         }
-        m_rows[std::size_t(m_current)] = std::move(changed);
     } else {
-        Row added{QVariantList(int(m_fields.size())), m_buffer, RowStatus::Inserted};
-        if (!m_cachedUpdates) {
-            applyRow(added);
-            added.original = added.current;
-            added.status = RowStatus::Unmodified;
-        }
-        const int at = std::clamp(m_insertAt, 0, int(m_rows.size()));
-        m_rows.insert(m_rows.begin() + at, std::move(added));
+        if (!m_cachedUpdates) applyRow(RowStatus::Inserted, QVariantList(m_rows.columns()), m_buffer);
+        const int at = std::clamp(m_insertAt, 0, m_rows.size());
+        m_rows.insert(at, m_buffer, m_cachedUpdates ? RowStatus::Inserted : RowStatus::Unmodified);
         m_current = at;
     }
     m_buffer.clear();
@@ -467,16 +473,13 @@ void Query::deleteRecord() {
     cancel();
     if (isEmpty()) throw DatabaseError(QStringLiteral("Não é possível excluir: a consulta está vazia"));
     runHook(beforeDelete);
-    Row &row = m_rows[std::size_t(m_current)];
     if (!m_cachedUpdates) {
-        Row deleted = row;
-        deleted.status = RowStatus::Deleted;
-        applyRow(deleted);
+        applyRow(RowStatus::Deleted, m_rows.originals(m_current), m_rows.values(m_current));
         eraseRow(m_current);
-    } else if (row.status == RowStatus::Inserted) {
+    } else if (m_rows.status(m_current) == RowStatus::Inserted) {
         eraseRow(m_current);
     } else {
-        row.status = RowStatus::Deleted;
+        m_rows.setStatus(m_current, RowStatus::Deleted);
     }
     int next = nextVisible(m_current);
     if (next < 0) next = priorVisible(m_current);
@@ -488,17 +491,17 @@ void Query::deleteRecord() {
 }
 
 void Query::eraseRow(int index) {
-    m_rows.erase(m_rows.begin() + index);
+    m_rows.erase(index);
     if (m_current > index) --m_current;
 }
 
-void Query::applyRow(Row &row) {
+void Query::applyRow(RowStatus status, const QVariantList &original, const QVariantList &current) {
     if (!m_updateObject)
         throw DatabaseError(QStringLiteral("A consulta é somente leitura: não há objeto de atualização"));
     UpdateSql::Kind kind = UpdateSql::Kind::Modify;
-    if (row.status == RowStatus::Inserted) kind = UpdateSql::Kind::Insert;
-    if (row.status == RowStatus::Deleted) kind = UpdateSql::Kind::Delete;
-    m_updateObject->apply(kind, database(), m_fields, row.original, row.current);
+    if (status == RowStatus::Inserted) kind = UpdateSql::Kind::Insert;
+    if (status == RowStatus::Deleted) kind = UpdateSql::Kind::Delete;
+    m_updateObject->apply(kind, database(), m_fields, original, current);
 }
 
 void Query::setCachedUpdates(bool on) {
@@ -512,37 +515,30 @@ void Query::applyUpdates() {
     checkActive();
     if (!m_cachedUpdates) throw DatabaseError(QStringLiteral("A consulta não está em modo de atualizações em cache"));
     if (m_state == State::Edit || m_state == State::Insert) post();
-    for (Row &row : m_rows)
-        if (row.status != RowStatus::Unmodified) applyRow(row);
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows.status(r) != RowStatus::Unmodified) applyRow(m_rows.status(r), m_rows.originals(r), m_rows.values(r));
 }
 
 void Query::commitUpdates() {
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
-        Row &row = m_rows[std::size_t(i)];
-        if (row.status == RowStatus::Deleted) {
-            eraseRow(i);
-        } else {
-            row.original = row.current;
-            row.status = RowStatus::Unmodified;
-        }
+    for (int r = m_rows.size() - 1; r >= 0; --r) {
+        if (m_rows.status(r) == RowStatus::Deleted) eraseRow(r);
+        else m_rows.acceptChanges(r);
     }
-    if (m_current >= int(m_rows.size())) m_current = priorVisible(int(m_rows.size()) - 1);
+    if (m_current >= m_rows.size()) m_current = priorVisible(m_rows.size() - 1);
     emit recordChanged();
 }
 
 void Query::cancelUpdates() {
     cancel();
-    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
-        Row &row = m_rows[std::size_t(i)];
-        if (row.status == RowStatus::Inserted) {
-            if (m_current == i) m_current = -1;
-            eraseRow(i);
+    for (int r = m_rows.size() - 1; r >= 0; --r) {
+        if (m_rows.status(r) == RowStatus::Inserted) {
+            if (m_current == r) m_current = -1;
+            eraseRow(r);
             continue;
         }
-        row.current = row.original;
-        row.status = RowStatus::Unmodified;
+        m_rows.revert(r);
     }
-    if (m_current < 0 || m_current >= int(m_rows.size())) m_current = nextVisible(0);
+    if (m_current < 0 || m_current >= m_rows.size()) m_current = nextVisible(0);
     m_eof = m_bof = m_current < 0;
     std::fill(m_largeModified.begin(), m_largeModified.end(), false);
     emit recordChanged();
@@ -550,8 +546,8 @@ void Query::cancelUpdates() {
 }
 
 bool Query::updatesPending() const {
-    for (const Row &row : m_rows)
-        if (row.status != RowStatus::Unmodified) return true;
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows.status(r) != RowStatus::Unmodified) return true;
     return false;
 }
 

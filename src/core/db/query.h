@@ -2,6 +2,7 @@
 
 #include "core/db/field.h"
 #include "core/db/param.h"
+#include "core/db/row_store.h"
 
 #include <QObject>
 #include <QStringList>
@@ -85,6 +86,11 @@ public:
     void cancelUpdates();
     bool updatesPending() const;
 
+    // A forward-only query keeps only the rows of the current batch: for reading a large
+    // result once from first to last. Going back before the batch is not possible.
+    void setUniDirectional(bool on) { m_uniDirectional = on; }
+    bool uniDirectional() const { return m_uniDirectional; }
+
     // Rows taken from the engine since the query was opened.
     qint64 rowsFetched() const { return m_rowsFetched; }
 
@@ -103,12 +109,7 @@ private:
     friend class Field;
     friend class Database;
 
-    enum class RowStatus { Unmodified, Modified, Inserted, Deleted };
-    struct Row {
-        QVariantList original;
-        QVariantList current;
-        RowStatus status = RowStatus::Unmodified;
-    };
+    using RowStatus = RowStore::Status;
 
     QVariant currentValue(int index) const;
     QVariant originalValue(int index) const;
@@ -130,7 +131,7 @@ private:
     int nextVisible(int from);   // fetches as needed; -1 when none
     int priorVisible(int from) const;
     void setCurrentRow(int index);
-    void applyRow(Row &row);
+    void applyRow(RowStatus status, const QVariantList &original, const QVariantList &current);
     void eraseRow(int index);
 
     QString m_databaseName = QStringLiteral("Data_Base");
@@ -141,7 +142,7 @@ private:
     State m_state = State::Inactive;
     std::unique_ptr<Cursor> m_cursor;  // while rows remain to be fetched
     std::vector<Field> m_fields;
-    std::vector<Row> m_rows;
+    RowStore m_rows;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
@@ -153,6 +154,7 @@ private:
     std::vector<bool> m_largeModified;
 
     bool m_cachedUpdates = false;
+    bool m_uniDirectional = false;
     UpdateSql *m_updateObject = nullptr;
 };
 

@@ -198,9 +198,8 @@ void SqliteCursor::step() {
     throw DatabaseError(message, error);
 }
 
-void SqliteCursor::readRow(QVariantList &row) const {
+void SqliteCursor::readRow(QVariant *row) const {
     const int count = int(m_columns.size());
-    row.resize(count);
     for (int c = 0; c < count; ++c) {
         switch (sqlite3_column_type(m_stmt, c)) {
         case SQLITE_INTEGER:
@@ -211,7 +210,14 @@ void SqliteCursor::readRow(QVariantList &row) const {
             break;
         case SQLITE_TEXT: {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-            row[c] = QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, c));
+            const int bytes = sqlite3_column_bytes(m_stmt, c);
+            if (m_columns[std::size_t(c)].type == FieldType::DateTime) {
+                if (auto day = isoToDayCount(QLatin1StringView(text, bytes))) {
+                    row[c] = *day;
+                    break;
+                }
+            }
+            row[c] = QString::fromUtf8(text, bytes);
             break;
         }
         case SQLITE_BLOB: {
@@ -225,9 +231,10 @@ void SqliteCursor::readRow(QVariantList &row) const {
     }
 }
 
-bool SqliteCursor::fetchRow(QVariantList &row) {
+bool SqliteCursor::fetchRow(QVariant *row) {
     if (!m_buffered.empty()) {
-        row = std::move(m_buffered.front());
+        QVariantList &front = m_buffered.front();
+        for (qsizetype c = 0; c < front.size(); ++c) row[c] = std::move(front[c]);
         m_buffered.pop_front();
         return true;
     }
@@ -239,8 +246,8 @@ bool SqliteCursor::fetchRow(QVariantList &row) {
 
 void SqliteCursor::bufferRemainingRows() {
     while (m_stmt) {
-        QVariantList row;
-        readRow(row);
+        QVariantList row(qsizetype(m_columns.size()));
+        readRow(row.data());
         m_buffered.push_back(std::move(row));
         step();
     }

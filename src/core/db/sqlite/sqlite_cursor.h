@@ -25,7 +25,7 @@ public:
     void execute(const ParamLookup &lookup) override;
     int columnCount() const override { return int(m_columns.size()); }
     ColumnInfo column(int index) const override { return m_columns.at(std::size_t(index)); }
-    bool fetchRow(QVariantList &row) override;
+    bool fetchRow(QVariant *values) override;
     qint64 rowsAffected() const override { return m_changes; }
     void close() override;
 
@@ -36,7 +36,7 @@ private:
     void describeColumns(sqlite3_stmt *stmt);
     void bind(sqlite3_stmt *stmt, const SqliteStatement &statement, const ParamLookup &lookup);
     void runBlock(const ParamLookup &lookup);
-    void readRow(QVariantList &row) const;
+    void readRow(QVariant *values) const;
     void step();  // advances m_stmt; releases it at the end
 
     std::shared_ptr<HandleState> m_state;

@@ -1,0 +1,194 @@
+// The database layer against the bare SQLite C API on the same file:
+//   point lookup by key (translate, bind, open, read, close), reading every row of a
+//   1,000,000-row query, and opening that query up to its first row.
+// Prints each pair and then the ratios (Query time / C API time).
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/db/sqlite/sqlite_driver.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+using nexor::db::Database;
+using nexor::db::Query;
+using nexor::db::sqlite::SqliteDriver;
+
+constexpr int kRows = 1'000'000;
+
+struct Bench {
+    QTemporaryDir dir;
+    sqlite3 *handle = nullptr;
+    std::unique_ptr<Database> db;
+
+    Bench() {
+        const QString path = dir.filePath("bench.db");
+        handle = SqliteDriver::openHandle(path, true);
+        sqlite3_exec(handle,
+                     "CREATE TABLE ITEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE);"
+                     "BEGIN;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(handle, "INSERT INTO ITEM VALUES (?1, 'Item ' || ?1, ?1 * 0.25, '2024-03-05 10:00:00')", -1,
+                           &insert, nullptr);
+        for (int i = 1; i <= kRows; ++i) {
+            sqlite3_bind_int(insert, 1, i);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        db = std::make_unique<Database>("Data_Base");
+        db->attach(handle);
+    }
+    ~Bench() {
+        db.reset();
+        SqliteDriver::closeHandle(handle);
+    }
+};
+
+Bench &bench() {
+    static Bench b;
+    return b;
+}
+
+void PointLookup_Query(benchmark::State &state) {
+    bench();
+    int key = 1;
+    for (auto _ : state) {
+        Query q;
+        q.setSqlText("SELECT NOME, VALOR FROM ITEM WHERE ID = :ID");
+        q.paramByName("ID").setAsInteger(key);
+        q.open();
+        benchmark::DoNotOptimize(q.field(0).asString());
+        benchmark::DoNotOptimize(q.field(1).asFloat());
+        q.close();
+        key = key % kRows + 7919;
+    }
+}
+
+void PointLookup_CApi(benchmark::State &state) {
+    sqlite3 *db = bench().handle;
+    int key = 1;
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v3(db, "SELECT NOME, VALOR FROM ITEM WHERE ID = ?1", -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        sqlite3_bind_int(stmt, 1, key);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
+        }
+        sqlite3_finalize(stmt);
+        key = key % kRows + 7919;
+    }
+}
+
+void ReadAll_Query(benchmark::State &state) {
+    bench();
+    for (auto _ : state) {
+        Query q;
+        q.setSqlText("SELECT ID, NOME, VALOR, DATA FROM ITEM");
+        q.open();
+        double sum = 0;
+        for (; !q.eof(); q.next()) sum += q.field(2).asFloat();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void ReadAll_Query_UniDirectional(benchmark::State &state) {
+    bench();
+    for (auto _ : state) {
+        Query q;
+        q.setUniDirectional(true);
+        q.setSqlText("SELECT ID, NOME, VALOR, DATA FROM ITEM");
+        q.open();
+        double sum = 0;
+        for (; !q.eof(); q.next()) sum += q.field(2).asFloat();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void ReadAll_CApi(benchmark::State &state) {
+    sqlite3 *db = bench().handle;
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT ID, NOME, VALOR, DATA FROM ITEM", -1, &stmt, nullptr);
+        double sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+            benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))));
+            sum += sqlite3_column_double(stmt, 2);
+            benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3))));
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void OpenToFirstRow_Query(benchmark::State &state) {
+    bench();
+    for (auto _ : state) {
+        Query q;
+        q.setSqlText("SELECT ID, NOME, VALOR, DATA FROM ITEM");
+        q.open();
+        benchmark::DoNotOptimize(q.field(1).asString());
+    }
+}
+
+void OpenToFirstRow_Query_1000Rows(benchmark::State &state) {
+    bench();
+    for (auto _ : state) {
+        Query q;
+        q.setSqlText("SELECT ID, NOME, VALOR, DATA FROM ITEM WHERE ID <= 1000");
+        q.open();
+        benchmark::DoNotOptimize(q.field(1).asString());
+    }
+}
+
+BENCHMARK(PointLookup_Query);
+BENCHMARK(PointLookup_CApi);
+BENCHMARK(ReadAll_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadAll_Query_UniDirectional)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadAll_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenToFirstRow_Query)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenToFirstRow_Query_1000Rows)->Unit(benchmark::kMicrosecond);
+
+// Keeps every run's time per iteration so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime() / double(run.time_unit == benchmark::kMillisecond ? 1e-3 : run.time_unit == benchmark::kMicrosecond ? 1e-6 : 1e-9) * 1e-9;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;  // seconds per iteration
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char *a, const char *b) {
+        const auto ia = reporter.times.find(a);
+        const auto ib = reporter.times.find(b);
+        if (ia == reporter.times.end() || ib == reporter.times.end() || ib->second == 0) return;
+        std::printf("%-44s %6.2fx\n", (std::string(a) + " / " + b).c_str(), ia->second / ib->second);
+    };
+    std::printf("\nRatios (Query / C API; open-to-first-row: 1,000,000 rows / 1,000 rows)\n");
+    ratio("PointLookup_Query", "PointLookup_CApi");
+    ratio("ReadAll_Query/iterations:3", "ReadAll_CApi/iterations:3");
+    ratio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_CApi/iterations:3");
+    ratio("OpenToFirstRow_Query", "OpenToFirstRow_Query_1000Rows");
+    benchmark::Shutdown();
+    return 0;
+}
