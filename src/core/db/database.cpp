@@ -23,7 +23,14 @@ Database::Database(const QString &databaseName, std::unique_ptr<Driver> driver, 
 }
 
 Database::~Database() {
-    for (Query *q : m_queries) q->forgetDatabase();
+    for (Query *q : std::vector<Query *>(m_queries)) {
+        try {
+            q->close();
+        } catch (...) {
+            // A close hook failing while the connection goes away changes nothing here.
+        }
+        q->forgetDatabase();
+    }
     m_queries.clear();
     if (m_driver->isOpen()) {
         try {

@@ -50,6 +50,17 @@ TEST_F(DbFixture, DetachLeavesTheBorrowedHandleOpen) {
     sqlite3_finalize(stmt);
 }
 
+TEST_F(DbFixture, DestroyingAnAttachedConnectionLeavesTheHandleOpen) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT ID FROM PESSOA");
+    q.open();
+    db.reset();
+    EXPECT_FALSE(q.isActive()) << "its queries are closed with it";
+    EXPECT_EQ(sqlite3_exec(handle, "SELECT COUNT(*) FROM PESSOA", nullptr, nullptr, nullptr), SQLITE_OK);
+    db = std::make_unique<Database>("Data_Base");
+}
+
 TEST_F(DbFixture, AQueryOnADetachedConnectionLogsInAndRunsTheAfterConnectHook) {
     createPeople();
     int afterConnectRuns = 0;
