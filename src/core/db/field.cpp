@@ -5,6 +5,7 @@
 #include "core/text.h"
 
 #include <cmath>
+#include <optional>
 
 namespace nexor::db {
 
@@ -12,6 +13,32 @@ namespace {
 
 [[noreturn]] void conversionError(const QString &text, const char *kind) {
     throw Error(QStringLiteral("'%1' não é um valor %2 válido").arg(text, QString::fromLatin1(kind)));
+}
+
+bool isNumber(const QVariant &v) {
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
+}
+
+// A number from a value of any kind; a blank text gives nullopt.
+std::optional<qint64> integerOf(const QVariant &v) {
+    if (v.typeId() == QMetaType::Double) return qint64(std::llround(v.toDouble()));
+    if (isNumber(v)) return v.toLongLong();
+    const QString text = trimBlanks(v.toString());
+    if (text.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok) conversionError(text, "inteiro");
+    return n;
+}
+
+std::optional<double> floatOf(const QVariant &v) {
+    if (isNumber(v)) return v.toDouble();
+    const QString text = trimBlanks(v.toString());
+    if (text.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok) conversionError(text, "numérico");
+    return d;
 }
 
 } // namespace
@@ -39,26 +66,12 @@ QString Field::asString() const { return textOf(value(), m_type); }
 
 qint64 Field::asInteger() const {
     const QVariant v = value();
-    if (v.isNull()) return 0;
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
-    if (v.typeId() == QMetaType::Double) return qint64(std::llround(v.toDouble()));
-    bool ok = false;
-    const QString text = trimBlanks(v.toString());
-    const qint64 n = text.toLongLong(&ok);
-    if (!ok) conversionError(text, "inteiro");
-    return n;
+    return v.isNull() ? 0 : integerOf(v).value_or(0);
 }
 
 double Field::asFloat() const {
     const QVariant v = value();
-    if (v.isNull()) return 0.0;
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return v.toDouble();
-    bool ok = false;
-    const QString text = trimBlanks(v.toString());
-    const double d = text.toDouble(&ok);
-    if (!ok) conversionError(text, "numérico");
-    return d;
+    return v.isNull() ? 0.0 : floatOf(v).value_or(0.0);
 }
 
 DateTime Field::asDateTime() const {
@@ -85,27 +98,15 @@ QVariant Field::coerce(const QVariant &v) const {
         if (v.typeId() == QMetaType::Double) return formatNumber(v.toDouble());
         return v.toString();
     case FieldType::Integer: {
-        if (v.typeId() == QMetaType::Double) return qint64(std::llround(v.toDouble()));
-        bool ok = false;
-        const QString text = trimBlanks(v.toString());
-        if (text.isEmpty()) return QVariant();
-        const qint64 n = text.toLongLong(&ok);
-        if (!ok) conversionError(text, "inteiro");
-        return n;
+        const auto n = integerOf(v);
+        return n ? QVariant(*n) : QVariant();
     }
     case FieldType::Float: {
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            return v.toDouble();
-        bool ok = false;
-        const QString text = trimBlanks(v.toString());
-        if (text.isEmpty()) return QVariant();
-        const double d = text.toDouble(&ok);
-        if (!ok) conversionError(text, "numérico");
-        return d;
+        const auto d = floatOf(v);
+        return d ? QVariant(*d) : QVariant();
     }
     case FieldType::DateTime: {
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            return v.toDouble();
+        if (isNumber(v)) return v.toDouble();
         if (v.typeId() == QMetaType::QDateTime) return toDayCount(v.toDateTime());
         if (v.typeId() == QMetaType::QDate) return toDayCount(v.toDate().startOfDay());
         const QString text = trimBlanks(v.toString());

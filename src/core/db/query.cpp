@@ -383,22 +383,18 @@ bool Query::isFieldModified(int index) const {
 
 void Query::insert() {
     checkBrowseMode();
-    runHook(beforeInsert);
-    m_insertAt = m_current < 0 ? m_rows.size() : m_current;
-    m_buffer = QVariantList(int(m_fields.size()));
-    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
-    m_state = State::Insert;
-    m_eof = m_bof = false;
-    emit stateChanged();
-    emit recordChanged();
-    runHook(afterInsert);
+    enterInsert(m_current < 0 ? m_rows.size() : m_current);
 }
 
 void Query::append() {
     checkBrowseMode();
     fetchAll();
+    enterInsert(m_rows.size());
+}
+
+void Query::enterInsert(int at) {
     runHook(beforeInsert);
-    m_insertAt = m_rows.size();
+    m_insertAt = at;
     m_buffer = QVariantList(int(m_fields.size()));
     std::fill(m_largeModified.begin(), m_largeModified.end(), false);
     m_state = State::Insert;

@@ -121,6 +121,7 @@ private:
     void checkActive() const;
     void checkEditing(const char *operation) const;
     void checkBrowseMode();
+    void enterInsert(int at);
     void runHook(const Hook &hook) { if (hook) hook(*this); }
     void bindAndExecute(Cursor &cursor);
 
