@@ -2,6 +2,9 @@
 
 #include "core/db/sqlite/oracle_errors.h"
 #include "core/db/sqlite/oracle_expression.h"
+#include "core/db/sqlite/oracle_names.h"
+
+#include <QSet>
 
 namespace nexor::db::sqlite {
 
@@ -32,6 +35,54 @@ std::vector<NodeSpan> argumentsInParameterOrder(const OracleRoutine &routine, No
     return bound;
 }
 
+// Names that qualify columns in the arguments: v in v.x (schemas excluded).
+void collectQualifiers(NodeSpan nodes, const OracleCatalog &catalog, QSet<QString> &qualifiers) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].group) {
+            collectQualifiers(nodes[i].children, catalog, qualifiers);
+            continue;
+        }
+        const bool firstOfChain = i == 0 || !nodes[i - 1].isPunct(u'.');
+        if (nodes[i].isName() && firstOfChain && i + 1 < nodes.size() && nodes[i + 1].isPunct(u'.')) {
+            const QString name = oracleName(nodes[i].token);
+            if (!catalog.isSchema(name)) qualifiers.insert(name);
+        }
+    }
+}
+
+// Words after which a name is never an alias.
+bool precedesNonAlias(const SqlNode &node) {
+    static const QSet<QString> words{QStringLiteral("SELECT"), QStringLiteral("FROM"),  QStringLiteral("WHERE"),
+                                     QStringLiteral("JOIN"),   QStringLiteral("ON"),    QStringLiteral("BY"),
+                                     QStringLiteral("SET"),    QStringLiteral("INTO"),  QStringLiteral("UPDATE"),
+                                     QStringLiteral("DELETE"), QStringLiteral("VALUES"), QStringLiteral("HAVING"),
+                                     QStringLiteral("USING"),  QStringLiteral("TABLE"), QStringLiteral("RETURN")};
+    return isExpressionKeyword(node) || (node.isIdentifier() && words.contains(node.token.text.toUpper()));
+}
+
+bool isAliasOrQualifier(NodeSpan nodes, size_t i) {
+    if (i + 1 < nodes.size() && nodes[i + 1].isPunct(u'.')) return i == 0 || !nodes[i - 1].isPunct(u'.');
+    if (i == 0) return false;
+    const SqlNode &previous = nodes[i - 1];
+    return previous.isWord(u"AS") || previous.isSubquery() || (previous.isName() && !precedesNonAlias(previous));
+}
+
+SqlNodes renameAliases(NodeSpan body, const QSet<QString> &names, const QString &suffix) {
+    SqlNodes out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        const SqlNode &node = body[i];
+        if (node.group) {
+            out.push_back(SqlNode{node.token, renameAliases(node.children, names, suffix), true});
+        } else if (node.isName() && names.contains(oracleName(node.token)) && isAliasOrQualifier(body, i)) {
+            QString renamed = oracleName(node.token) + suffix;
+            out.push_back(makeToken(SqlToken::QuotedIdentifier, u'"' + renamed.replace(u'"', QStringLiteral("\"\"")) + u'"'));
+        } else {
+            out.push_back(node);
+        }
+    }
+    return out;
+}
+
 SqlNodes substitute(NodeSpan body, const QStringList &parameters, const std::vector<NodeSpan> &arguments) {
     SqlNodes out;
     for (size_t i = 0; i < body.size(); ++i) {
@@ -51,10 +102,14 @@ SqlNodes substitute(NodeSpan body, const QStringList &parameters, const std::vec
 
 } // namespace
 
-SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments) {
+SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog, int routineDepth) {
     const std::vector<NodeSpan> arguments = argumentsInParameterOrder(routine, callArguments);
+    QSet<QString> qualifiers;
+    for (NodeSpan argument : arguments) collectQualifiers(argument, catalog, qualifiers);
     const SqlNodes body = parseSqlNodes(routine.body);
-    return substitute(body, routine.parameters, arguments);
+    const QString suffix = u'$' + QString::number(routineDepth + 1);
+    const SqlNodes renamed = qualifiers.isEmpty() ? body : renameAliases(body, qualifiers, suffix);
+    return substitute(renamed, routine.parameters, arguments);
 }
 
 void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
@@ -68,7 +123,7 @@ QString expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments,
     if (!routine.isFunction)
         throw DatabaseError(QStringLiteral("PLS-00222: '%1' is a procedure, not a function usable in an expression").arg(routine.name));
     checkRoutineDepth(routine, scope.routineDepth);
-    const SqlNodes body = bindRoutineBody(routine, callArguments);
+    const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.routineDepth);
     OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody};
     return u'(' + translateExpression(body, inner) + u')';
 }
