@@ -33,10 +33,14 @@ QString mirrored(const QString &op) {
 
 } // namespace
 
-std::vector<NodeSpan> splitConjuncts(NodeSpan condition) {
+bool hasTopLevelOr(NodeSpan condition) {
     bool hasOr = false;
     forTopLevel(condition, [&](size_t i) { hasOr = hasOr || condition[i].isWord(u"OR"); });
-    if (hasOr) return {condition};
+    return hasOr;
+}
+
+std::vector<NodeSpan> splitConjuncts(NodeSpan condition) {
+    if (hasTopLevelOr(condition)) return {condition};
     std::vector<NodeSpan> parts;
     size_t start = 0;
     int pendingBetween = 0;

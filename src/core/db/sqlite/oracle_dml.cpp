@@ -31,8 +31,9 @@ QString columnList(const SqlNode &group) {
 }
 
 void refuseReturning(NodeSpan nodes, size_t from) {
-    if (indexOfWord(nodes, u"RETURNING", qsizetype(from)) >= 0 || indexOfWord(nodes, u"LOG", qsizetype(from)) >= 0)
-        throwUnsupported(QStringLiteral("RETURNING ... INTO / LOG ERRORS"));
+    if (indexOfWord(nodes, u"RETURNING", qsizetype(from)) >= 0) throwUnsupported(QStringLiteral("RETURNING ... INTO"));
+    for (size_t i = from; i + 1 < nodes.size(); ++i)
+        if (isWordPair(nodes, qsizetype(i), u"LOG", u"ERRORS")) throwUnsupported(QStringLiteral("LOG ERRORS"));
 }
 
 DmlTranslation insert(NodeSpan nodes, OracleScope &scope) {

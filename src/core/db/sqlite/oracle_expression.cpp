@@ -165,9 +165,9 @@ private:
         const SqlToken &token = nodes[i].token;
         const QString upper = token.value().toUpper();
         if (m_scope.triggerBody) {
-            if ((upper == u"NEW" || upper == u"OLD") && i + 1 < nodes.size() && nodes[i + 1].isPunct(u'.')) {
-                out << upper;
-                return i + 1;
+            if ((upper == u"NEW" || upper == u"OLD") && i + 2 < nodes.size() && nodes[i + 1].isPunct(u'.') && nodes[i + 2].isName()) {
+                out << upper + u'.' + sqliteName(nodes[i + 2].token);
+                return i + 3;
             }
             throwUnsupported(QStringLiteral("A bind variable (%1) inside a trigger").arg(token.text));
         }
@@ -193,9 +193,18 @@ private:
             next += 2;
         }
         const SqlNode *arguments = next < nodes.size() && nodes[next].group ? &nodes[next] : nullptr;
-        if (parts.size() == 1 && parts.front()->isIdentifier())
+        if (parts.size() == 1 && parts.front()->isIdentifier()) {
+            refuseWord(parts.front()->token.text.toUpper());
             return arguments ? call(nodes, next, out) : word(nodes, i, out);
+        }
         return dottedName(parts, arguments, next, out);
+    }
+
+    static void refuseWord(const QString &upper) {
+        if (!refusedWords().contains(upper)) return;
+        if (upper == u"ANY" || upper == u"SOME") throwUnsupported(QStringLiteral("A comparison with %1").arg(upper));
+        if (upper == u"INTERVAL") throwUnsupported(QStringLiteral("INTERVAL arithmetic"));
+        throwUnsupported(QStringLiteral("A hierarchical query (%1)").arg(upper));
     }
 
     size_t word(NodeSpan nodes, size_t i, SqlWriter &out) {
@@ -203,10 +212,6 @@ private:
         const QString upper = node.token.text.toUpper();
         if (expressionKeywords().contains(upper)) {
             out << upper;
-        } else if (refusedWords().contains(upper)) {
-            throwUnsupported(upper == u"ANY" || upper == u"SOME" ? QStringLiteral("A comparison with %1").arg(upper)
-                             : upper == u"INTERVAL"            ? QStringLiteral("INTERVAL arithmetic")
-                                                               : QStringLiteral("A hierarchical query (%1)").arg(upper));
         } else if (clockWords().contains(upper)) {
             out << QStringLiteral("ORA_SYSDATE()");
         } else if (upper == u"USER") {

@@ -1,5 +1,6 @@
 #include "core/db/sqlite/oracle_outer_join.h"
 
+#include "core/db/sqlite/oracle_conditions.h"
 #include "core/db/sqlite/oracle_errors.h"
 #include "core/db/sqlite/oracle_expression.h"
 #include "core/db/sqlite/oracle_names.h"
@@ -85,6 +86,8 @@ QString joinFromList(const std::vector<TableReference> &tables, std::vector<Node
             remaining.push_back(condition);
             continue;
         }
+        if (hasTopLevelOr(condition))
+            throw DatabaseError(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of OR or IN"));
         std::vector<TableUse> uses;
         collectTableUses(condition, tables, scope.catalog, uses);
         std::set<size_t> optional;

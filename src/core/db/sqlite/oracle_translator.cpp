@@ -53,7 +53,6 @@ Translation translateStatement(NodeSpan statement, const QString &text, const Or
         if (first.isWord(word)) return translateDdl(statement, catalog);
     for (QStringView word : {u"COMMIT", u"ROLLBACK", u"SAVEPOINT"})
         if (first.isWord(word)) throwUnsupported(QStringLiteral("%1 in SQL text (use the connection's transactions)").arg(word.toString()));
-    if (first.isWord(u"DECLARE")) throwUnsupported(QStringLiteral("A block with DECLARE"));
     if (first.isIdentifier() || first.token.kind == SqlToken::QuotedIdentifier)
         throwUnsupported(QStringLiteral("The statement %1").arg(first.token.text.toUpper()));
     throwSyntaxError(QStringLiteral("a statement cannot begin with '%1'").arg(first.token.text));
@@ -65,6 +64,7 @@ Translation translateOracle(const QString &oracleSql, const OracleCatalog &catal
     const SqlNodes nodes = parseSqlNodes(oracleSql);
     if (nodes.empty()) throw DatabaseError(QStringLiteral("ORA-00900: the statement is empty"));
     if (nodes.front().isWord(u"BEGIN")) return translateAnonymousBlock(nodes, catalog);
+    if (nodes.front().isWord(u"DECLARE")) throwUnsupported(QStringLiteral("A block with DECLARE"));
     if (isStoredCodeDefinition(nodes)) return translateStoredCode(nodes, catalog);
     return translateStatement(singleStatement(nodes), oracleSql, catalog);
 }
