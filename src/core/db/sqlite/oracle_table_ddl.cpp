@@ -138,7 +138,7 @@ QString translateColumnDefinition(NodeSpan item, const OracleCatalog &catalog) {
 }
 
 QString translateCreateTable(NodeSpan nodes, const OracleCatalog &catalog) {
-    if (!nodes.front().isWord(u"TABLE")) throwUnsupported(QStringLiteral("CREATE %1 TABLE").arg(nodes.front().token.text.toUpper()));
+    if (!nodes.front().isWord(u"TABLE")) throwUnsupported(QStringLiteral("CREATE %1 (a temporary table)").arg(oracleText(nodes.first(std::min<size_t>(3, nodes.size()))).toUpper()));
     size_t i = 1;
     const QString table = sqliteObjectName(readObjectName(nodes, i));
     if (i < nodes.size() && nodes[i].isWord(u"AS")) {

@@ -114,6 +114,17 @@ TEST_F(ModuleStatements, PermissionFlagsFollowTheSessionUser) {
     EXPECT_EQ(db.run(flags).rows.value(0), (QVariantList{0, 0, 0}));
 }
 
+TEST_F(ModuleStatements, PermittedUsersTakeTheirIdsFromTheSequence) {
+    db.run("insert into nexor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) values (1, 'x')");
+    const QString insert = "insert into nexor_fin.ocorrencia_pagar_usuario\n(ID_OCORRENCIA_PAGAR_USUARIO, USUARIO, ID_OCORRENCIA_PAGAR)\n"
+                           "values\n(NEXOR_FIN.SQ_OCORRENCIA_PAGAR_USUARIO.NEXTVAL, :USUARIO, :ID_OCORRENCIA_PAGAR)";
+    db.run(insert, {{"USUARIO", "ANA"}, {"ID_OCORRENCIA_PAGAR", 1.0}});
+    db.run(insert, {{"USUARIO", "BIA"}, {"ID_OCORRENCIA_PAGAR", 1.0}});
+    EXPECT_EQ(db.run("select id_ocorrencia_pagar_usuario, usuario from nexor_fin.ocorrencia_pagar_usuario order by 1").rows,
+              (QList<QVariantList>{{1, "ANA"}, {2, "BIA"}}));
+    EXPECT_EQ(db.value("SELECT nexor_fin.sq_ocorrencia_pagar.NEXTVAL SEQUENCIAL FROM DUAL").toLongLong(), 100);
+}
+
 TEST_F(ModuleStatements, InconsistencyBlocksFillAndEmptyTheTable) {
     db.run("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;", {{"empresa", 3.0}});
     db.run("BEGIN  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");

@@ -75,10 +75,13 @@ TEST_F(OracleRoutines, BlockRunsItsStatementsInOrder) {
     EXPECT_EQ(logTexts(), (QStringList{"A", "b 1", "b 2"}));
 }
 
+// The session context is not undone with the block's work, so it shows how far it ran.
 TEST_F(OracleRoutines, BlockStopsAtTheFirstError) {
-    EXPECT_EQ(db.errorOf("BEGIN loja.pkg_venda.registra('antes'); loja.pkg_venda.recusa(7); loja.pkg_venda.registra('depois'); END;"),
+    EXPECT_EQ(db.errorOf("BEGIN loja.pkg_venda.registra('antes'); loja.pkg_venda.escolhe_loja(1); loja.pkg_venda.recusa(7);"
+                         " loja.pkg_venda.escolhe_loja(3); END;"),
               "ORA-20042: Valor recusado: 7");
-    EXPECT_EQ(logTexts(), (QStringList{"antes"}));
+    EXPECT_EQ(sessionContext(db.handle(), "LOJA", "ATUAL").toString(), "1");
+    EXPECT_EQ(logTexts(), QStringList());
 }
 
 TEST_F(OracleRoutines, CallsThatCannotWorkAreRefusedByName) {

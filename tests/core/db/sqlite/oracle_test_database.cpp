@@ -70,22 +70,33 @@ OracleTestDatabase::~OracleTestDatabase() = default;
 
 QueryResult OracleTestDatabase::run(const QString &oracleSql, const QVariantMap &parameters) {
     const Translation translation = translateOracle(oracleSql, m_catalog);
+    // Oracle undoes all the work of a block that fails; a savepoint does the same here.
+    if (translation.block) sqlite3_exec(handle(), "SAVEPOINT oracle_block", nullptr, nullptr, nullptr);
     QueryResult result;
-    for (const SqliteStatement &sql : translation.statements) {
-        const Statement statement = prepared(handle(), sql.sql);
-        for (int i = 0; i < sql.parameters.size(); ++i) bind(statement.get(), i + 1, parameterValue(parameters, sql.parameters[i]));
-        result = QueryResult();
-        for (int c = 0; c < sqlite3_column_count(statement.get()); ++c)
-            result.columns << QString::fromUtf8(sqlite3_column_name(statement.get(), c));
-        int rc;
-        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-            QVariantList row;
-            for (int c = 0; c < result.columns.size(); ++c) row << columnValue(statement.get(), c);
-            result.rows << row;
-        }
-        if (rc != SQLITE_DONE) fail(handle());
+    try {
+        for (const SqliteStatement &sql : translation.statements) result = runStatement(sql, parameters);
+    } catch (const DatabaseError &) {
+        if (translation.block) sqlite3_exec(handle(), "ROLLBACK TO oracle_block; RELEASE oracle_block", nullptr, nullptr, nullptr);
+        throw;
     }
+    if (translation.block) sqlite3_exec(handle(), "RELEASE oracle_block", nullptr, nullptr, nullptr);
     if (translation.changesCatalog) reloadCatalog();
+    return result;
+}
+
+QueryResult OracleTestDatabase::runStatement(const SqliteStatement &sql, const QVariantMap &parameters) {
+    const Statement statement = prepared(handle(), sql.sql);
+    for (int i = 0; i < sql.parameters.size(); ++i) bind(statement.get(), i + 1, parameterValue(parameters, sql.parameters[i]));
+    QueryResult result;
+    for (int c = 0; c < sqlite3_column_count(statement.get()); ++c)
+        result.columns << QString::fromUtf8(sqlite3_column_name(statement.get(), c));
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        QVariantList row;
+        for (int c = 0; c < result.columns.size(); ++c) row << columnValue(statement.get(), c);
+        result.rows << row;
+    }
+    if (rc != SQLITE_DONE) fail(handle());
     return result;
 }
 

@@ -41,7 +41,8 @@ public:
 
     // Runs every statement of the translation in order, binding parameters by name (a
     // missing one binds NULL); returns what the last statement gave. Throws DatabaseError
-    // with SQLite's message. Reloads the catalog after statements that change it.
+    // with SQLite's message. A block runs in a savepoint and is undone when it fails.
+    // Reloads the catalog after statements that change it.
     QueryResult run(const QString &oracleSql, const QVariantMap &parameters = {});
     void runAll(const QStringList &oracleStatements);
 
@@ -57,6 +58,8 @@ public:
     void reloadCatalog();
 
 private:
+    QueryResult runStatement(const SqliteStatement &statement, const QVariantMap &parameters);
+
     std::unique_ptr<sqlite3, int (*)(sqlite3 *)> m_db;
     OracleCatalog m_catalog;
 };

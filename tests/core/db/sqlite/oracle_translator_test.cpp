@@ -80,6 +80,7 @@ TEST(OracleTranslator, UnsupportedConstructsNameThemselves) {
         {"select 1 from t@remote", "database link"},
         {"select trunc(sysdate) - interval '1' day from dual", "INTERVAL"},
         {"create package p as end;", "CREATE PACKAGE"},
+        {"create global temporary table t (a number)", "GLOBAL TEMPORARY"},
         {"create or replace function s.f (p out number) return number is begin return 1; end;", "OUT parameter"},
         {"create or replace function s.f return number is x number; begin return 1; end;", "Declarations"},
     };
