@@ -79,12 +79,18 @@ void translateBlockStatement(NodeSpan statement, const BlockContext &context, in
         out.writesCatalogTable = out.writesCatalogTable || dml.writesCatalogTable;
         return;
     }
+    refuseUnsupportedPlSql(statement);
+    procedureCall(statement, context, routineDepth, out);
+}
+
+void refuseUnsupportedPlSql(NodeSpan statement) {
+    if (statement.empty()) return;
+    const SqlNode &first = statement.front();
     if (first.isWord(u"SELECT") || first.isWord(u"WITH"))
         throw DatabaseError(QStringLiteral("PLS-00428: an INTO clause is expected in this SELECT statement"));
     if (isPlSqlOnly(first)) throwUnsupported(QStringLiteral("The PL/SQL statement %1 inside a block").arg(first.token.text.toUpper()));
     for (const SqlNode &node : statement)
         if (node.isOperator(u":=")) throwUnsupported(QStringLiteral("An assignment (:=) inside a block"));
-    procedureCall(statement, context, routineDepth, out);
 }
 
 BlockStatements translateBlockBody(NodeSpan nodes, const BlockContext &context, size_t &end) {

@@ -18,6 +18,10 @@ struct BlockStatements {
     bool writesCatalogTable = false;
 };
 
+// Refuses PL/SQL that this engine cannot run (IF, loops, DECLARE, EXCEPTION, assignments,
+// COMMIT, ...) in one statement of a block or of a procedure body.
+void refuseUnsupportedPlSql(NodeSpan statement);
+
 // One statement of a block or of a procedure body: DML, a call of a stored procedure
 // (expanded into its own statements, recursively), RAISE_APPLICATION_ERROR,
 // DBMS_SESSION.SET_CONTEXT or NULL. Other PL/SQL (IF, loops, assignments, ...) is refused.

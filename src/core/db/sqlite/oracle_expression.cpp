@@ -113,7 +113,41 @@ private:
         return QStringLiteral("ORA_CONCAT(") + texts.join(QStringLiteral(", ")) + u')';
     }
 
+    // Oracle's + and - add days to dates, and the translator cannot tell a DATE column from
+    // a number: ORA_ADD and ORA_SUB decide by the values. * and / bind tighter and stay.
     QString operand(NodeSpan nodes) {
+        std::vector<size_t> additive;
+        for (size_t i = 1; i < nodes.size(); ++i)
+            if ((nodes[i].isOperator(u"+") || nodes[i].isOperator(u"-")) && endsValue(nodes[i - 1])) additive.push_back(i);
+        if (additive.empty()) return primaries(nodes);
+        QString result = primaries(nodes.first(additive.front()));
+        for (size_t k = 0; k < additive.size(); ++k) {
+            const size_t start = additive[k] + 1;
+            const size_t end = k + 1 < additive.size() ? additive[k + 1] : nodes.size();
+            if (start >= end) throwSyntaxError(QStringLiteral("missing operand of %1").arg(nodes[additive[k]].token.text));
+            result = QStringLiteral("%1(%2, %3)")
+                         .arg(nodes[additive[k]].isOperator(u"+") ? QStringLiteral("ORA_ADD") : QStringLiteral("ORA_SUB"), result,
+                              primaries(nodes.subspan(start, end - start)));
+        }
+        return result;
+    }
+
+    // A node after which + or - is binary rather than a sign.
+    static bool endsValue(const SqlNode &node) {
+        if (node.group) return true;
+        switch (node.token.kind) {
+        case SqlToken::Identifier:
+        case SqlToken::QuotedIdentifier:
+        case SqlToken::String:
+        case SqlToken::Number:
+        case SqlToken::Parameter:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QString primaries(NodeSpan nodes) {
         SqlWriter out;
         size_t i = 0;
         while (i < nodes.size()) {

@@ -41,6 +41,7 @@ void registerOracleFunctions(sqlite3 *db) {
         registerAll(db, textFunctions());
         registerAll(db, conversionFunctions());
         registerAll(db, sessionFunctions());
+        registerAll(db, arithmeticFunctions());
         createFunction(db, "ORA_SESSION_ANCHOR", 0, false, nothing, db, forgetHandle);
         state->functionsRegistered = true;
     });

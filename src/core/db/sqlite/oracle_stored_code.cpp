@@ -73,6 +73,7 @@ Translation routine(NodeSpan nodes, size_t i, bool isFunction, bool orReplace) {
         for (; i < nodes.size() && !(i == start && nodes[i].isWord(u"END")); ++i) {
             if (!nodes[i].isPunct(u';')) continue;
             if (i == start) throwSyntaxError(QStringLiteral("an empty statement in %1").arg(name));
+            refuseUnsupportedPlSql(nodes.subspan(start, i - start));
             statements << oracleText(nodes.subspan(start, i - start)) + u';';
             start = i + 1;
         }

@@ -91,9 +91,9 @@ void constraints(NodeSpan nodes, size_t i, const OracleCatalog &catalog, SqlWrit
         } else if (node.isWord(u"NULL") || node.isWord(u"ENABLE")) {
             ++i;
         } else if (node.isWord(u"DEFAULT")) {
-            size_t end = i + 1;
+            if (i + 1 >= nodes.size()) throwSyntaxError(QStringLiteral("missing DEFAULT value"));
+            size_t end = i + 2;  // the value itself may be NULL
             while (end < nodes.size() && !startsConstraint(nodes[end])) ++end;
-            if (end == i + 1) throwSyntaxError(QStringLiteral("missing DEFAULT value"));
             out << QStringLiteral("DEFAULT") << u'(' + ddlExpression(nodes.subspan(i + 1, end - i - 1), catalog) + u')';
             i = end;
         } else if (isWordPair(nodes, qsizetype(i), u"PRIMARY", u"KEY")) {

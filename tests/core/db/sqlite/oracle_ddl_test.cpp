@@ -34,7 +34,7 @@ TEST(OracleDdl, ConstraintsAndDefaultsHold) {
     OracleTestDatabase db;
     db.runAll({
         "create table fin.banco (codigo number(3) constraint pk_banco primary key, nome varchar2(40) not null, "
-        "ativo number(1) default 1 not null check (ativo in (0, 1)), sigla varchar2(5) unique)",
+        "ativo number(1) default 1 not null check (ativo in (0, 1)), sigla varchar2(5) unique, obs varchar2(10) default null)",
         "create table fin.agencia (id number, banco number(3) not null, numero varchar2(5) default '0000', "
         "constraint pk_agencia primary key (id), "
         "constraint fk_agencia_banco foreign key (banco) references fin.banco (codigo) on delete cascade)",

@@ -122,6 +122,31 @@ TEST_F(OracleQuerySemantics, TextFunctionsAndConcatenationFollowOracle) {
         EXPECT_EQ(db.value(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression))), c.value) << c.expression;
 }
 
+TEST_F(OracleQuerySemantics, AdditionAndSubtractionWorkOnNumbersAndDates) {
+    const struct {
+        const char *expression;
+        QVariant value;
+    } cases[] = {
+        {"1 + 2 * 3 - 4", 3},
+        {"- 2 + 5 - -2", 5},
+        {"10 - 2 - 3", 5},
+        {"'4' + 1", 5},
+        {"0.1 + 0.2", 0.1 + 0.2},
+        {"DATE '2024-02-28' + 1", "2024-02-29 00:00:00"},
+        {"1 + DATE '2024-12-31'", "2025-01-01 00:00:00"},
+        {"DATE '2024-03-05' + 0.5", "2024-03-05 12:00:00"},
+        {"DATE '2024-03-01' - 1", "2024-02-29 00:00:00"},
+        {"to_date('05/03/2024 18:00', 'DD/MM/YYYY HH24:MI') - DATE '2024-03-04'", 1.75},
+        {"trunc(DATE '2024-03-05' + 1.9) - 1", "2024-03-05 00:00:00"},
+        {"null + 1", QVariant()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db.value(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression))), c.value) << c.expression;
+    EXPECT_TRUE(db.errorOf("select 'abc' + 1 from dual").contains("ORA-01722"));
+    EXPECT_TRUE(db.errorOf("select DATE '2024-01-01' + DATE '2024-01-02' from dual").contains("ORA-00975"));
+    EXPECT_EQ(rows("select id from pedido where valor - 7 > 10 order by id"), (QList<QVariantList>{{10}, {11}}));
+}
+
 TEST_F(OracleQuerySemantics, LikeIsCaseSensitive) {
     EXPECT_EQ(rows("select nome from cliente where nome like 'c%'"), (QList<QVariantList>{{"carla"}}));
     EXPECT_EQ(rows("select nome from cliente where nome like 'C%'"), (QList<QVariantList>{}));

@@ -83,6 +83,7 @@ TEST(OracleTranslator, UnsupportedConstructsNameThemselves) {
         {"create global temporary table t (a number)", "GLOBAL TEMPORARY"},
         {"create or replace function s.f (p out number) return number is begin return 1; end;", "OUT parameter"},
         {"create or replace function s.f return number is x number; begin return 1; end;", "Declarations"},
+        {"create procedure s.p is begin null; exception when others then null; end;", "EXCEPTION"},
     };
     for (const auto &c : cases) {
         const QString error = translationError(QString::fromUtf8(c.sql));
