@@ -100,6 +100,7 @@ void constraints(NodeSpan nodes, size_t i, const OracleCatalog &catalog, SqlWrit
             out << QStringLiteral("PRIMARY KEY");
             i += 2;
             if (i < nodes.size() && nodes[i].group) out << nameList(nodes[i++]);
+            else out << QStringLiteral("NOT NULL");  // SQLite would let a NULL into a key that is not INTEGER
         } else if (node.isWord(u"UNIQUE")) {
             out << QStringLiteral("UNIQUE");
             ++i;
@@ -117,6 +118,18 @@ void constraints(NodeSpan nodes, size_t i, const OracleCatalog &catalog, SqlWrit
             throwUnsupported(QStringLiteral("The constraint clause '%1'").arg(oracleText(nodes.subspan(i))));
         }
     }
+}
+
+// The columns a table-level PRIMARY KEY (columns) names.
+QStringList primaryKeyColumns(NodeSpan item) {
+    for (size_t i = 0; i + 2 < item.size(); ++i)
+        if (isWordPair(item, qsizetype(i), u"PRIMARY", u"KEY") && item[i + 2].group) {
+            QStringList names;
+            for (NodeSpan name : splitAt(item[i + 2].children, u','))
+                if (name.size() == 1 && name.front().isName()) names << oracleName(name.front().token);
+            return names;
+        }
+    return {};
 }
 
 bool isTableConstraint(NodeSpan item) {
@@ -149,15 +162,21 @@ QString translateCreateTable(NodeSpan nodes, const OracleCatalog &catalog) {
     const SqlNode &columns = groupAt(nodes, i, "CREATE TABLE");
     if (i + 1 < nodes.size() && !isPhysicalOption(nodes[i + 1]))
         throwUnsupported(QStringLiteral("The table option '%1'").arg(nodes[i + 1].token.text));
+    const std::vector<NodeSpan> definitions = splitAt(columns.children, u',');
+    QStringList keyColumns;
+    for (NodeSpan item : definitions)
+        if (!item.empty() && isTableConstraint(item)) keyColumns << primaryKeyColumns(item);
     QStringList items;
-    for (NodeSpan item : splitAt(columns.children, u',')) {
+    for (NodeSpan item : definitions) {
         if (item.empty()) throwSyntaxError(QStringLiteral("an empty item in CREATE TABLE"));
         if (isTableConstraint(item)) {
             SqlWriter out;
             constraints(item, 0, catalog, out);
             items << out.text();
         } else {
-            items << translateColumnDefinition(item, catalog);
+            // Oracle's key columns are never NULL; SQLite's are unless INTEGER or NOT NULL.
+            const bool key = keyColumns.contains(oracleName(item.front().token));
+            items << translateColumnDefinition(item, catalog) + (key ? QStringLiteral(" NOT NULL") : QString());
         }
     }
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, items.join(QStringLiteral(", ")));

@@ -44,14 +44,22 @@ TEST(OracleDdl, ConstraintsAndDefaultsHold) {
     });
     EXPECT_EQ(db.run("select ativo from fin.banco").rows.value(0), (QVariantList{1}));
     EXPECT_EQ(db.value("select numero from fin.agencia").toString(), "0000");
-    const QStringList refused{
-        "insert into fin.banco (codigo) values (1)",                            // NOT NULL
-        "insert into fin.banco (codigo, nome, ativo) values (2, 'X', 5)",       // CHECK
-        "insert into fin.banco (codigo, nome) values (237, 'Outro')",           // PRIMARY KEY
-        "insert into fin.agencia (id, banco) values (2, 999)",                  // FOREIGN KEY
-        "insert into fin.agencia (id, banco, numero) values (3, 237, '0000')",  // UNIQUE INDEX
+    const struct {
+        const char *sql;
+        const char *failure;
+    } refused[] = {
+        {"insert into fin.banco (codigo) values (1)", "NOT NULL constraint failed: FIN.BANCO.NOME"},
+        {"insert into fin.banco (nome) values ('Sem código')", "NOT NULL constraint failed: FIN.BANCO.CODIGO"},
+        {"insert into fin.agencia (banco, numero) values (237, '1')", "NOT NULL constraint failed: FIN.AGENCIA.ID"},
+        {"insert into fin.banco (codigo, nome, ativo) values (2, 'X', 5)", "CHECK constraint failed"},
+        {"insert into fin.banco (codigo, nome) values (237, 'Outro')", "UNIQUE constraint failed: FIN.BANCO.CODIGO"},
+        {"insert into fin.agencia (id, banco) values (2, 999)", "FOREIGN KEY constraint failed"},
+        {"insert into fin.agencia (id, banco, numero) values (3, 237, '0000')", "UNIQUE constraint failed: FIN.AGENCIA.BANCO"},
     };
-    for (const QString &sql : refused) EXPECT_FALSE(db.errorOf(sql).isEmpty()) << sql.toStdString();
+    for (const auto &c : refused) {
+        const QString error = db.errorOf(QString::fromUtf8(c.sql));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.failure))) << c.sql << " gave: " << error.toStdString();
+    }
     db.run("delete fin.banco where codigo = 237");
     EXPECT_EQ(db.value("select count(*) from fin.agencia").toLongLong(), 0);
 }
