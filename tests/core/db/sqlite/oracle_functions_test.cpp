@@ -58,7 +58,7 @@ TEST(OracleFunctions, ToCharFormatsNumbersAndDates) {
 
 TEST(OracleFunctions, ToDateReadsAsLenientlyAsOracle) {
     OracleTestDatabase db;
-    setDatabaseClock([] { return QDateTime(QDate(2031, 7, 20), QTime(10, 0)); });
+    const FixedDatabaseClock clock(QDateTime(QDate(2031, 7, 20), QTime(10, 0)));
     const struct {
         const char *text;
         const char *mask;
@@ -94,16 +94,16 @@ TEST(OracleFunctions, ToDateReadsAsLenientlyAsOracle) {
     EXPECT_EQ(db.value("select trunc(to_date('05/03/2024 10:11', 'DD/MM/YYYY HH24:MI'), 'MM') from dual").toString(), "2024-03-01 00:00:00");
     EXPECT_EQ(db.value("select add_months(DATE '2024-01-31', 1) || ' ' || last_day(DATE '2023-02-10') from dual").toString(),
               "2024-02-29 00:00:00 2023-02-28 00:00:00");
-    setDatabaseClock(nullptr);
 }
 
 TEST(OracleFunctions, SysdateReadsTheDatabaseClock) {
     OracleTestDatabase db;
-    setDatabaseClock([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7)); });
-    EXPECT_EQ(db.value("select sysdate from dual").toString(), "2024-03-05 09:08:07");
-    db.runAll({"create table t (id number, criado date default sysdate)", "insert into t (id) values (1)"});
-    EXPECT_EQ(db.value("select criado from t").toString(), "2024-03-05 09:08:07");
-    setDatabaseClock(nullptr);
+    {
+        const FixedDatabaseClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 8, 7)));
+        EXPECT_EQ(db.value("select sysdate from dual").toString(), "2024-03-05 09:08:07");
+        db.runAll({"create table t (id number, criado date default sysdate)", "insert into t (id) values (1)"});
+        EXPECT_EQ(db.value("select criado from t").toString(), "2024-03-05 09:08:07");
+    }
     EXPECT_NE(db.value("select sysdate from dual").toString(), "2024-03-05 09:08:07");
 }
 

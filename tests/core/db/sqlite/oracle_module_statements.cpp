@@ -29,18 +29,6 @@ QString commitmentCheck(const QString &condition, bool unifiedChart) {
     return lines(text);
 }
 
-QString userLookup() {
-    return lines({" SELECT name \"Usuário\" , user# \"Código\" ",
-                  "   FROM sys.user$ ",
-                  "  WHERE EXISTS ( SELECT * FROM sys.sysauth$ privs, sys.user$ role ",
-                  "                  WHERE privs.grantee# = user$.user# ",
-                  "                    AND privs.privilege# = role.user# ",
-                  "                    AND role.name = 'NEXOR_USER' ) ",
-                  "    AND name NOT IN ( SELECT usuario FROM nexor_fin.ocorrencia_pagar_usuario ",
-                  "                       WHERE id_ocorrencia_pagar = :id_ocorrencia_pagar) ",
-                  "    AND name like :WordSearch"});
-}
-
 QString historyLookup() {
     return lines({" Select /*PRG #6379*/ descricao \"Descrição\", ",
                   "        codigo_historico \"Código\" ",
@@ -152,6 +140,18 @@ QString occurrenceListStatement() {
     });
 }
 
+QString userLookupStatement() {
+    return lines({" SELECT name \"Usuário\" , user# \"Código\" ",
+                  "   FROM sys.user$ ",
+                  "  WHERE EXISTS ( SELECT * FROM sys.sysauth$ privs, sys.user$ role ",
+                  "                  WHERE privs.grantee# = user$.user# ",
+                  "                    AND privs.privilege# = role.user# ",
+                  "                    AND role.name = 'NEXOR_USER' ) ",
+                  "    AND name NOT IN ( SELECT usuario FROM nexor_fin.ocorrencia_pagar_usuario ",
+                  "                       WHERE id_ocorrencia_pagar = :id_ocorrencia_pagar) ",
+                  "    AND name like :WordSearch"});
+}
+
 QString chequeLookupStatement() {
     return lines({"SELECT /*PRG #8804*/",
                   "       MAX(I.ID_CUSTODIA_CHEQUE_ITEM) ID_CUSTODIA_CHEQUE_ITEM",
@@ -238,7 +238,7 @@ std::vector<ModuleStatement> moduleStatements() {
         {"commitment lookup, unified chart", commitmentCheck("   And p.descricao like :WordSearch", true)},
         {"history check", lines({" select /*PRG #6379*/ id_historico from nexor_fis.historico ", "  where codigo_historico = :codigo_historico "})},
         {"history lookup", historyLookup()},
-        {"user lookup", userLookup()},
+        {"user lookup", userLookupStatement()},
         {"add permitted user",
          lines({"insert into nexor_fin.ocorrencia_pagar_usuario", "(ID_OCORRENCIA_PAGAR_USUARIO, USUARIO, ID_OCORRENCIA_PAGAR)", "values",
                 "(NEXOR_FIN.SQ_OCORRENCIA_PAGAR_USUARIO.NEXTVAL, :USUARIO, :ID_OCORRENCIA_PAGAR)"})},
@@ -271,7 +271,7 @@ std::vector<ModuleStatement> moduleStatements() {
         {"lookup ordered descending",
          " Select /*PRG #6379*/ descricao \"Descrição\", \r\n        codigo_historico \"Código\" \r\n   from nexor_fis.Historico       \r\n"
          "   where descricao like :WordSearch order by \"Código\" DESC /* ORDER DESC */"},
-        {"user lookup ordered", userLookup() + " order by \"Usuário\" ASC /* ORDER ASC */"},
+        {"user lookup ordered", userLookupStatement() + " order by \"Usuário\" ASC /* ORDER ASC */"},
         // Multi-select lookup.
         {"multi-select base", multiSelectLookup(kCommitmentBase, QString(), QString())},
         {"multi-select search, active rows",

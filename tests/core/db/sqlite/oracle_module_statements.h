@@ -20,6 +20,9 @@ QString custodyRemittanceStatement();
 // The payables-occurrence list statement.
 QString occurrenceListStatement();
 
+// The lookup of database users holding the ERP's role, not yet listed for an occurrence.
+QString userLookupStatement();
+
 // The return reader's lookup of a cheque by the identification read from the file.
 QString chequeLookupStatement();
 

@@ -125,6 +125,20 @@ TEST_F(ModuleStatements, PermittedUsersTakeTheirIdsFromTheSequence) {
     EXPECT_EQ(db.value("SELECT nexor_fin.sq_ocorrencia_pagar.NEXTVAL SEQUENCIAL FROM DUAL").toLongLong(), 100);
 }
 
+TEST_F(ModuleStatements, UserLookupOffersRoleHoldersNotYetListed) {
+    db.runAll({
+        "insert into sys.user$ values (1, 'ANA')",
+        "insert into sys.user$ values (2, 'BIA')",
+        "insert into sys.user$ values (3, 'NEXOR_USER')",
+        "insert into sys.user$ values (4, 'CAIO')",
+        "insert into sys.sysauth$ values (1, 3)",
+        "insert into sys.sysauth$ values (2, 3)",
+        "insert into nexor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) values (1, 'x')",
+        "insert into nexor_fin.ocorrencia_pagar_usuario values (1, 'BIA', 1)",
+    });
+    EXPECT_EQ(db.run(userLookupStatement(), {{"id_ocorrencia_pagar", 1.0}, {"WordSearch", "%"}}).rows, (QList<QVariantList>{{"ANA", 1}}));
+}
+
 TEST_F(ModuleStatements, InconsistencyBlocksFillAndEmptyTheTable) {
     db.run("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;", {{"empresa", 3.0}});
     db.run("BEGIN  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");

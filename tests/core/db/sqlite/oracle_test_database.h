@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/sqlite/oracle_catalog.h"
+#include "core/db/sqlite/oracle_functions.h"
 #include "core/db/sqlite/oracle_translator.h"
 
 #include <QList>
@@ -62,6 +63,15 @@ private:
 
     std::unique_ptr<sqlite3, int (*)(sqlite3 *)> m_db;
     OracleCatalog m_catalog;
+};
+
+// Sets the database clock for the life of the object.
+class FixedDatabaseClock {
+public:
+    explicit FixedDatabaseClock(const QDateTime &now) { setDatabaseClock([now] { return now; }); }
+    ~FixedDatabaseClock() { setDatabaseClock(nullptr); }
+    FixedDatabaseClock(const FixedDatabaseClock &) = delete;
+    FixedDatabaseClock &operator=(const FixedDatabaseClock &) = delete;
 };
 
 } // namespace nexor::db::sqlite::testing
