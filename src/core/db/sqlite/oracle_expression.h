@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/db/sqlite/oracle_scope.h"
+#include "core/db/sqlite/oracle_syntax.h"
+
+#include <QString>
+
+namespace nexor::db::sqlite {
+
+// Where ROWNUM may stand: only a select list numbers its rows; everywhere else (but the
+// simple WHERE limits that the query translator takes out first) it is refused.
+enum class RownumUse { Refused, RowNumber };
+
+// Translates one Oracle expression or condition: names, literals, parameters, built-in
+// functions, package functions (expanded inline), sequences, SYSDATE, USER, subqueries,
+// and concatenation with Oracle's treatment of NULL and ''.
+QString translateExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);
+
+// Translates a comma-separated list of expressions.
+QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);
+
+// Words that belong to the grammar of expressions and conditions (AND, IS, CASE, END...),
+// so they can never be a column alias.
+bool isExpressionKeyword(const SqlNode &node);
+
+// True when the nodes hold ROWNUM outside any subquery.
+bool containsRownum(NodeSpan nodes);
+
+} // namespace nexor::db::sqlite

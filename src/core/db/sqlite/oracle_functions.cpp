@@ -1,0 +1,64 @@
+#include "core/db/sqlite/oracle_functions.h"
+
+#include "core/db/database_error.h"
+#include "core/db/sqlite/oracle_session_state.h"
+#include "core/db/sqlite/oracle_sql_values.h"
+
+namespace nexor::db::sqlite {
+
+namespace {
+
+void createFunction(sqlite3 *db, const char *name, int arguments, bool deterministic,
+                    void (*call)(sqlite3_context *, int, sqlite3_value **), void *data = nullptr,
+                    void (*destroy)(void *) = nullptr) {
+    const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    if (sqlite3_create_function_v2(db, name, arguments, flags, data, call, nullptr, nullptr, destroy) != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("cannot register the SQL function %1: %2")
+                                .arg(QString::fromLatin1(name), QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+void registerAll(sqlite3 *db, std::span<const SqlFunction> functions) {
+    for (const SqlFunction &f : functions) {
+        if (f.maxArguments < 0) {
+            createFunction(db, f.name, -1, f.deterministic, f.call);
+            continue;
+        }
+        for (int n = f.minArguments; n <= f.maxArguments; ++n) createFunction(db, f.name, n, f.deterministic, f.call);
+    }
+}
+
+void nothing(sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_null(context); }
+
+// SQLite calls this when the handle closes: its session state goes with it.
+void forgetHandle(void *db) { dropSessionState(static_cast<sqlite3 *>(db)); }
+
+} // namespace
+
+void registerOracleFunctions(sqlite3 *db) {
+    withSessionRegistryLocked([db] {
+        const auto state = sessionStateOf(db);
+        if (state->functionsRegistered) return;
+        registerAll(db, textFunctions());
+        registerAll(db, conversionFunctions());
+        registerAll(db, sessionFunctions());
+        registerAll(db, arithmeticFunctions());
+        createFunction(db, "ORA_SESSION_ANCHOR", 0, false, nothing, db, forgetHandle);
+        state->functionsRegistered = true;
+    });
+}
+
+void setSessionContext(sqlite3 *db, const QString &nameSpace, const QString &name, const QVariant &value) {
+    registerOracleFunctions(db);
+    sessionStateOf(db)->setContext(nameSpace, name, value.isNull() ? QVariant() : QVariant(value.toString()));
+}
+
+QVariant sessionContext(sqlite3 *db, const QString &nameSpace, const QString &name) {
+    const auto state = findSessionState(db);
+    return state ? state->context(nameSpace, name) : QVariant();
+}
+
+void forgetSessionContext(sqlite3 *db) {
+    if (const auto state = findSessionState(db)) state->clearSession();
+}
+
+} // namespace nexor::db::sqlite

@@ -1,0 +1,131 @@
+#include "core/db/sqlite/oracle_routines.h"
+
+#include "core/db/sqlite/oracle_errors.h"
+#include "core/db/sqlite/oracle_expression.h"
+#include "core/db/sqlite/oracle_names.h"
+
+#include <QSet>
+
+namespace nexor::db::sqlite {
+
+namespace {
+
+[[noreturn]] void wrongArguments(const OracleRoutine &routine) {
+    throw DatabaseError(QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(routine.name));
+}
+
+std::vector<NodeSpan> argumentsInParameterOrder(const OracleRoutine &routine, NodeSpan callArguments) {
+    std::vector<NodeSpan> bound(size_t(routine.parameters.size()));
+    std::vector<bool> given(bound.size(), false);
+    if (!callArguments.empty()) {
+        size_t position = 0;
+        for (NodeSpan argument : splitAt(callArguments, u',')) {
+            size_t index = position++;
+            if (argument.size() > 2 && argument[0].isName() && argument[1].isOperator(u"=>")) {
+                index = size_t(routine.parameters.indexOf(argument[0].token.text.toUpper()));
+                argument = argument.subspan(2);
+            }
+            if (index >= bound.size() || given[index] || argument.empty()) wrongArguments(routine);
+            bound[index] = argument;
+            given[index] = true;
+        }
+    }
+    for (bool g : given)
+        if (!g) wrongArguments(routine);
+    return bound;
+}
+
+// Names that qualify columns in the arguments: v in v.x (schemas excluded).
+void collectQualifiers(NodeSpan nodes, const OracleCatalog &catalog, QSet<QString> &qualifiers) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].group) {
+            collectQualifiers(nodes[i].children, catalog, qualifiers);
+            continue;
+        }
+        const bool firstOfChain = i == 0 || !nodes[i - 1].isPunct(u'.');
+        if (nodes[i].isName() && firstOfChain && i + 1 < nodes.size() && nodes[i + 1].isPunct(u'.')) {
+            const QString name = oracleName(nodes[i].token);
+            if (!catalog.isSchema(name)) qualifiers.insert(name);
+        }
+    }
+}
+
+// Words after which a name is never an alias.
+bool precedesNonAlias(const SqlNode &node) {
+    static const QSet<QString> words{QStringLiteral("SELECT"), QStringLiteral("FROM"),  QStringLiteral("WHERE"),
+                                     QStringLiteral("JOIN"),   QStringLiteral("ON"),    QStringLiteral("BY"),
+                                     QStringLiteral("SET"),    QStringLiteral("INTO"),  QStringLiteral("UPDATE"),
+                                     QStringLiteral("DELETE"), QStringLiteral("VALUES"), QStringLiteral("HAVING"),
+                                     QStringLiteral("USING"),  QStringLiteral("TABLE"), QStringLiteral("RETURN")};
+    return isExpressionKeyword(node) || (node.isIdentifier() && words.contains(node.token.text.toUpper()));
+}
+
+bool isAliasOrQualifier(NodeSpan nodes, size_t i) {
+    if (i + 1 < nodes.size() && nodes[i + 1].isPunct(u'.')) return i == 0 || !nodes[i - 1].isPunct(u'.');
+    if (i == 0) return false;
+    const SqlNode &previous = nodes[i - 1];
+    return previous.isWord(u"AS") || previous.isSubquery() || (previous.isName() && !precedesNonAlias(previous));
+}
+
+SqlNodes renameAliases(NodeSpan body, const QSet<QString> &names, const QString &suffix) {
+    SqlNodes out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        const SqlNode &node = body[i];
+        if (node.group) {
+            out.push_back(SqlNode{node.token, renameAliases(node.children, names, suffix), true});
+        } else if (node.isName() && names.contains(oracleName(node.token)) && isAliasOrQualifier(body, i)) {
+            QString renamed = oracleName(node.token) + suffix;
+            out.push_back(makeToken(SqlToken::QuotedIdentifier, u'"' + renamed.replace(u'"', QStringLiteral("\"\"")) + u'"'));
+        } else {
+            out.push_back(node);
+        }
+    }
+    return out;
+}
+
+SqlNodes substitute(NodeSpan body, const QStringList &parameters, const std::vector<NodeSpan> &arguments) {
+    SqlNodes out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        const SqlNode &node = body[i];
+        if (node.group) {
+            SqlNode copy{node.token, substitute(node.children, parameters, arguments), true};
+            out.push_back(std::move(copy));
+            continue;
+        }
+        const bool qualified = (i > 0 && body[i - 1].isPunct(u'.')) || (i + 1 < body.size() && body[i + 1].isPunct(u'.'));
+        const qsizetype index = node.isIdentifier() && !qualified ? parameters.indexOf(node.token.text.toUpper()) : -1;
+        if (index >= 0) out.push_back(makeGroup(arguments[size_t(index)]));
+        else out.push_back(node);
+    }
+    return out;
+}
+
+} // namespace
+
+SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog, int routineDepth) {
+    const std::vector<NodeSpan> arguments = argumentsInParameterOrder(routine, callArguments);
+    QSet<QString> qualifiers;
+    for (NodeSpan argument : arguments) collectQualifiers(argument, catalog, qualifiers);
+    const SqlNodes body = parseSqlNodes(routine.body);
+    const QString suffix = u'$' + QString::number(routineDepth + 1);
+    const SqlNodes renamed = qualifiers.isEmpty() ? body : renameAliases(body, qualifiers, suffix);
+    return substitute(renamed, routine.parameters, arguments);
+}
+
+void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
+    if (routineDepth >= kMaxRoutineDepth)
+        throw DatabaseError(QStringLiteral("ORA-06502: routine calls nested more than %1 deep at '%2': is it recursive?")
+                                .arg(kMaxRoutineDepth)
+                                .arg(routine.name));
+}
+
+QString expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope) {
+    if (!routine.isFunction)
+        throw DatabaseError(QStringLiteral("PLS-00222: '%1' is a procedure, not a function usable in an expression").arg(routine.name));
+    checkRoutineDepth(routine, scope.routineDepth);
+    const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.routineDepth);
+    OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody};
+    return u'(' + translateExpression(body, inner) + u')';
+}
+
+} // namespace nexor::db::sqlite

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/db/sqlite/oracle_catalog.h"
+#include "core/db/sqlite/oracle_scope.h"
+#include "core/db/sqlite/oracle_syntax.h"
+
+#include <QString>
+#include <vector>
+
+namespace nexor::db::sqlite {
+
+// A routine's body with each parameter name replaced by its call argument in parentheses,
+// ready to be translated in the caller's place. The arguments are given positionally or as
+// "name => value"; every parameter needs one. Table aliases of the body that would capture
+// a qualifier of the arguments (v in f(v.x) where the body reads "FROM t v") are renamed,
+// so each argument still means what it meant to the caller.
+SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog, int routineDepth);
+
+// Refuses a call nested deeper than kMaxRoutineDepth (a routine that calls itself).
+void checkRoutineDepth(const OracleRoutine &routine, int routineDepth);
+
+// A package function call, expanded inline: "(" + its translated body expression + ")".
+QString expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope);
+
+} // namespace nexor::db::sqlite

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/db/sqlite/oracle_scope.h"
+#include "core/db/sqlite/oracle_syntax.h"
+
+#include <QString>
+
+namespace nexor::db::sqlite {
+
+// A table, view or subquery as a FROM list or a DML statement names it.
+struct TableReference {
+    QString sql;        // as SQLite reads it, alias included
+    QString reference;  // the name that qualifies its columns: its alias, or its bare table name
+    QString table;      // the stored table name (SCHEMA.TABLE); empty for a subquery
+    bool dual = false;
+    size_t end = 0;     // index just after the reference and its alias
+};
+
+enum class TablePlace { FromList, DmlTarget };
+
+// Reads the table reference that starts at nodes[start]. schema.table becomes the one
+// identifier "SCHEMA.TABLE", aliased to its bare name when no alias is written, so
+// columns qualified the Oracle way (table.column) still find it. DUAL becomes a one-row
+// subquery.
+TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope &scope, TablePlace place);
+
+} // namespace nexor::db::sqlite

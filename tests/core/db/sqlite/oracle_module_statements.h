@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace nexor::db::sqlite::testing {
+
+struct ModuleStatement {
+    const char *use;  // where the module sends it
+    QString sql;      // as the module writes it: lines joined with line breaks
+};
+
+// Every statement text that the module sends to the database, including the ones its
+// windows compose (filters, lookups, title-click ordering) on top of a base statement.
+std::vector<ModuleStatement> moduleStatements();
+
+// The statement the host's remittance window fills its cheque dataset from.
+QString custodyRemittanceStatement();
+
+// The payables-occurrence list statement.
+QString occurrenceListStatement();
+
+// The lookup of database users holding the ERP's role, not yet listed for an occurrence.
+QString userLookupStatement();
+
+// The return reader's lookup of a cheque by the identification read from the file.
+QString chequeLookupStatement();
+
+} // namespace nexor::db::sqlite::testing

@@ -1,0 +1,198 @@
+// Oracle semantics that the translated statements must keep, checked by their results.
+
+#include "oracle_test_database.h"
+
+#include <gtest/gtest.h>
+
+using namespace nexor::db::sqlite::testing;
+
+namespace {
+
+class OracleQuerySemantics : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.runAll({
+            "create table cliente (id number primary key, nome varchar2(50), tipo char(1))",
+            "create table pedido (id number primary key, cliente_id number, valor number(15,2), situacao char(1))",
+            "create table item (pedido_id number, produto varchar2(20))",
+            "insert into cliente values (1, 'Ana', 'F')",
+            "insert into cliente values (2, 'Bruno', 'J')",
+            "insert into cliente values (3, 'carla', NULL)",
+            "insert into pedido values (10, 1, 100.5, 'A')",
+            "insert into pedido values (11, 1, 20, 'C')",
+            "insert into pedido values (12, 2, 7, 'A')",
+            "insert into item values (10, 'caneta')",
+        });
+    }
+
+    QList<QVariantList> rows(const QString &sql, const QVariantMap &parameters = {}) { return db.run(sql, parameters).rows; }
+
+    OracleTestDatabase db;
+};
+
+TEST_F(OracleQuerySemantics, OuterJoinKeepsTheRowsWithoutMatch) {
+    const struct {
+        const char *sql;
+        QList<QVariantList> rows;
+    } cases[] = {
+        {"select c.id, p.id from cliente c, pedido p where p.cliente_id(+) = c.id order by c.id, p.id",
+         {{1, 10}, {1, 11}, {2, 12}, {3, QVariant()}}},
+        // The optional table listed first, with the marker on the right-hand side.
+        {"select c.id, p.id from pedido p, cliente c where c.id = p.cliente_id (+) and c.id > 1 order by c.id",
+         {{2, 12}, {3, QVariant()}}},
+        // A constant condition on the optional side belongs to the join, not to WHERE.
+        {"select c.id, p.id from cliente c, pedido p where p.cliente_id(+) = c.id and p.situacao(+) = 'C' order by c.id",
+         {{1, 11}, {2, QVariant()}, {3, QVariant()}}},
+        // A plain condition on the optional side still filters afterwards.
+        {"select c.id from cliente c, pedido p where p.cliente_id(+) = c.id and p.id is null", {{3}}},
+        // A chain: cliente -> pedido -> item.
+        {"select c.id, p.id, i.produto from item i, pedido p, cliente c "
+         "where p.cliente_id(+) = c.id and i.pedido_id(+) = p.id and c.id <> 1 order by c.id",
+         {{2, 12, QVariant()}, {3, QVariant(), QVariant()}}},
+        // Inside a subquery.
+        {"select x.nome from (select c.nome, p.id pid from cliente c, pedido p where p.cliente_id(+) = c.id) x "
+         "where x.pid is null",
+         {{"carla"}}},
+        // Tables without an alias are qualified by their names.
+        {"select count(*) from cliente, pedido where pedido.cliente_id(+) = cliente.id", {{4}}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(rows(QString::fromUtf8(c.sql)), c.rows) << c.sql;
+}
+
+TEST_F(OracleQuerySemantics, DecodeMatchesNullAndGivesNullWithoutDefault) {
+    const struct {
+        const char *expression;
+        QVariant value;
+    } cases[] = {
+        {"decode(2, 1, 'um', 2, 'dois')", "dois"},
+        {"decode(3, 1, 'um', 2, 'dois')", QVariant()},
+        {"decode(3, 1, 'um', 2, 'dois', 'outro')", "outro"},
+        {"decode(null, 1, 'um', null, 'nulo', 'outro')", "nulo"},
+        {"decode('', null, 'vazio é nulo')", "vazio é nulo"},
+        {"decode(1, 1, '', 'x')", QVariant()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db.value(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression))), c.value) << c.expression;
+    EXPECT_EQ(rows("select decode(tipo, 'F', 'Física', 'J', 'Jurídica') from cliente order by id"),
+              (QList<QVariantList>{{"Física"}, {"Jurídica"}, {QVariant()}}));
+}
+
+TEST_F(OracleQuerySemantics, EmptyStringIsNull) {
+    db.run("insert into cliente values (4, '', '')");
+    EXPECT_EQ(db.value("select count(*) from cliente where nome is null").toLongLong(), 1);
+    EXPECT_EQ(db.value("select count(*) from cliente where nome = ''").toLongLong(), 0);
+    EXPECT_EQ(db.value("select nvl('', 'vazio') from dual").toString(), "vazio");
+}
+
+TEST_F(OracleQuerySemantics, TextFunctionsAndConcatenationFollowOracle) {
+    const struct {
+        const char *expression;
+        QVariant value;
+    } cases[] = {
+        {"null || 'a' || null", "a"},
+        {"'' || ''", QVariant()},
+        {"'n' || 1.5 || 0.5 || 10", "n1.5.510"},
+        {"concat('a', null)", "a"},
+        {"substr('abcdef', 0, 2)", "ab"},
+        {"substr('abcdef', -3)", "def"},
+        {"substr('abcdef', 9)", QVariant()},
+        {"substr('abcdef', 2, 0)", QVariant()},
+        {"trim('   ')", QVariant()},
+        {"trim(leading '0' from '000120')", "120"},
+        {"ltrim('xxabc', 'x') || rtrim('abc  ')", "abcabc"},
+        {"replace('aXa', 'a')", "X"},
+        {"replace('aa', 'a', '')", QVariant()},
+        {"replace('abc', '', 'x')", "abc"},
+        {"upper('ção') || lower('ÁB')", "ÇÃOáb"},
+        {"initcap('joão da silva')", "João Da Silva"},
+        {"lpad('7', 4, '0') || rpad('ab', 3) || lpad('abcdef', 3)", "0007ab abc"},
+        {"instr('banana', 'an') + instr('banana', 'an', 1, 2) + instr('banana', 'an', -1)", 10},
+        {"length('') ", QVariant()},
+        {"length('ação')", 4},
+        {"nvl2(null, 'a', 'b') || nvl2(1, 'a', 'b')", "ba"},
+        {"greatest(1, 3, 2) + least(4, 5)", 7},
+        {"greatest(1, null)", QVariant()},
+        {"mod(7, 3) + mod(-7, 3) + mod(5, 0)", 5},
+        {"round(2.5) + round(-2.5) + round(1.005, 2) * 100 + trunc(9.99)", 110},
+        {"chr(65) || ascii('a')", "A97"},
+        {"to_number(' 12.50 ') * 2", 25},
+        {"cast('12' as number) + 1", 13},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db.value(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression))), c.value) << c.expression;
+}
+
+TEST_F(OracleQuerySemantics, AdditionAndSubtractionWorkOnNumbersAndDates) {
+    const struct {
+        const char *expression;
+        QVariant value;
+    } cases[] = {
+        {"1 + 2 * 3 - 4", 3},
+        {"- 2 + 5 - -2", 5},
+        {"10 - 2 - 3", 5},
+        {"'4' + 1", 5},
+        {"0.1 + 0.2", 0.1 + 0.2},
+        {"DATE '2024-02-28' + 1", "2024-02-29 00:00:00"},
+        {"1 + DATE '2024-12-31'", "2025-01-01 00:00:00"},
+        {"DATE '2024-03-05' + 0.5", "2024-03-05 12:00:00"},
+        {"DATE '2024-03-01' - 1", "2024-02-29 00:00:00"},
+        {"to_date('05/03/2024 18:00', 'DD/MM/YYYY HH24:MI') - DATE '2024-03-04'", 1.75},
+        {"trunc(DATE '2024-03-05' + 1.9) - 1", "2024-03-05 00:00:00"},
+        {"null + 1", QVariant()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db.value(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression))), c.value) << c.expression;
+    EXPECT_TRUE(db.errorOf("select 'abc' + 1 from dual").contains("ORA-01722"));
+    EXPECT_TRUE(db.errorOf("select DATE '2024-01-01' + DATE '2024-01-02' from dual").contains("ORA-00975"));
+    EXPECT_EQ(rows("select id from pedido where valor - 7 > 10 order by id"), (QList<QVariantList>{{10}, {11}}));
+}
+
+TEST_F(OracleQuerySemantics, LikeIsCaseSensitive) {
+    EXPECT_EQ(rows("select nome from cliente where nome like 'c%'"), (QList<QVariantList>{{"carla"}}));
+    EXPECT_EQ(rows("select nome from cliente where nome like 'C%'"), (QList<QVariantList>{}));
+    EXPECT_EQ(rows("select nome from cliente where upper(nome) like 'C%'"), (QList<QVariantList>{{"carla"}}));
+}
+
+TEST_F(OracleQuerySemantics, RownumNumbersRowsAndLimitsThem) {
+    EXPECT_EQ(rows("select rownum, id from cliente where id > 1"), (QList<QVariantList>{{1, 2}, {2, 3}}));
+    EXPECT_EQ(rows("select id from cliente where rownum <= 2 and id > 0"), (QList<QVariantList>{{1}, {2}}));
+    EXPECT_EQ(rows("select id from cliente where rownum < 2"), (QList<QVariantList>{{1}}));
+    EXPECT_EQ(rows("select id from cliente where 1 >= rownum"), (QList<QVariantList>{{1}}));
+    EXPECT_EQ(rows("select id from cliente where rownum = 1"), (QList<QVariantList>{{1}}));
+    EXPECT_EQ(rows("select id from cliente where rownum <= :n", {{"n", 2}}), (QList<QVariantList>{{1}, {2}}));
+    EXPECT_EQ(rows("select id from cliente where rownum < 0"), (QList<QVariantList>{}));
+    // The top-n idiom: sort inside, count outside.
+    EXPECT_EQ(rows("select * from (select id from cliente order by id desc) where rownum <= 2"), (QList<QVariantList>{{3}, {2}}));
+    EXPECT_EQ(rows("select id from cliente where rownum <= 1 union all select id from cliente where id = 3"),
+              (QList<QVariantList>{{1}, {3}}));
+}
+
+TEST_F(OracleQuerySemantics, OrderByPutsNullsWhereOracleDoes) {
+    EXPECT_EQ(rows("select id from cliente order by tipo"), (QList<QVariantList>{{1}, {2}, {3}}));
+    EXPECT_EQ(rows("select id from cliente order by tipo desc"), (QList<QVariantList>{{3}, {2}, {1}}));
+    EXPECT_EQ(rows("select id from cliente order by tipo nulls first"), (QList<QVariantList>{{3}, {1}, {2}}));
+}
+
+TEST_F(OracleQuerySemantics, SetOperationsGroupingAndJoins) {
+    EXPECT_EQ(rows("select id from cliente minus select cliente_id from pedido"), (QList<QVariantList>{{3}}));
+    EXPECT_EQ(rows("select cliente_id, count(*) n, sum(valor) from pedido group by cliente_id having count(*) > 1"),
+              (QList<QVariantList>{{1, 2, 120.5}}));
+    EXPECT_EQ(rows("select c.nome from cliente c inner join pedido p on p.cliente_id = c.id where p.valor < 10"),
+              (QList<QVariantList>{{"Bruno"}}));
+    EXPECT_EQ(rows("with t as (select id from cliente where id < 3) select count(*) from t"), (QList<QVariantList>{{2}}));
+    EXPECT_EQ(rows("select id, sum(valor) over (partition by cliente_id order by id) from pedido order by id"),
+              (QList<QVariantList>{{10, 100.5}, {11, 120.5}, {12, 7}}));
+}
+
+TEST_F(OracleQuerySemantics, DatesAreIsoTextAndCompareInOrder) {
+    db.runAll({"create table evento (quando date)", "insert into evento values (to_date('05/03/2024 14:30:00', 'DD/MM/YYYY HH24:MI:SS'))",
+               "insert into evento values (DATE '2023-12-31')"});
+    EXPECT_EQ(rows("select quando from evento where quando > to_date('01-01-2024', 'DD-MM-YYYY')"),
+              (QList<QVariantList>{{"2024-03-05 14:30:00"}}));
+    EXPECT_EQ(rows("select to_char(quando, 'DD/MM/YYYY') from evento order by quando"),
+              (QList<QVariantList>{{"31/12/2023"}, {"05/03/2024"}}));
+    EXPECT_EQ(rows("select extract(year from quando) from evento where trunc(quando) = DATE '2024-03-05'"),
+              (QList<QVariantList>{{2024}}));
+}
+
+} // namespace

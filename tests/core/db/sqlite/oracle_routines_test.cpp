@@ -1,0 +1,120 @@
+// Package routines stored with Oracle DDL and expanded where they are called.
+
+#include "oracle_test_database.h"
+
+#include "core/db/sqlite/oracle_functions.h"
+
+#include <gtest/gtest.h>
+
+using namespace nexor::db::sqlite;
+using namespace nexor::db::sqlite::testing;
+
+namespace {
+
+class OracleRoutines : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.runAll({
+            "create table loja.venda (id number primary key, valor number, loja number)",
+            "create table loja.log (seq number, texto varchar2(100))",
+            "insert into loja.venda values (1, 10, 1)",
+            "insert into loja.venda values (2, 30, 1)",
+            "insert into loja.venda values (3, 50, 2)",
+            "create function loja.pkg_venda.dobro (p_valor in number) return number is begin return p_valor * 2; end;",
+            "create function loja.pkg_venda.quantas (p_loja number) return number is begin\n"
+            "  return (select count(1) from loja.venda v where v.loja = p_loja);\nend;",
+            "create function loja.pkg_venda.loja_atual return number as begin return to_number(sys_context('LOJA', 'ATUAL')); end;",
+            "create function loja.pkg_venda.faixa (p_min number, p_max number) return varchar2 is begin\n"
+            "  return p_min || '-' || p_max;\nend;",
+            "create procedure loja.pkg_venda.escolhe_loja (p_loja in number) is begin\n"
+            "  dbms_session.set_context('LOJA', 'ATUAL', p_loja);\nend;",
+            "create procedure loja.pkg_venda.registra (p_texto varchar2) is begin\n"
+            "  insert into loja.log (seq, texto) values ((select count(*) + 1 from loja.log), p_texto);\nend;",
+            "create procedure loja.pkg_venda.registra_duas (p_texto varchar2) is begin\n"
+            "  loja.pkg_venda.registra(p_texto || ' 1');\n  loja.pkg_venda.registra(p_texto || ' 2');\nend;",
+            "create procedure loja.pkg_venda.sem_fim is begin loja.pkg_venda.sem_fim; end;",
+            "create procedure loja.pkg_venda.recusa (p_valor number) is begin\n"
+            "  raise_application_error(-20042, 'Valor recusado: ' || p_valor);\nend;",
+        });
+    }
+
+    QStringList logTexts() {
+        QStringList texts;
+        for (const QVariantList &row : db.run("select texto from loja.log order by seq").rows) texts << row.value(0).toString();
+        return texts;
+    }
+
+    OracleTestDatabase db;
+};
+
+TEST_F(OracleRoutines, FunctionsExpandInSelectListsAndConditions) {
+    EXPECT_EQ(db.run("select loja.pkg_venda.dobro(valor) from loja.venda where loja.pkg_venda.dobro(valor) > 30 order by id").rows,
+              (QList<QVariantList>{{60}, {100}}));
+    EXPECT_EQ(db.value("select loja.pkg_venda.quantas(1) n from dual").toLongLong(), 2);
+    EXPECT_EQ(db.run("select v.id from loja.venda v where loja.pkg_venda.quantas(v.loja) = 1").rows, (QList<QVariantList>{{3}}));
+    EXPECT_EQ(db.value("select loja.pkg_venda.faixa(p_max => :b, p_min => 1 + 1) from dual", {{"b", 9}}).toString(), "2-9");
+}
+
+TEST_F(OracleRoutines, ProcedureSetsContextThatFunctionsRead) {
+    db.run("begin loja.pkg_venda.escolhe_loja(:loja); end;", {{"loja", 2}});
+    EXPECT_EQ(sessionContext(db.handle(), "loja", "atual").toString(), "2");
+    EXPECT_EQ(db.value("select sum(valor) from loja.venda where loja = loja.pkg_venda.loja_atual").toLongLong(), 50);
+    EXPECT_EQ(db.value("select sys_context('LOJA', 'ATUAL') from dual").toString(), "2");
+}
+
+TEST_F(OracleRoutines, BlockRunsItsStatementsInOrder) {
+    const Translation translation = translateOracle(
+        "BEGIN\n  loja.pkg_venda.registra('a');\n  NULL;\n  loja.pkg_venda.registra_duas(:t);\n"
+        "  UPDATE loja.log SET texto = upper(texto) WHERE seq = 1;\nEND;",
+        db.catalog());
+    EXPECT_TRUE(translation.block);
+    EXPECT_EQ(translation.statements.size(), 4u);
+    db.run("BEGIN\n  loja.pkg_venda.registra('a');\n  NULL;\n  loja.pkg_venda.registra_duas(:t);\n"
+           "  UPDATE loja.log SET texto = upper(texto) WHERE seq = 1;\nEND;",
+           {{"t", "b"}});
+    EXPECT_EQ(logTexts(), (QStringList{"A", "b 1", "b 2"}));
+}
+
+// The session context is not undone with the block's work, so it shows how far it ran.
+TEST_F(OracleRoutines, BlockStopsAtTheFirstError) {
+    EXPECT_EQ(db.errorOf("BEGIN loja.pkg_venda.registra('antes'); loja.pkg_venda.escolhe_loja(1); loja.pkg_venda.recusa(7);"
+                         " loja.pkg_venda.escolhe_loja(3); END;"),
+              "ORA-20042: Valor recusado: 7");
+    EXPECT_EQ(sessionContext(db.handle(), "LOJA", "ATUAL").toString(), "1");
+    EXPECT_EQ(logTexts(), QStringList());
+}
+
+TEST_F(OracleRoutines, CallsThatCannotWorkAreRefusedByName) {
+    const struct {
+        const char *sql;
+        const char *message;
+    } cases[] = {
+        {"begin loja.pkg_venda.sem_fim; end;", "LOJA.PKG_VENDA.SEM_FIM"},
+        {"begin loja.pkg_venda.nao_existe(1); end;", "PLS-00201: identifier 'LOJA.PKG_VENDA.NAO_EXISTE' must be declared"},
+        {"begin loja.pkg_venda.dobro(1); end;", "PLS-00221"},
+        {"select loja.pkg_venda.registra('x') from dual", "PLS-00222"},
+        {"select loja.pkg_venda.dobro(1, 2) from dual", "PLS-00306"},
+        {"select loja.pkg_venda.dobro from dual", "PLS-00306"},
+        {"begin loja.pkg_venda.registra(p_nada => 1); end;", "PLS-00306"},
+        {"begin select 1 from dual; end;", "PLS-00428"},
+    };
+    for (const auto &c : cases) EXPECT_TRUE(db.errorOf(QString::fromUtf8(c.sql)).contains(QLatin1String(c.message))) << c.sql;
+    EXPECT_TRUE(db.errorOf("begin loja.pkg_venda.sem_fim; end;").contains("recursive"));
+}
+
+TEST_F(OracleRoutines, CallStatementRunsAProcedure) {
+    db.run("call loja.pkg_venda.registra('via call')");
+    EXPECT_EQ(logTexts(), (QStringList{"via call"}));
+}
+
+TEST_F(OracleRoutines, ReplacingAndDroppingRoutinesReachTheCatalog) {
+    db.run("create or replace function loja.pkg_venda.dobro (p_valor number) return number is begin return p_valor * 3; end;");
+    EXPECT_EQ(db.value("select loja.pkg_venda.dobro(2) from dual").toLongLong(), 6);
+    EXPECT_FALSE(db.errorOf("create function loja.pkg_venda.dobro return number is begin return 1; end;").isEmpty());
+    db.run("drop function loja.pkg_venda.dobro");
+    EXPECT_EQ(db.catalog().routine("LOJA.PKG_VENDA.DOBRO"), nullptr);
+    db.run("drop package loja.pkg_venda");
+    EXPECT_EQ(db.catalog().routine("LOJA.PKG_VENDA.REGISTRA"), nullptr);
+}
+
+} // namespace
