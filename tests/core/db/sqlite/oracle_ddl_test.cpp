@@ -97,6 +97,14 @@ TEST(OracleDdl, CatalogFollowsSchemasSequencesAndRoutines) {
     EXPECT_FALSE(db.catalog().isSchema("RH"));
 }
 
+TEST(OracleDdl, CatalogReadsRoutinesWrittenDirectly) {
+    OracleTestDatabase db;
+    db.runAll({"create procedure s.pkg.nada is begin null; end;",
+               "insert into \"ORA$ROUTINE\" (name, kind, parameters, body) values ('S.PKG.UM', 'FUNCTION', NULL, '1')",
+               "insert into \"ORA$ROUTINE\" (name, kind, parameters, body) values ('S.PKG.SOMA', 'FUNCTION', 'A,B', 'a + b')"});
+    EXPECT_EQ(db.value("select s.pkg.um + s.pkg.soma(2, 3) from dual").toLongLong(), 6);
+}
+
 TEST(OracleDdl, EmptyDatabaseHasAnEmptyCatalog) {
     OracleTestDatabase db;
     const OracleCatalog catalog = OracleCatalog::load(db.handle());
