@@ -146,10 +146,16 @@ Translation trigger(NodeSpan nodes, size_t i, const OracleCatalog &catalog, bool
     for (const SqliteStatement &statement : body.statements) statements += statement.sql + QStringLiteral("; ");
     if (statements.isEmpty()) statements = QStringLiteral("SELECT NULL WHERE 0; ");
 
+    // A trigger on several events is one SQLite trigger per event, named NAME$EVENT.
+    auto eventTriggerName = [&](const QString &event) { return sqliteName(name.join(u'.') + u'$' + event); };
     QStringList sql;
+    if (orReplace) {
+        sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + sqliteObjectName(name);
+        for (const char *event : {"INSERT", "UPDATE", "DELETE"})
+            sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + eventTriggerName(QLatin1String(event));
+    }
     for (const TriggerEvent &event : events) {
-        const QString triggerName = events.size() == 1 ? sqliteObjectName(name) : sqliteName(name.join(u'.') + u'$' + event.event);
-        if (orReplace) sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + triggerName;
+        const QString triggerName = events.size() == 1 ? sqliteObjectName(name) : eventTriggerName(event.event);
         sql << QStringLiteral("CREATE TRIGGER %1 %2 %3%4 ON %5 FOR EACH ROW%6 BEGIN %7END")
                    .arg(triggerName, timing, event.event, event.columns, table, when, statements);
     }

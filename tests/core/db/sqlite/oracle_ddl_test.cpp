@@ -97,6 +97,14 @@ TEST(OracleDdl, CatalogFollowsSchemasSequencesAndRoutines) {
     EXPECT_FALSE(db.catalog().isSchema("RH"));
 }
 
+TEST(OracleDdl, CatalogReadsRoutinesWrittenDirectly) {
+    OracleTestDatabase db;
+    db.runAll({"create procedure s.pkg.nada is begin null; end;",
+               "insert into \"ORA$ROUTINE\" (name, kind, parameters, body) values ('S.PKG.UM', 'FUNCTION', NULL, '1')",
+               "insert into \"ORA$ROUTINE\" (name, kind, parameters, body) values ('S.PKG.SOMA', 'FUNCTION', 'A,B', 'a + b')"});
+    EXPECT_EQ(db.value("select s.pkg.um + s.pkg.soma(2, 3) from dual").toLongLong(), 6);
+}
+
 TEST(OracleDdl, EmptyDatabaseHasAnEmptyCatalog) {
     OracleTestDatabase db;
     const OracleCatalog catalog = OracleCatalog::load(db.handle());
@@ -119,8 +127,11 @@ TEST(OracleDdl, RowTriggersSeeNewAndOldValuesAndRaiseErrors) {
     EXPECT_EQ(db.errorOf("update fin.conta set saldo = -5 where id = 1"), "ORA-20010: Saldo negativo na conta 1");
     db.run("update fin.conta set saldo = 70 where id = 1");
     EXPECT_EQ(db.run("select id, antes, depois from fin.auditoria").rows, (QList<QVariantList>{{1, 100, 70}}));
-    db.run("drop trigger fin.trg_conta_saldo");
+    db.run("create or replace trigger fin.trg_conta_saldo before update on fin.conta for each row begin null; end;");
     EXPECT_EQ(db.errorOf("insert into fin.conta values (3, -1)"), QString());
+    db.run("drop trigger fin.trg_conta_auditoria");
+    db.run("update fin.conta set saldo = 0");
+    EXPECT_EQ(db.value("select count(*) from fin.auditoria").toLongLong(), 1);
     EXPECT_TRUE(db.errorOf("create trigger fin.t before insert on fin.conta begin null; end;").contains("FOR EACH ROW"));
 }
 
