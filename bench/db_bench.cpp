@@ -1,6 +1,7 @@
 // The database layer against the bare SQLite C API on the same file:
 //   point lookup by key (translate, bind, open, read, close), reading every row of a
-//   1,000,000-row query, and opening that query up to its first row.
+//   1,000,000-row query (cached as a grid needs it, forward-only, and the driver's cursor
+//   alone), and opening that query up to its first row.
 // Prints each pair and then the ratios (Query time / C API time).
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -116,6 +117,18 @@ void ReadAll_Query_UniDirectional(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+void ReadAll_Cursor(benchmark::State &state) {
+    bench();
+    for (auto _ : state) {
+        auto cursor = bench().db->driver().prepare("SELECT ID, NOME, VALOR, DATA FROM ITEM");
+        cursor->execute([](const QString &) { return std::nullopt; });
+        QVariant row[4];
+        double sum = 0;
+        while (cursor->fetchRow(row)) sum += row[2].toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void ReadAll_CApi(benchmark::State &state) {
     sqlite3 *db = bench().handle;
     for (auto _ : state) {
@@ -158,6 +171,7 @@ BENCHMARK(PointLookup_Query);
 BENCHMARK(PointLookup_CApi);
 BENCHMARK(ReadAll_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_Query_UniDirectional)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReadAll_Cursor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenToFirstRow_Query)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenToFirstRow_Query_1000Rows)->Unit(benchmark::kMicrosecond);
@@ -188,6 +202,7 @@ int main(int argc, char **argv) {
     ratio("PointLookup_Query", "PointLookup_CApi");
     ratio("ReadAll_Query/iterations:3", "ReadAll_CApi/iterations:3");
     ratio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_CApi/iterations:3");
+    ratio("ReadAll_Cursor/iterations:3", "ReadAll_CApi/iterations:3");
     ratio("OpenToFirstRow_Query", "OpenToFirstRow_Query_1000Rows");
     benchmark::Shutdown();
     return 0;

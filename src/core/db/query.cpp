@@ -49,6 +49,28 @@ QVariant fromEngine(FieldType type, const QVariant &raw) {
     return raw;
 }
 
+// True when an engine value already has the form a field of that type keeps.
+bool inFieldForm(FieldType type, const QVariant &raw) {
+    switch (raw.typeId()) {
+    case QMetaType::UnknownType:
+        return true;
+    case QMetaType::Double:
+        return type == FieldType::Float || type == FieldType::DateTime;
+    case QMetaType::LongLong:
+        return type == FieldType::Integer;
+    case QMetaType::QString:
+        return type == FieldType::Text || type == FieldType::Memo;
+    case QMetaType::QByteArray:
+        return type == FieldType::Blob;
+    default:
+        return false;
+    }
+}
+
+void toFieldForm(FieldType type, QVariant &value) {
+    if (!inFieldForm(type, value)) value = fromEngine(type, value);
+}
+
 // The type of a computed column, judged by its first non-null value.
 FieldType inferType(const QVariant &value) {
     switch (value.typeId()) {
@@ -176,7 +198,7 @@ void Query::buildFields(std::vector<ColumnInfo> infos) {
     }
     for (int r = 0; r < m_rows.size(); ++r) {
         QVariant *row = m_rows.rowData(r);
-        for (int c = 0; c < columns; ++c) row[c] = fromEngine(m_fields[std::size_t(c)].dataType(), row[c]);
+        for (int c = 0; c < columns; ++c) toFieldForm(m_fields[std::size_t(c)].dataType(), row[c]);
     }
     m_largeModified.assign(std::size_t(columns), false);
 }
@@ -202,7 +224,7 @@ bool Query::fetchBatch() {
         }
         ++m_rowsFetched;
         if (typed)
-            for (int c = 0; c < columns; ++c) row[c] = fromEngine(m_fields[std::size_t(c)].dataType(), row[c]);
+            for (int c = 0; c < columns; ++c) toFieldForm(m_fields[std::size_t(c)].dataType(), row[c]);
     }
     return true;
 }
