@@ -112,10 +112,10 @@ BlockStatements translateBlockBody(NodeSpan nodes, const BlockContext &context, 
     throw DatabaseError(QStringLiteral("PLS-00103: encountered the end of the text when expecting END;"));
 }
 
-Translation translateAnonymousBlock(NodeSpan nodes, const OracleCatalog &catalog) {
-    size_t end = 0;
-    BlockStatements body = translateBlockBody(nodes, BlockContext{catalog}, end);
-    if (end != nodes.size()) throwTextAfterStatement();
+namespace {
+
+// A block runs as one unit; an empty one still runs a statement, so that it says it ran.
+Translation blockTranslation(BlockStatements body) {
     if (body.statements.empty()) body.statements.push_back({kNoOperation.toString(), {}});
     Translation translation;
     translation.statements = std::move(body.statements);
@@ -124,15 +124,19 @@ Translation translateAnonymousBlock(NodeSpan nodes, const OracleCatalog &catalog
     return translation;
 }
 
+} // namespace
+
+Translation translateAnonymousBlock(NodeSpan nodes, const OracleCatalog &catalog) {
+    size_t end = 0;
+    BlockStatements body = translateBlockBody(nodes, BlockContext{catalog}, end);
+    if (end != nodes.size()) throwTextAfterStatement();
+    return blockTranslation(std::move(body));
+}
+
 Translation translateCall(NodeSpan nodes, const OracleCatalog &catalog) {
     BlockStatements body;
     translateBlockStatement(nodes.subspan(1), BlockContext{catalog}, 0, body);
-    if (body.statements.empty()) body.statements.push_back({kNoOperation.toString(), {}});
-    Translation translation;
-    translation.statements = std::move(body.statements);
-    translation.block = true;
-    translation.changesCatalog = body.writesCatalogTable;
-    return translation;
+    return blockTranslation(std::move(body));
 }
 
 } // namespace nexor::db::sqlite

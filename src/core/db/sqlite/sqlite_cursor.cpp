@@ -121,7 +121,7 @@ void SqliteCursor::execute(const ParamLookup &lookup) {
     close();
     m_changes = 0;
     sqlite3 *db = m_state->db();
-    if (m_translation->statements.size() != 1) {
+    if (m_translation->block || m_translation->statements.size() != 1) {
         runBlock(lookup);
     } else {
         const SqliteStatement &statement = m_translation->statements.front();
