@@ -28,7 +28,7 @@ using ParamLookup = std::function<std::optional<BoundValue>(const QString &name)
 
 // One statement's cursor (one prepared text, possibly several engine statements for a block).
 // Values come out as the engine holds them: null, qint64, double, QString or QByteArray;
-// declared DATE columns come out as day counts (double).
+// declared DATE columns come out as day counts and declared NUMBER columns as doubles.
 class Cursor {
 public:
     virtual ~Cursor() = default;

@@ -198,31 +198,34 @@ void SqliteCursor::step() {
     throw DatabaseError(message, error);
 }
 
+// setValue reuses a slot that held a value of the same type, which is the rule when a
+// query's rows are read into recycled storage.
 void SqliteCursor::readRow(QVariant *row) const {
     const int count = int(m_columns.size());
     for (int c = 0; c < count; ++c) {
         switch (sqlite3_column_type(m_stmt, c)) {
         case SQLITE_INTEGER:
-            row[c] = qint64(sqlite3_column_int64(m_stmt, c));
+            if (m_columns[std::size_t(c)].type == FieldType::Float) row[c].setValue(sqlite3_column_double(m_stmt, c));
+            else row[c].setValue(qint64(sqlite3_column_int64(m_stmt, c)));
             break;
         case SQLITE_FLOAT:
-            row[c] = sqlite3_column_double(m_stmt, c);
+            row[c].setValue(sqlite3_column_double(m_stmt, c));
             break;
         case SQLITE_TEXT: {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
             const int bytes = sqlite3_column_bytes(m_stmt, c);
             if (m_columns[std::size_t(c)].type == FieldType::DateTime) {
                 if (auto day = isoToDayCount(QLatin1StringView(text, bytes))) {
-                    row[c] = *day;
+                    row[c].setValue(*day);
                     break;
                 }
             }
-            row[c] = QString::fromUtf8(text, bytes);
+            row[c].setValue(QString::fromUtf8(text, bytes));
             break;
         }
         case SQLITE_BLOB: {
             const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
-            row[c] = QByteArray(data, sqlite3_column_bytes(m_stmt, c));
+            row[c].setValue(QByteArray(data, sqlite3_column_bytes(m_stmt, c)));
             break;
         }
         default:
