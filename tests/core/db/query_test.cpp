@@ -231,3 +231,43 @@ TEST_F(DbFixture, RowsAreFetchedLazily) {
     EXPECT_EQ(q.field(0).asInteger(), 251);
     EXPECT_LT(q.rowsFetched(), 1000);
 }
+
+TEST_F(DbFixture, DeletingMovesToTheNextRowOrBackToThePriorOne) {
+    createPeople();
+    Query q;
+    q.setSqlText("SELECT ID FROM PESSOA ORDER BY ID");
+    q.setCachedUpdates(true);
+    q.open();
+    q.next();
+    q.deleteRecord();  // 2
+    EXPECT_EQ(q.field(0).asInteger(), 3);
+    q.deleteRecord();  // 3, the last
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+    EXPECT_FALSE(q.eof());
+    q.deleteRecord();  // 1, the only one left
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.deleteRecord(), DatabaseError);
+    EXPECT_EQ(q.recordCount(), 0);
+    q.cancelUpdates();
+    EXPECT_EQ(q.recordCount(), 3);
+}
+
+TEST_F(DbFixture, AForwardOnlyQueryReadsEveryRowOnce) {
+    sqlite3_exec(handle,
+                 "CREATE VIEW MIL AS WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM N WHERE X < 1000) "
+                 "SELECT X FROM N",
+                 nullptr, nullptr, nullptr);
+    Query q;
+    q.setUniDirectional(true);
+    q.setSqlText("SELECT X FROM MIL");
+    q.open();
+    qint64 sum = 0;
+    int rows = 0;
+    for (; !q.eof(); q.next()) {
+        sum += q.field(0).asInteger();
+        ++rows;
+    }
+    EXPECT_EQ(rows, 1000);
+    EXPECT_EQ(sum, 500500);
+}
