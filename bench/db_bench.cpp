@@ -90,10 +90,11 @@ void PointLookup_CApi(benchmark::State &state) {
     }
 }
 
-void ReadAll_Query(benchmark::State &state) {
+void readAllThroughQuery(benchmark::State &state, bool uniDirectional) {
     bench();
     for (auto _ : state) {
         Query q;
+        q.setUniDirectional(uniDirectional);
         q.setSqlText("SELECT ID, NOME, VALOR, DATA FROM ITEM");
         q.open();
         double sum = 0;
@@ -103,19 +104,8 @@ void ReadAll_Query(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void ReadAll_Query_UniDirectional(benchmark::State &state) {
-    bench();
-    for (auto _ : state) {
-        Query q;
-        q.setUniDirectional(true);
-        q.setSqlText("SELECT ID, NOME, VALOR, DATA FROM ITEM");
-        q.open();
-        double sum = 0;
-        for (; !q.eof(); q.next()) sum += q.field(2).asFloat();
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
+void ReadAll_Query(benchmark::State &state) { readAllThroughQuery(state, false); }
+void ReadAll_Query_UniDirectional(benchmark::State &state) { readAllThroughQuery(state, true); }
 
 void ReadAll_Cursor(benchmark::State &state) {
     bench();
