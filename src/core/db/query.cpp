@@ -159,20 +159,26 @@ void Query::open() {
         m_rowsAffected = cursor->rowsAffected();
         throw DatabaseError(QStringLiteral("A instrução não retorna linhas: use a execução em vez da abertura"));
     }
-    m_database = &db;
-    db.registerQuery(this);
-    m_cursor = std::move(cursor);
     std::vector<ColumnInfo> columns;
-    for (int c = 0; c < m_cursor->columnCount(); ++c) columns.push_back(m_cursor->column(c));
+    for (int c = 0; c < cursor->columnCount(); ++c) columns.push_back(cursor->column(c));
+    m_cursor = std::move(cursor);
     m_fields.clear();
     m_rows.reset(int(columns.size()));
     m_rowsFetched = 0;
-    fetchBatch();
+    try {
+        fetchBatch();
+    } catch (...) {
+        m_cursor.reset();
+        m_rows.reset(0);
+        throw;
+    }
     buildFields(columns);
+    m_database = &db;
+    db.registerQuery(this);
     m_state = State::Browse;
     m_current = -1;
     setCurrentRow(nextVisible(0));
-    m_eof = m_bof = m_current < 0;
+    m_eof = m_current < 0;
     m_bof = true;
     emit stateChanged();
     emit recordChanged();
