@@ -146,19 +146,41 @@ void Query::bindAndExecute(Cursor &cursor) {
     });
 }
 
+std::unique_ptr<Cursor> Query::prepareAndExecute() {
+    if (m_sql.isEmpty() || sqlText().trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
+    Database &db = database();
+    db.open();
+    std::unique_ptr<Cursor> cursor = db.driver().prepare(sqlText());
+    bindAndExecute(*cursor);
+    if (cursor->columnCount() == 0) m_rowsAffected = cursor->rowsAffected();
+    return cursor;
+}
+
 void Query::open() {
     if (isActive()) return;
     if (m_sql.isEmpty() || sqlText().trimmed().isEmpty())
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
     runHook(beforeOpen);
-    Database &db = database();
-    db.open();
-    std::unique_ptr<Cursor> cursor = db.driver().prepare(sqlText());
-    bindAndExecute(*cursor);
-    if (cursor->columnCount() == 0) {
-        m_rowsAffected = cursor->rowsAffected();
+    std::unique_ptr<Cursor> cursor = prepareAndExecute();
+    if (cursor->columnCount() == 0)
         throw DatabaseError(QStringLiteral("A instrução não retorna linhas: use a execução em vez da abertura"));
+    adoptCursor(std::move(cursor));
+}
+
+bool Query::run() {
+    close();
+    std::unique_ptr<Cursor> cursor = prepareAndExecute();
+    if (cursor->columnCount() == 0) {
+        cursor->close();
+        return false;
     }
+    adoptCursor(std::move(cursor));
+    return true;
+}
+
+void Query::adoptCursor(std::unique_ptr<Cursor> cursor) {
+    Database &db = database();
     std::vector<ColumnInfo> columns;
     for (int c = 0; c < cursor->columnCount(); ++c) columns.push_back(cursor->column(c));
     m_cursor = std::move(cursor);
@@ -264,14 +286,7 @@ void Query::close() {
 
 void Query::execSql() {
     close();
-    if (m_sql.isEmpty() || sqlText().trimmed().isEmpty())
-        throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
-    Database &db = database();
-    db.open();
-    std::unique_ptr<Cursor> cursor = db.driver().prepare(sqlText());
-    bindAndExecute(*cursor);
-    m_rowsAffected = cursor->rowsAffected();
-    cursor->close();
+    prepareAndExecute()->close();
 }
 
 int Query::nextVisible(int from) {

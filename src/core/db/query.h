@@ -50,6 +50,9 @@ public:
     void open();
     void close();
     void execSql();  // runs a statement that returns no rows
+    // Runs any statement: one that returns rows opens the query and gives true; any other
+    // runs to its end, leaves its count in rowsAffected() and gives false.
+    bool run();
     bool isActive() const { return m_state != State::Inactive; }
     qint64 rowsAffected() const { return m_rowsAffected; }
 
@@ -124,6 +127,8 @@ private:
     void enterInsert(int at);
     void runHook(const Hook &hook) { if (hook) hook(*this); }
     void bindAndExecute(Cursor &cursor);
+    std::unique_ptr<Cursor> prepareAndExecute();  // rowsAffected() set when it has no rows
+    void adoptCursor(std::unique_ptr<Cursor> cursor);
 
     void buildFields(std::vector<ColumnInfo> columns);
     bool fetchBatch();  // false when the engine has no more rows

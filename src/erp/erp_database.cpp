@@ -1,0 +1,66 @@
+#include "erp/erp_database.h"
+
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/db/sqlite/sqlite_driver.h"
+#include "core/errors.h"
+#include "erp/demo/demo_data.h"
+#include "erp/erp_schema.h"
+#include "erp/erp_session.h"
+#include "erp/role_password.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace nexor::erp {
+
+namespace {
+
+void runAll(const QString &connectionName, const QStringList &statements) {
+    for (const QString &statement : statements) {
+        db::Query q;
+        q.setDatabaseName(connectionName);
+        q.setSqlText(statement);
+        q.execSql();
+    }
+}
+
+void fillNewDatabase(sqlite3 *handle, const QString &rolePassword, DemoData demo) {
+    db::Database database(uniqueConnectionName(QStringLiteral("ERP-INIT")));
+    database.attach(handle);
+    db::Transaction transaction(database);
+    runAll(database.databaseName(), erpTables());
+    runAll(database.databaseName(), erpPackages());
+    runAll(database.databaseName(), erpSecurity(rolePassword));
+    if (demo == DemoData::With) insertDemoData(database.databaseName());
+    transaction.commit();
+}
+
+} // namespace
+
+void createErpDatabase(const QString &path, DemoData demo) {
+    const QFileInfo target(path);
+    if (target.exists()) throw FileError(QStringLiteral("O arquivo %1 já existe e não será substituído").arg(path));
+    if (!target.absoluteDir().exists())
+        throw FileError(QStringLiteral("A pasta %1 não existe").arg(target.absolutePath()));
+    const QString rolePassword = rolePasswordForNewDatabase();
+
+    // Built under a temporary name beside the target and renamed when complete.
+    QTemporaryFile building(target.absoluteFilePath() + QStringLiteral(".XXXXXX.creating"));
+    if (!building.open()) throw FileError(QStringLiteral("Não foi possível criar %1: %2").arg(path, building.errorString()));
+    building.close();
+    sqlite3 *handle = db::sqlite::SqliteDriver::openHandle(building.fileName(), true);
+    try {
+        fillNewDatabase(handle, rolePassword, demo);
+    } catch (...) {
+        db::sqlite::SqliteDriver::closeHandle(handle);
+        throw;
+    }
+    db::sqlite::SqliteDriver::closeHandle(handle);
+    if (!building.rename(target.absoluteFilePath()))
+        throw FileError(QStringLiteral("Não foi possível criar %1: %2").arg(path, building.errorString()));
+    building.setAutoRemove(false);
+}
+
+} // namespace nexor::erp

@@ -1,0 +1,65 @@
+#include "erp/erp_session.h"
+
+#include "core/db/database.h"
+#include "core/db/database_error.h"
+#include "core/db/query.h"
+#include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/sqlite_driver.h"
+#include "core/text.h"
+
+#include <QFileInfo>
+#include <atomic>
+
+namespace nexor::erp {
+
+using db::DatabaseError;
+using db::sqlite::SqliteDriver;
+
+QString uniqueConnectionName(const QString &prefix) {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("%1#%2").arg(prefix).arg(++counter);
+}
+
+ErpSession::ErpSession(const QString &path, const QString &user) : m_path(path), m_user(asciiUpper(trimBlanks(user))) {
+    if (m_user.isEmpty()) throw DatabaseError(QStringLiteral("Informe o usuário do banco de dados"));
+    if (!QFileInfo(path).isFile()) throw DatabaseError(QStringLiteral("Banco de dados não encontrado: %1").arg(path));
+    m_handle = SqliteDriver::openHandle(path, false);
+    try {
+        db::sqlite::setSessionContext(m_handle, QStringLiteral("USERENV"), QStringLiteral("SESSION_USER"), m_user);
+        m_database = std::make_unique<db::Database>(uniqueConnectionName(QStringLiteral("ERP")));
+        m_database->attach(m_handle);
+        checkUser();
+        setDefaultCompany();
+    } catch (...) {
+        m_database.reset();
+        SqliteDriver::closeHandle(m_handle);
+        throw;
+    }
+}
+
+ErpSession::~ErpSession() {
+    m_database.reset();
+    SqliteDriver::closeHandle(m_handle);
+}
+
+std::unique_ptr<db::Query> ErpSession::query(const QString &sql) const {
+    auto q = std::make_unique<db::Query>();
+    q->setDatabaseName(m_database->databaseName());
+    q->setSqlText(sql);
+    return q;
+}
+
+void ErpSession::checkUser() {
+    const auto q = query(QStringLiteral("SELECT COUNT(1) FROM sys.user$ WHERE name = :name AND type# = 1"));
+    q->paramByName(QStringLiteral("name")).setValue(m_user);
+    q->open();
+    if (q->field(0).asInteger() == 0)
+        throw DatabaseError(QStringLiteral("ORA-01017: usuário %1 não cadastrado no banco de dados").arg(m_user));
+}
+
+void ErpSession::setDefaultCompany() {
+    const auto q = query(QStringLiteral("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA((SELECT NVL(MAX(empresa_padrao), 1) FROM nexor.config_nexor)); END;"));
+    q->execSql();
+}
+
+} // namespace nexor::erp

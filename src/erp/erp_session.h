@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace nexor::db {
+class Database;
+class Query;
+} // namespace nexor::db
+
+namespace nexor::erp {
+
+// One session of a database user on an ERP database file, as the ERP's server would open it:
+// the native handle that host and patch modules share, the session's user (USER) and its
+// current company (the configured default company, 1 when there is none). The session owns
+// the handle and a connection of its own on it for the host's statements.
+class ErpSession {
+public:
+    // Throws when the file or the user does not exist (user names match without regard to case).
+    ErpSession(const QString &path, const QString &user);
+    ~ErpSession();
+    ErpSession(const ErpSession &) = delete;
+    ErpSession &operator=(const ErpSession &) = delete;
+
+    sqlite3 *handle() const { return m_handle; }
+    const QString &user() const { return m_user; }
+    const QString &path() const { return m_path; }
+
+    db::Database &database() { return *m_database; }
+    // A query on this session's connection, with the statement's text.
+    std::unique_ptr<db::Query> query(const QString &sql) const;
+
+private:
+    void checkUser();
+    void setDefaultCompany();
+
+    QString m_path;
+    QString m_user;
+    sqlite3 *m_handle = nullptr;
+    std::unique_ptr<db::Database> m_database;
+};
+
+// A connection name of its own, so that sessions never find each other's connection.
+QString uniqueConnectionName(const QString &prefix);
+
+} // namespace nexor::erp
