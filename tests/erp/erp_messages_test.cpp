@@ -1,0 +1,38 @@
+#include "erp_fixture.h"
+
+using nexor::erp::ErpSession;
+
+namespace {
+
+class ErpMessagesTest : public ErpFixture {};
+
+QVariant userMessage(ErpSession &session, const QVariant &raw) {
+    const auto q = session.query(QStringLiteral("select nexor.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+    q->paramByName(QStringLiteral("1")).setValue(raw, nexor::db::FieldType::Text);
+    q->open();
+    return q->field(0).value();
+}
+
+TEST_F(ErpMessagesTest, RawEngineTextsBecomeTextsForTheUser) {
+    ErpSession &session = open(emptyDatabase());
+    const struct {
+        const char *raw;
+        const char *expected;
+    } cases[] = {
+        {"ORA-00001: unique constraint (NEXOR_FIN.OCORRENCIA_PAGAR.ID_OCORRENCIA_PAGAR) violated",
+         "Registro já cadastrado: já existe outro registro com o mesmo valor. (NEXOR_FIN.OCORRENCIA_PAGAR.ID_OCORRENCIA_PAGAR)"},
+        {"ORA-01400: cannot insert NULL into (NEXOR_FIN.OCORRENCIA_PAGAR.DESCRICAO)",
+         "Campo obrigatório não informado. (NEXOR_FIN.OCORRENCIA_PAGAR.DESCRICAO)"},
+        {"ORA-02292: integrity constraint violated - child record found",
+         "Este registro não pode ser excluído: existem registros dependentes dele."},
+        {"ORA-02291: integrity constraint violated - parent key not found",
+         "Registro relacionado não cadastrado: informe um código existente."},
+        {"ORA-20001: Título já baixado", "Título já baixado"},
+        {"database is locked", "database is locked"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(userMessage(session, QString::fromUtf8(c.raw)).toString(), QString::fromUtf8(c.expected)) << c.raw;
+    EXPECT_TRUE(userMessage(session, QVariant()).isNull());
+}
+
+} // namespace
