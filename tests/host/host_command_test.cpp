@@ -1,0 +1,130 @@
+#include "host/command_line.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+class HostCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("NEXOR_ROLE_PASSWORD", "HOSTTESTROLEPASSWORD");
+        qputenv("NEXOR_DEPLOYMENT_FILE", dir.filePath(QStringLiteral("deployment.ini")).toUtf8());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        path = dir.filePath(QStringLiteral("erp.db"));
+    }
+
+    Outcome run(const QStringList &arguments) {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const int code = nexor::host::runCommandLine(arguments, outStream, errStream);
+        outStream.flush();
+        errStream.flush();
+        return {code, out, err};
+    }
+
+    Outcome sql(const QStringList &statements) { return run(QStringList{QStringLiteral("sql"), QStringLiteral("--db"), path} + statements); }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(HostCommandTest, SqlPrintsRowsAndChangedRowCounts) {
+    ASSERT_EQ(run({QStringLiteral("init-db"), path}).exitCode, 0);
+    const Outcome outcome = sql({
+        QStringLiteral("INSERT INTO nexor_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Tab\there')"),
+        QStringLiteral("INSERT INTO nexor_fis.empresa (codigo_empresa, razao_social, nome_fantasia) VALUES (2, 'Dois', 'D')"),
+        QStringLiteral("UPDATE nexor_fis.empresa SET cgc = '1'"),
+        QStringLiteral("select codigo_empresa, razao_social, nome_fantasia, "
+                       "TO_DATE('05/03/2024 14:30:15', 'DD/MM/YYYY HH24:MI:SS') quando, 2.5 valor "
+                       "from nexor_fis.empresa order by 1"),
+    });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    EXPECT_EQ(outcome.out, QStringLiteral("1\n1\n2\n"
+                                          "CODIGO_EMPRESA\tRAZAO_SOCIAL\tNOME_FANTASIA\tQUANDO\tVALOR\n"
+                                          "1\tTab\\there\t\t05/03/2024 14:30:15\t2.5\n"
+                                          "2\tDois\tD\t05/03/2024 14:30:15\t2.5\n"));
+}
+
+// The first failing statement ends the command: its message on stderr, exit code 1, and the
+// statements after it do not run.
+TEST_F(HostCommandTest, SqlStopsAtTheFirstError) {
+    ASSERT_EQ(run({QStringLiteral("init-db"), path}).exitCode, 0);
+    const Outcome failed = sql({
+        QStringLiteral("INSERT INTO nexor_ger.grupo_empenho (codigo_grupo_empenho, descricao) VALUES (1, 'Um')"),
+        QStringLiteral("select * from nexor_fis.nao_existe"),
+        QStringLiteral("INSERT INTO nexor_ger.grupo_empenho (codigo_grupo_empenho, descricao) VALUES (2, 'Dois')"),
+    });
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, QStringLiteral("1\n"));
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("NAO_EXISTE"), Qt::CaseInsensitive)) << failed.err.toStdString();
+    EXPECT_EQ(sql({QStringLiteral("select codigo_grupo_empenho from nexor_ger.grupo_empenho")}).out,
+              QStringLiteral("CODIGO_GRUPO_EMPENHO\n1\n"));
+}
+
+TEST_F(HostCommandTest, RefusalsAndUsageMistakes) {
+    ASSERT_EQ(run({QStringLiteral("init-db"), path}).exitCode, 0);
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("init-db"), path}, 1, "já existe"},
+        {{QStringLiteral("init-db")}, 2, "init-db precisa"},
+        {{QStringLiteral("init-db"), path, QStringLiteral("--force")}, 2, "Opção desconhecida: --force"},
+        {{QStringLiteral("sql"), QStringLiteral("--db"), path}, 2, "pelo menos uma instrução"},
+        {{QStringLiteral("sql"), QStringLiteral("--db")}, 2, "precisa de um valor"},
+        {{QStringLiteral("sql"), QStringLiteral("--db"), path, QStringLiteral("--user"), QStringLiteral("ninguem"),
+          QStringLiteral("select 1 from dual")},
+         1, "NINGUEM"},
+        {{QStringLiteral("sql"), QStringLiteral("--db"), dir.filePath(QStringLiteral("none.db")), QStringLiteral("select 1 from dual")},
+         1, "não encontrado"},
+        {{QStringLiteral("frobnicate")}, 2, "Comando desconhecido"},
+    };
+    for (const auto &c : cases) {
+        const Outcome outcome = run(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(outcome.err.contains(QString::fromUtf8(c.message))) << outcome.err.toStdString();
+    }
+}
+
+// Without --db the demo database in the user's data folder is used, and made on first use.
+TEST_F(HostCommandTest, DefaultDatabaseIsCreatedOnFirstUse) {
+    const QString select = QStringLiteral("select count(*) n from nexor_fis.empresa");
+    const Outcome first = run({QStringLiteral("sql"), select});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("nexor/demo.db"))) << first.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("data/nexor/demo.db"))));
+    const Outcome second = run({QStringLiteral("sql"), select});
+    EXPECT_EQ(second.err, QString());
+    EXPECT_EQ(second.out, first.out);
+}
+
+// The executable itself, as a newcomer runs it.
+TEST_F(HostCommandTest, ExecutableCreatesAndQueriesADemoDatabase) {
+    QProcess process;
+    process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("init-db"), path, QStringLiteral("--demo")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+
+    process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("sql"), QStringLiteral("--db"), path,
+                                                         QStringLiteral("select razao_social from nexor_fis.empresa where codigo_empresa = 1")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("RAZAO_SOCIAL"));
+}
+
+} // namespace
