@@ -6,16 +6,24 @@
 
 namespace nexor::db::sqlite {
 
-void OracleCatalog::addSequence(const QString &upperQualifiedName) {
-    m_sequences.insert(upperQualifiedName);
+void OracleCatalog::addSchemaOf(const QString &upperQualifiedName) {
     const qsizetype dot = upperQualifiedName.indexOf(u'.');
     if (dot > 0) m_schemas.insert(upperQualifiedName.left(dot));
 }
 
+void OracleCatalog::addSequence(const QString &upperQualifiedName) {
+    m_sequences.insert(upperQualifiedName);
+    addSchemaOf(upperQualifiedName);
+}
+
+void OracleCatalog::addTemporaryTable(const QString &upperQualifiedName) {
+    m_temporaryTables.insert(upperQualifiedName);
+    addSchemaOf(upperQualifiedName);
+}
+
 void OracleCatalog::addRoutine(const OracleRoutine &routine) {
     m_routines.insert(routine.name, routine);
-    const qsizetype dot = routine.name.indexOf(u'.');
-    if (dot > 0) m_schemas.insert(routine.name.left(dot));
+    addSchemaOf(routine.name);
 }
 
 OracleCatalog OracleCatalog::load(sqlite3 *db) {
@@ -27,6 +35,9 @@ OracleCatalog OracleCatalog::load(sqlite3 *db) {
                });
     if (hasTable(db, "ORA$SEQUENCE"))
         forEachRow(db, "SELECT NAME FROM \"ORA$SEQUENCE\"", [&](sqlite3_stmt *row) { catalog.addSequence(columnText(row, 0)); });
+    if (hasTable(db, "ORA$TEMPORARY_TABLE"))
+        forEachRow(db, "SELECT NAME FROM \"ORA$TEMPORARY_TABLE\"",
+                   [&](sqlite3_stmt *row) { catalog.addTemporaryTable(columnText(row, 0)); });
     if (hasTable(db, "ORA$ROUTINE"))
         forEachRow(db, "SELECT NAME, KIND, PARAMETERS, BODY FROM \"ORA$ROUTINE\"", [&](sqlite3_stmt *row) {
             OracleRoutine routine;
