@@ -19,12 +19,14 @@ struct OracleRoutine {
     QString body;
 };
 
-// What the translator needs to know of the database: which names are schemas, sequences
-// and routines. Loaded from the database's own catalog, never written into the code.
+// What the translator needs to know of the database: which names are schemas, sequences,
+// global temporary tables and routines. Loaded from the database's own catalog, never
+// written into the code.
 class OracleCatalog {
 public:
     bool isSchema(const QString &upperName) const { return m_schemas.contains(upperName); }
     bool isSequence(const QString &upperQualifiedName) const { return m_sequences.contains(upperQualifiedName); }
+    bool isTemporaryTable(const QString &upperQualifiedName) const { return m_temporaryTables.contains(upperQualifiedName); }
     const OracleRoutine *routine(const QString &upperQualifiedName) const {
         auto it = m_routines.constFind(upperQualifiedName);
         return it == m_routines.constEnd() ? nullptr : &it.value();
@@ -32,15 +34,19 @@ public:
 
     void addSchema(const QString &upperName) { m_schemas.insert(upperName); }
     void addSequence(const QString &upperQualifiedName);
+    void addTemporaryTable(const QString &upperQualifiedName);
     void addRoutine(const OracleRoutine &routine);
 
-    // Reads sqlite_master (tables named SCHEMA.TABLE reveal their schema), ORA$SEQUENCE and
-    // ORA$ROUTINE. Missing catalog tables mean no sequences or routines.
+    // Reads sqlite_master (tables named SCHEMA.TABLE reveal their schema), ORA$SEQUENCE,
+    // ORA$TEMPORARY_TABLE and ORA$ROUTINE. Missing catalog tables mean none of their kind.
     static OracleCatalog load(sqlite3 *db);
 
 private:
+    void addSchemaOf(const QString &upperQualifiedName);
+
     QSet<QString> m_schemas;
     QSet<QString> m_sequences;
+    QSet<QString> m_temporaryTables;
     QHash<QString, OracleRoutine> m_routines;
 };
 

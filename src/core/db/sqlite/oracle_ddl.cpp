@@ -94,6 +94,17 @@ Translation createView(NodeSpan nodes, const OracleCatalog &catalog, bool orRepl
     return catalogChange({create});
 }
 
+// The table is created at once on this handle and recorded for every handle to create its
+// own (TEMP tables are private to their handle, and found before main tables of the name).
+Translation createTemporaryTable(NodeSpan nodes, const OracleCatalog &catalog) {
+    const TemporaryTableDefinition table = translateTemporaryTable(nodes, catalog);
+    const QString definition = sqliteObjectName(table.name) + u' ' + table.columns;
+    return catalogChange({QStringLiteral("CREATE TEMP TABLE ") + definition, kCreateTemporaryTableTable.toString(),
+                          QStringLiteral("INSERT INTO \"ORA$TEMPORARY_TABLE\"(NAME, DDL) VALUES (%1, %2)")
+                              .arg(sqlStringLiteral(table.name.join(u'.')),
+                                   sqlStringLiteral(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + definition))});
+}
+
 Translation create(NodeSpan nodes, const OracleCatalog &catalog) {
     size_t i = 1;
     const bool orReplace = isWordPair(nodes, 1, u"OR", u"REPLACE");
@@ -104,7 +115,8 @@ Translation create(NodeSpan nodes, const OracleCatalog &catalog) {
     if (kind.isWord(u"VIEW") || ((kind.isWord(u"FORCE") || kind.isWord(u"NOFORCE")) && rest.size() > 1 && rest[1].isWord(u"VIEW")))
         return createView(rest, catalog, orReplace);
     if (orReplace) throwUnsupported(QStringLiteral("CREATE OR REPLACE %1").arg(kind.token.text.toUpper()));
-    if (kind.isWord(u"TABLE") || kind.isWord(u"GLOBAL")) return catalogChange({translateCreateTable(rest, catalog)});
+    if (kind.isWord(u"TABLE")) return catalogChange({translateCreateTable(rest, catalog)});
+    if (kind.isWord(u"GLOBAL")) return createTemporaryTable(rest, catalog);
     if (kind.isWord(u"INDEX") || kind.isWord(u"UNIQUE") || kind.isWord(u"BITMAP"))
         return catalogChange({translateCreateIndex(rest, catalog)});
     if (kind.isWord(u"SEQUENCE")) return createSequence(rest);
@@ -116,7 +128,7 @@ QString catalogRowDeletion(QStringView table, const QString &condition) {
     return QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(table.toString(), condition);
 }
 
-Translation drop(NodeSpan nodes) {
+Translation drop(NodeSpan nodes, const OracleCatalog &catalog) {
     if (nodes.size() < 3) throwSyntaxError(QStringLiteral("DROP what?"));
     const SqlNode &kind = nodes[1];
     size_t i = 2;
@@ -127,6 +139,9 @@ Translation drop(NodeSpan nodes) {
         if (isWordPair(nodes, qsizetype(i), u"CASCADE", u"CONSTRAINTS")) i += 2;
         if (i < nodes.size() && nodes[i].isWord(u"PURGE")) ++i;
         expectEnd(nodes, i);
+        if (catalog.isTemporaryTable(stored))
+            return catalogChange({catalogRowDeletion(u"ORA$TEMPORARY_TABLE", QStringLiteral("NAME = ") + sqlStringLiteral(stored)),
+                                  QStringLiteral("DROP TABLE IF EXISTS temp.") + sqliteObjectName(name)});
         return catalogChange({QStringLiteral("DROP TABLE ") + sqliteObjectName(name)});
     }
     expectEnd(nodes, i);
@@ -205,7 +220,7 @@ Translation catalogChange(const QStringList &statements) {
 Translation translateDdl(NodeSpan statement, const OracleCatalog &catalog) {
     const SqlNode &first = statement.front();
     if (first.isWord(u"CREATE")) return create(statement, catalog);
-    if (first.isWord(u"DROP")) return drop(statement);
+    if (first.isWord(u"DROP")) return drop(statement, catalog);
     if (first.isWord(u"TRUNCATE")) return truncate(statement);
     if (first.isWord(u"ALTER")) return alter(statement, catalog);
     if (first.isWord(u"COMMENT")) {

@@ -138,30 +138,8 @@ bool isTableConstraint(NodeSpan item) {
            (first.isWord(u"UNIQUE") && item.size() > 1 && item[1].group) || (first.isWord(u"CHECK") && item.size() > 1 && item[1].group);
 }
 
-} // namespace
-
-QString translateColumnDefinition(NodeSpan item, const OracleCatalog &catalog) {
-    if (item.empty() || !item.front().isName()) throwSyntaxError(QStringLiteral("expected a column definition"));
-    size_t typeEnd = 1;
-    while (typeEnd < item.size() && !startsConstraint(item[typeEnd])) ++typeEnd;
-    SqlWriter out;
-    out << sqliteName(item.front().token) << translateDataType(item.subspan(1, typeEnd - 1));
-    constraints(item, typeEnd, catalog, out);
-    return out.text();
-}
-
-QString translateCreateTable(NodeSpan nodes, const OracleCatalog &catalog) {
-    if (!nodes.front().isWord(u"TABLE")) throwUnsupported(QStringLiteral("CREATE %1 (a temporary table)").arg(oracleText(nodes.first(std::min<size_t>(3, nodes.size()))).toUpper()));
-    size_t i = 1;
-    const QString table = sqliteObjectName(readObjectName(nodes, i));
-    if (i < nodes.size() && nodes[i].isWord(u"AS")) {
-        ParameterMarkers parameters;
-        OracleScope scope{catalog, parameters};
-        return QStringLiteral("CREATE TABLE %1 AS %2").arg(table, translateQuery(nodes.subspan(i + 1), scope));
-    }
-    const SqlNode &columns = groupAt(nodes, i, "CREATE TABLE");
-    if (i + 1 < nodes.size() && !isPhysicalOption(nodes[i + 1]))
-        throwUnsupported(QStringLiteral("The table option '%1'").arg(nodes[i + 1].token.text));
+// The column list of CREATE TABLE, in parentheses: column definitions and table constraints.
+QString tableElements(const SqlNode &columns, const OracleCatalog &catalog) {
     const std::vector<NodeSpan> definitions = splitAt(columns.children, u',');
     QStringList keyColumns;
     for (NodeSpan item : definitions)
@@ -179,7 +157,60 @@ QString translateCreateTable(NodeSpan nodes, const OracleCatalog &catalog) {
             items << translateColumnDefinition(item, catalog) + (key ? QStringLiteral(" NOT NULL") : QString());
         }
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, items.join(QStringLiteral(", ")));
+    return u'(' + items.join(QStringLiteral(", ")) + u')';
+}
+
+// Only storage and physical options may follow the column list.
+void refuseTableOptions(NodeSpan nodes, size_t i) {
+    if (i < nodes.size() && !isPhysicalOption(nodes[i]))
+        throwUnsupported(QStringLiteral("The table option '%1'").arg(nodes[i].token.text));
+}
+
+} // namespace
+
+QString translateColumnDefinition(NodeSpan item, const OracleCatalog &catalog) {
+    if (item.empty() || !item.front().isName()) throwSyntaxError(QStringLiteral("expected a column definition"));
+    size_t typeEnd = 1;
+    while (typeEnd < item.size() && !startsConstraint(item[typeEnd])) ++typeEnd;
+    SqlWriter out;
+    out << sqliteName(item.front().token) << translateDataType(item.subspan(1, typeEnd - 1));
+    constraints(item, typeEnd, catalog, out);
+    return out.text();
+}
+
+QString translateCreateTable(NodeSpan nodes, const OracleCatalog &catalog) {
+    if (!nodes.front().isWord(u"TABLE")) throwSyntaxError(QStringLiteral("expected CREATE TABLE"));
+    size_t i = 1;
+    const QString table = sqliteObjectName(readObjectName(nodes, i));
+    if (i < nodes.size() && nodes[i].isWord(u"AS")) {
+        ParameterMarkers parameters;
+        OracleScope scope{catalog, parameters};
+        return QStringLiteral("CREATE TABLE %1 AS %2").arg(table, translateQuery(nodes.subspan(i + 1), scope));
+    }
+    const SqlNode &columns = groupAt(nodes, i, "CREATE TABLE");
+    refuseTableOptions(nodes, i + 1);
+    return QStringLiteral("CREATE TABLE %1 %2").arg(table, tableElements(columns, catalog));
+}
+
+TemporaryTableDefinition translateTemporaryTable(NodeSpan nodes, const OracleCatalog &catalog) {
+    if (!(isWordPair(nodes, 0, u"GLOBAL", u"TEMPORARY") && nodes.size() > 2 && nodes[2].isWord(u"TABLE")))
+        throwSyntaxError(QStringLiteral("expected GLOBAL TEMPORARY TABLE"));
+    size_t i = 3;
+    TemporaryTableDefinition table;
+    table.name = readObjectName(nodes, i);
+    if (indexOfWord(nodes, u"AS", qsizetype(i)) >= 0) throwUnsupported(QStringLiteral("GLOBAL TEMPORARY TABLE ... AS a query"));
+    const SqlNode &columns = groupAt(nodes, i, "CREATE GLOBAL TEMPORARY TABLE");
+    ++i;
+    const bool preserveRows = isWordPair(nodes, qsizetype(i), u"ON", u"COMMIT") &&
+                              isWordPair(nodes, qsizetype(i + 2), u"PRESERVE", u"ROWS");
+    if (!preserveRows)
+        throwUnsupported(QStringLiteral("GLOBAL TEMPORARY TABLE ... ON COMMIT DELETE ROWS (declare it ON COMMIT PRESERVE ROWS)"));
+    refuseTableOptions(nodes, i + 4);
+    for (NodeSpan item : splitAt(columns.children, u','))
+        if (indexOfWord(item, u"REFERENCES") >= 0)
+            throw DatabaseError(QStringLiteral("ORA-14455: attempt to create referential integrity constraint on temporary table"));
+    table.columns = tableElements(columns, catalog);
+    return table;
 }
 
 QString translateCreateIndex(NodeSpan nodes, const OracleCatalog &catalog) {

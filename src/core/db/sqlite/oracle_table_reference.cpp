@@ -32,6 +32,8 @@ TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope
     if (start >= nodes.size()) throwSyntaxError(QStringLiteral("missing table name"));
     TableReference ref;
     size_t i = start;
+    // SQLite takes no alias on the target of a statement inside a trigger.
+    const bool aliasAllowed = !(scope.triggerBody && place == TablePlace::DmlTarget);
     QString body;
     QString defaultAlias;
     if (nodes[i].group) {
@@ -59,13 +61,13 @@ TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope
             defaultAlias = QStringLiteral("DUAL");
         } else {
             body = sqliteObjectName(parts);
-            if (parts.size() == 2 && !scope.triggerBody) defaultAlias = sqliteName(parts.last());
+            if (parts.size() == 2 && aliasAllowed) defaultAlias = sqliteName(parts.last());
         }
     }
     QString alias;
     if (i < nodes.size() && nodes[i].isWord(u"AS")) ++i;
     if (i < nodes.size() && nodes[i].isName() && !isClauseWord(nodes[i])) {
-        if (scope.triggerBody && place == TablePlace::DmlTarget)
+        if (!aliasAllowed)
             throwUnsupported(QStringLiteral("A table alias in a statement inside a trigger"));
         alias = sqliteName(nodes[i].token);
         ref.reference = oracleName(nodes[i].token);

@@ -5,6 +5,7 @@
 #include "core/db/sqlite/sqlite_error.h"
 #include "core/text.h"
 
+#include <QScopeGuard>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -163,7 +164,7 @@ void SqliteCursor::runBlock(const ParamLookup &lookup) {
                 }
                 if (rc != SQLITE_DONE) {
                     rc = sqlite3_reset(stmt);
-                    throwSqliteError(db, rc);
+                    throwSqliteError(db, rc, stmt);
                 }
                 m_changes += sqlite3_changes64(db);
             } catch (...) {
@@ -193,9 +194,8 @@ void SqliteCursor::step() {
         return;
     }
     const int error = sqlite3_reset(stmt);  // the specific error of the failed step
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_state->db()));
-    m_state->release(stmt);
-    throw DatabaseError(message, error);
+    const auto releaseAfterwards = qScopeGuard([&] { m_state->release(stmt); });
+    throwSqliteError(m_state->db(), error, stmt);
 }
 
 // setValue reuses a slot that held a value of the same type, which is the rule when a

@@ -3,6 +3,7 @@
 #include "core/db/connection_params.h"
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/oracle_temporary_tables.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 #include "core/db/sqlite/sqlite_error.h"
 #include "core/text.h"
@@ -63,6 +64,7 @@ void SqliteDriver::prepareHandle(sqlite3 *db) {
         throw DatabaseError(message);
     }
     registerOracleFunctions(db);
+    createTemporaryTables(db);
 }
 
 void SqliteDriver::login(const ConnectionParams &params) {

@@ -38,7 +38,7 @@ public:
     static sqlite3 *openHandle(const QString &path, bool create);
     static void closeHandle(sqlite3 *db);
     // Session settings every handle gets: foreign keys, case-sensitive LIKE, strict quoting,
-    // the dialect's SQL functions.
+    // the dialect's SQL functions, its own copy of each global temporary table.
     static void prepareHandle(sqlite3 *db);
 
 private:

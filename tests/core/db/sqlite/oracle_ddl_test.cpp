@@ -135,6 +135,27 @@ TEST(OracleDdl, RowTriggersSeeNewAndOldValuesAndRaiseErrors) {
     EXPECT_TRUE(db.errorOf("create trigger fin.t before insert on fin.conta begin null; end;").contains("FOR EACH ROW"));
 }
 
+// SQLite, unlike Oracle, runs a subquery in WHEN; its columns may be qualified either way.
+TEST(OracleDdl, TriggerConditionsMayQueryOtherTables) {
+    OracleTestDatabase db;
+    db.runAll({"create table fin.historico (id number primary key, bloqueado number(1))",
+               "create table fin.lancamento (id number primary key, id_historico number)",
+               "insert into fin.historico values (1, 0)", "insert into fin.historico values (2, 1)"});
+    const char *conditions[] = {
+        "exists (select 1 from fin.historico h where h.id = new.id_historico and h.bloqueado = 1)",
+        "exists (select 1 from fin.historico where historico.id = :new.id_historico and historico.bloqueado = 1)",
+        "new.id_historico in (select fin.historico.id from fin.historico where bloqueado = 1)",
+    };
+    int id = 0;
+    for (const char *condition : conditions) {
+        db.run(QStringLiteral("create or replace trigger fin.trg_lancamento before insert on fin.lancamento for each row "
+                              "when (%1) begin raise_application_error(-20001, 'Bloqueado'); end;")
+                   .arg(QString::fromUtf8(condition)));
+        EXPECT_EQ(db.errorOf(QStringLiteral("insert into fin.lancamento values (%1, 2)").arg(++id)), "ORA-20001: Bloqueado") << condition;
+        EXPECT_EQ(db.errorOf(QStringLiteral("insert into fin.lancamento values (%1, 1)").arg(++id)), QString()) << condition;
+    }
+}
+
 TEST(OracleDdl, AddingColumnsToATable) {
     OracleTestDatabase db;
     db.runAll({"create table fin.nota (id number)", "alter table fin.nota add (valor number(15,2) default 0, obs varchar2(200))",

@@ -80,7 +80,7 @@ TEST(OracleTranslator, UnsupportedConstructsNameThemselves) {
         {"select 1 from t@remote", "database link"},
         {"select trunc(sysdate) - interval '1' day from dual", "INTERVAL"},
         {"create package p as end;", "CREATE PACKAGE"},
-        {"create global temporary table t (a number)", "GLOBAL TEMPORARY"},
+        {"create global temporary table s.t (a number) on commit delete rows", "ON COMMIT DELETE ROWS"},
         {"create or replace function s.f (p out number) return number is begin return 1; end;", "OUT parameter"},
         {"create or replace function s.f return number is x number; begin return 1; end;", "Declarations"},
         {"create procedure s.p is begin null; exception when others then null; end;", "EXCEPTION"},
