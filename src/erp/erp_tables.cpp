@@ -7,10 +7,11 @@ namespace {
 QStringList sessionTables() {
     return {
         // Per-session rows, such as the parameters a host hands to its patch modules.
-        "CREATE TABLE nexor.nexor_session (\n"
+        "CREATE GLOBAL TEMPORARY TABLE nexor.nexor_session (\n"
         "  name    VARCHAR2(100) NOT NULL,\n"
         "  c_value VARCHAR2(4000),\n"
-        "  n_value NUMBER)",
+        "  n_value NUMBER)\n"
+        "ON COMMIT PRESERVE ROWS",
         "CREATE TABLE nexor.config_nexor (\n"
         "  id_config              NUMBER(1) DEFAULT 1 CONSTRAINT pk_config_nexor PRIMARY KEY CHECK (id_config = 1),\n"
         "  plano_contas_unificado NUMBER(1) DEFAULT 0 NOT NULL CHECK (plano_contas_unificado IN (0, 1)),\n"

@@ -36,3 +36,20 @@ TEST_F(ErpMessagesTest, RawEngineTextsBecomeTextsForTheUser) {
 }
 
 } // namespace
+
+namespace {
+
+// Deleting an occurrence that still lists users is refused; the user reads why.
+TEST_F(ErpMessagesTest, DeletingAnOccurrenceWithUsersIsRefused) {
+    ErpSession &session = open(emptyDatabase());
+    exec(session, QStringLiteral("INSERT INTO nexor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao) VALUES (1, 'Prorrogação')"));
+    exec(session, QStringLiteral("insert into nexor_fin.ocorrencia_pagar_usuario (ID_OCORRENCIA_PAGAR_USUARIO, USUARIO, ID_OCORRENCIA_PAGAR) "
+                                 "values (NEXOR_FIN.SQ_OCORRENCIA_PAGAR_USUARIO.NEXTVAL, 'NEXOR', 1)"));
+    const QString raw = errorOf(session, QStringLiteral("delete /*PRG #6378*/ from nexor_fin.ocorrencia_pagar where ID_OCORRENCIA_PAGAR = 1"));
+    EXPECT_TRUE(raw.startsWith(QStringLiteral("ORA-02292"))) << raw.toStdString();
+    EXPECT_EQ(userMessage(session, raw).toString(), QStringLiteral("Este registro não pode ser excluído: existem registros dependentes dele."));
+    EXPECT_TRUE(errorOf(session, QStringLiteral("INSERT INTO nexor_fin.ocorrencia_pagar (id_ocorrencia_pagar) VALUES (2)"))
+                    .startsWith(QStringLiteral("ORA-01400")));
+}
+
+} // namespace

@@ -103,3 +103,21 @@ TEST_F(ErpSessionTest, SequencesGiveNewNumbersAcrossSessions) {
 }
 
 } // namespace
+
+namespace {
+
+// Hand-over rows are private to the session that wrote them, as the host's own table is.
+TEST_F(ErpSessionTest, HandOverRowsBelongToTheirSession) {
+    const QString path = emptyDatabase();
+    ErpSession &host = open(path);
+    ErpSession &other = open(path);
+    exec(host, QStringLiteral("INSERT INTO nexor.nexor_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)"));
+    exec(other, QStringLiteral("INSERT INTO nexor.nexor_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));
+    const QString select = QStringLiteral("select * from nexor.nexor_session where name like '*BDE*%' order by n_value");
+    EXPECT_EQ(rows(host, select), QStringList{QStringLiteral("*BDE*LANGUAGE\t2\t1")});
+    exec(host, QStringLiteral("delete nexor.nexor_session where name like '*BDE*%'"));
+    EXPECT_EQ(rows(host, select), QStringList());
+    EXPECT_EQ(rows(other, select), QStringList{QStringLiteral("*BDE*LANGUAGE\t3\t1")});
+}
+
+} // namespace
