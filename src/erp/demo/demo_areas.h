@@ -1,13 +1,19 @@
 #pragma once
 
+#include "erp/demo/demo_cheque.h"
+
 #include <QString>
+#include <vector>
 
 namespace nexor::erp::demo {
 
 // Each area's demo rows, inserted through the connection named connectionName. Areas whose
-// rows others refer to come first.
+// rows others refer to come first: companies, banking and clients before cheques, cheques
+// before custody.
 void insertCompanies(const QString &connectionName);
 void insertBanking(const QString &connectionName);
 void insertClients(const QString &connectionName);
+std::vector<DemoCheque> insertCheques(const QString &connectionName);
+void insertCustodyBatches(const QString &connectionName, const std::vector<DemoCheque> &cheques);
 
 } // namespace nexor::erp::demo

@@ -9,6 +9,7 @@ void insertDemoData(const QString &connectionName) {
     insertCompanies(connectionName);
     insertBanking(connectionName);
     insertClients(connectionName);
+    insertCustodyBatches(connectionName, insertCheques(connectionName));
 }
 
 } // namespace nexor::erp
