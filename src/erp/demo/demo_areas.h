@@ -15,5 +15,6 @@ void insertBanking(const QString &connectionName);
 void insertClients(const QString &connectionName);
 std::vector<DemoCheque> insertCheques(const QString &connectionName);
 void insertCustodyBatches(const QString &connectionName, const std::vector<DemoCheque> &cheques);
+void insertAccounting(const QString &connectionName);
 
 } // namespace nexor::erp::demo

@@ -10,6 +10,7 @@ void insertDemoData(const QString &connectionName) {
     insertBanking(connectionName);
     insertClients(connectionName);
     insertCustodyBatches(connectionName, insertCheques(connectionName));
+    insertAccounting(connectionName);
 }
 
 } // namespace nexor::erp
