@@ -11,6 +11,8 @@ void insertDemoData(const QString &connectionName) {
     insertClients(connectionName);
     insertCustodyBatches(connectionName, insertCheques(connectionName));
     insertAccounting(connectionName);
+    insertUsers(connectionName);
+    insertOccurrences(connectionName);
 }
 
 } // namespace nexor::erp

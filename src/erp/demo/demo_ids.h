@@ -24,4 +24,7 @@ inline constexpr int kCommitmentDiscountsObtained = 32101;
 inline constexpr int kCommitmentInterestOnOverdue = 42101;
 inline constexpr int kCommitmentLatePaymentFines = 42103;
 
+// A user holding the application role who may not insert nor delete.
+inline constexpr char kOperatorUser[] = "OPERADOR";
+
 } // namespace nexor::erp::demo
