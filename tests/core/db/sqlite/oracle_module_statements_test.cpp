@@ -1,4 +1,4 @@
-#include "oracle_module_statements.h"
+#include "support/module_statements.h"
 #include "oracle_test_database.h"
 #include "oracle_test_schema.h"
 
@@ -8,6 +8,7 @@
 
 using namespace nexor::db::sqlite;
 using namespace nexor::db::sqlite::testing;
+using namespace nexor::testing;
 
 namespace {
 
@@ -18,12 +19,12 @@ protected:
 };
 
 TEST_F(ModuleStatements, EveryStatementTranslatesAndPrepares) {
-    for (const ModuleStatement &statement : moduleStatements())
+    for (const ModuleStatement &statement : moduleStatements(QLatin1String(kTestRolePassword)))
         EXPECT_EQ(db.prepareError(statement.sql), QString()) << statement.use;
 }
 
 TEST_F(ModuleStatements, TranslatingTwiceGivesTheSameText) {
-    for (const ModuleStatement &statement : moduleStatements()) {
+    for (const ModuleStatement &statement : moduleStatements(QLatin1String(kTestRolePassword))) {
         const Translation first = translateOracle(statement.sql, db.catalog());
         const Translation second = translateOracle(statement.sql, db.catalog());
         ASSERT_EQ(first.statements.size(), second.statements.size()) << statement.use;

@@ -1,10 +1,8 @@
-#include "oracle_module_statements.h"
-
-#include "oracle_test_schema.h"
+#include "support/module_statements.h"
 
 #include <QStringList>
 
-namespace nexor::db::sqlite::testing {
+namespace nexor::testing {
 
 namespace {
 
@@ -172,14 +170,14 @@ QString chequeLookupStatement() {
                   "  FROM DUAL))"});
 }
 
-std::vector<ModuleStatement> moduleStatements() {
+std::vector<ModuleStatement> moduleStatements(const QString &rolePassword) {
     const QString list = occurrenceListStatement();
     return {
         // Session hand-over and company.
         {"set company", "BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;"},
         {"read hand-over rows", "select * from nexor.nexor_session where name like '*BDE*%' order by n_value"},
         {"delete hand-over rows", "delete nexor.nexor_session where name like '*BDE*%'"},
-        {"enable role", QStringLiteral("SET ROLE NEXOR_USER IDENTIFIED BY ") + QLatin1String(kTestRolePassword)},
+        {"enable role", QStringLiteral("SET ROLE NEXOR_USER IDENTIFIED BY ") + rolePassword},
         {"national language", "BEGIN NEXOR.SET_NLS_PARAMETERS; END;"},
         // Shared routines.
         {"server clock", "SELECT SYSDATE \"Data\" FROM DUAL"},
@@ -292,4 +290,4 @@ std::vector<ModuleStatement> moduleStatements() {
     };
 }
 
-} // namespace nexor::db::sqlite::testing
+} // namespace nexor::testing

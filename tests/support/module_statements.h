@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-namespace nexor::db::sqlite::testing {
+namespace nexor::testing {
 
 struct ModuleStatement {
     const char *use;  // where the module sends it
@@ -11,8 +11,9 @@ struct ModuleStatement {
 };
 
 // Every statement text that the module sends to the database, including the ones its
-// windows compose (filters, lookups, title-click ordering) on top of a base statement.
-std::vector<ModuleStatement> moduleStatements();
+// windows compose (filters, lookups, title-click ordering) on top of a base statement. The
+// role is enabled with rolePassword.
+std::vector<ModuleStatement> moduleStatements(const QString &rolePassword);
 
 // The statement the host's remittance window fills its cheque dataset from.
 QString custodyRemittanceStatement();
@@ -26,4 +27,4 @@ QString userLookupStatement();
 // The return reader's lookup of a cheque by the identification read from the file.
 QString chequeLookupStatement();
 
-} // namespace nexor::db::sqlite::testing
+} // namespace nexor::testing
