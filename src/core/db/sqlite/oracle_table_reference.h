@@ -24,4 +24,7 @@ enum class TablePlace { FromList, DmlTarget };
 // subquery.
 TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope &scope, TablePlace place);
 
+// Words that may follow a table reference and so are never its alias.
+bool isClauseWord(const SqlNode &node);
+
 } // namespace nexor::db::sqlite

@@ -55,6 +55,27 @@ TEST_F(OracleRoutines, FunctionsExpandInSelectListsAndConditions) {
     EXPECT_EQ(db.value("select loja.pkg_venda.faixa(p_max => :b, p_min => 1 + 1) from dual", {{"b", 9}}).toString(), "2-9");
 }
 
+// The body's table answers to its bare name too, as the caller's does: a qualified argument
+// must still reach the caller's row.
+TEST_F(OracleRoutines, QualifiedArgumentsReadTheCallersRow) {
+    db.runAll({
+        "create function loja.pkg_venda.acima (p_valor number) return number is begin\n"
+        "  return (select count(1) from loja.venda where valor > p_valor);\nend;",
+        "create function loja.pkg_venda.acima_por_esquema (p_valor number) return number is begin\n"
+        "  return (select count(1) from loja.venda where loja.venda.valor > p_valor);\nend;",
+    });
+    const struct {
+        const char *sql;
+        QList<QVariantList> rows;
+    } cases[] = {
+        {"select id, loja.pkg_venda.acima(venda.valor) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select id, loja.pkg_venda.acima(loja.venda.valor) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select id, loja.pkg_venda.acima_por_esquema(venda.valor) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select v.id, loja.pkg_venda.acima(v.valor) from loja.venda v order by v.id", {{1, 2}, {2, 1}, {3, 0}}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(db.run(QString::fromUtf8(c.sql)).rows, c.rows) << c.sql;
+}
+
 TEST_F(OracleRoutines, ProcedureSetsContextThatFunctionsRead) {
     db.run("begin loja.pkg_venda.escolhe_loja(:loja); end;", {{"loja", 2}});
     EXPECT_EQ(sessionContext(db.handle(), "loja", "atual").toString(), "2");
