@@ -69,6 +69,8 @@ TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope
         ++i;
     } else if (!defaultAlias.isEmpty()) {
         alias = defaultAlias;
+    } else if (!ref.table.isEmpty()) {
+        ref.reference = ref.table;
     }
     ref.sql = alias.isEmpty() ? body : body + QStringLiteral(" AS ") + alias;
     ref.end = i;
