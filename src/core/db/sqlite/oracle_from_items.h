@@ -12,7 +12,7 @@ struct FromItem {
     size_t start = 0;      // its first node
     size_t end = 0;        // just after its name or subquery: where its alias stands, if any
     QString table;         // the stored name (SCHEMA.TABLE); empty for a subquery
-    QString bareName;      // the last part of that name, which qualifies its columns when it has no alias
+    QString bareName;      // the name without its schema, which qualifies its columns when it has no alias
     bool aliased = false;
 };
 

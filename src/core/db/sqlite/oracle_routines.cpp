@@ -1,5 +1,6 @@
 #include "core/db/sqlite/oracle_routines.h"
 
+#include "core/db/sqlite/oracle_caller_columns.h"
 #include "core/db/sqlite/oracle_errors.h"
 #include "core/db/sqlite/oracle_expression.h"
 #include "core/db/sqlite/oracle_from_items.h"
@@ -131,11 +132,14 @@ SqlNodes substitute(NodeSpan body, const QStringList &parameters, const std::vec
 
 } // namespace
 
-SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog, int routineDepth) {
-    const std::vector<NodeSpan> arguments = argumentsInParameterOrder(routine, callArguments);
+SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
+                         const QueryLevel *callerTables, int routineDepth) {
+    const SqlNodes body = parseSqlNodes(routine.body);
+    const std::vector<SqlNodes> qualified =
+        qualifyCallerColumns(routine, argumentsInParameterOrder(routine, callArguments), body, catalog, callerTables);
+    const std::vector<NodeSpan> arguments(qualified.begin(), qualified.end());
     QSet<QString> qualifiers;
     for (NodeSpan argument : arguments) collectQualifiers(argument, catalog, qualifiers);
-    const SqlNodes body = parseSqlNodes(routine.body);
     const QString suffix = u'$' + QString::number(routineDepth + 1);
     const SqlNodes renamed = qualifiers.isEmpty() ? body : renameAliases(body, qualifiers, suffix, catalog);
     return substitute(renamed, routine.parameters, arguments);
@@ -152,8 +156,8 @@ QString expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments,
     if (!routine.isFunction)
         throw DatabaseError(QStringLiteral("PLS-00222: '%1' is a procedure, not a function usable in an expression").arg(routine.name));
     checkRoutineDepth(routine, scope.routineDepth);
-    const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.routineDepth);
-    OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody};
+    const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
+    OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody, scope.tables};
     return u'(' + translateExpression(body, inner) + u')';
 }
 
