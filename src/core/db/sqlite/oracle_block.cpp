@@ -60,7 +60,7 @@ void procedureCall(NodeSpan statement, const BlockContext &context, int routineD
     if (!routine) throw DatabaseError(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
     if (routine->isFunction) throw DatabaseError(QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined").arg(name));
     checkRoutineDepth(*routine, routineDepth);
-    const SqlNodes body = bindRoutineBody(*routine, arguments, context.catalog, routineDepth);
+    const SqlNodes body = bindRoutineBody(*routine, arguments, context.catalog, nullptr, routineDepth);
     for (NodeSpan part : splitAt(body, u';'))
         if (!part.empty()) translateBlockStatement(part, context, routineDepth + 1, out);
 }

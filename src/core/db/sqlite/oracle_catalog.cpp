@@ -1,5 +1,7 @@
 #include "core/db/sqlite/oracle_catalog.h"
 
+#include "core/db/sqlite/oracle_errors.h"
+#include "core/db/sqlite/oracle_names.h"
 #include "core/db/sqlite/sqlite_rows.h"
 
 #include <sqlite3.h>
@@ -26,8 +28,26 @@ void OracleCatalog::addRoutine(const OracleRoutine &routine) {
     addSchemaOf(routine.name);
 }
 
+const QSet<QString> *OracleCatalog::columnsOf(const QString &qualifiedName) const {
+    static const QSet<QString> dual{QStringLiteral("DUMMY")};
+    const QString upper = qualifiedName.toUpper();
+    if (upper == u"DUAL" || upper == u"SYS.DUAL") return &dual;
+    if (auto it = m_columns.find(upper); it != m_columns.end()) return it->second.isEmpty() ? nullptr : &it->second;
+    if (!m_db) return nullptr;
+    QSet<QString> columns;
+    const QByteArray sql = QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(sqlStringLiteral(upper)).toUtf8();
+    try {
+        forEachRow(m_db, sql.constData(), [&](sqlite3_stmt *row) { columns.insert(columnText(row, 0).toUpper()); });
+    } catch (const DatabaseError &) {
+        columns.clear();  // a view whose tables are gone cannot tell its columns
+    }
+    const QSet<QString> &stored = m_columns.emplace(upper, std::move(columns)).first->second;
+    return stored.isEmpty() ? nullptr : &stored;
+}
+
 OracleCatalog OracleCatalog::load(sqlite3 *db) {
     OracleCatalog catalog;
+    catalog.m_db = db;
     forEachRow(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND instr(name, '.') > 1",
                [&](sqlite3_stmt *row) {
                    const QString name = columnText(row, 0);

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <unordered_map>
 
 struct sqlite3;
 
@@ -20,8 +21,8 @@ struct OracleRoutine {
 };
 
 // What the translator needs to know of the database: which names are schemas, sequences,
-// global temporary tables and routines. Loaded from the database's own catalog, never
-// written into the code.
+// global temporary tables and routines, and which columns a table has. Loaded from the
+// database's own catalog, never written into the code.
 class OracleCatalog {
 public:
     bool isSchema(const QString &upperName) const { return m_schemas.contains(upperName); }
@@ -31,6 +32,10 @@ public:
         auto it = m_routines.constFind(upperQualifiedName);
         return it == m_routines.constEnd() ? nullptr : &it.value();
     }
+    // The columns of a table or view (DUAL included) in upper case, the name compared as SQLite
+    // compares it; nullptr when there is no such table or it cannot tell. Read from the
+    // database at the first question: few statements ever ask.
+    const QSet<QString> *columnsOf(const QString &qualifiedName) const;
 
     void addSchema(const QString &upperName) { m_schemas.insert(upperName); }
     void addSequence(const QString &upperQualifiedName);
@@ -48,6 +53,8 @@ private:
     QSet<QString> m_sequences;
     QSet<QString> m_temporaryTables;
     QHash<QString, OracleRoutine> m_routines;
+    sqlite3 *m_db = nullptr;
+    mutable std::unordered_map<QString, QSet<QString>> m_columns;  // node-based: what columnsOf gave stays put
 };
 
 } // namespace nexor::db::sqlite

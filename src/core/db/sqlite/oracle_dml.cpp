@@ -77,6 +77,8 @@ DmlTranslation update(NodeSpan nodes, OracleScope &scope) {
     const TableReference target = translateTableReference(nodes, 1, scope, TablePlace::DmlTarget);
     if (target.dual) return {kNoOperation.toString(), false};
     if (target.table.isEmpty()) throwUnsupported(QStringLiteral("UPDATE of a subquery"));
+    QueryLevelInScope level(scope);
+    level.add(tableInScope(target));
     size_t i = target.end;
     if (i >= nodes.size() || !nodes[i].isWord(u"SET")) throwSyntaxError(QStringLiteral("expected SET in UPDATE"));
     const qsizetype where = indexOfWord(nodes, u"WHERE", qsizetype(i));
@@ -95,6 +97,8 @@ DmlTranslation remove(NodeSpan nodes, OracleScope &scope) {
     if (i < nodes.size() && nodes[i].isWord(u"FROM")) ++i;
     const TableReference target = translateTableReference(nodes, i, scope, TablePlace::DmlTarget);
     if (target.dual || target.table.isEmpty()) throwUnsupported(QStringLiteral("DELETE from DUAL or from a subquery"));
+    QueryLevelInScope level(scope);
+    level.add(tableInScope(target));
     SqlWriter out;
     out << QStringLiteral("DELETE FROM") << target.sql;
     i = target.end;

@@ -55,6 +55,16 @@ bool isSegmentBoundary(const SqlNode &node) {
 
 QString keyword(const SqlNode &node) { return node.token.text.toUpper(); }
 
+// Index of the END that closes the CASE at nodes[caseIndex], nested CASEs skipped.
+size_t caseEnd(NodeSpan nodes, size_t caseIndex) {
+    int depth = 0;
+    for (size_t i = caseIndex; i < nodes.size(); ++i) {
+        if (nodes[i].isWord(u"CASE")) ++depth;
+        else if (nodes[i].isWord(u"END") && --depth == 0) return i;
+    }
+    throwSyntaxError(QStringLiteral("CASE without END"));
+}
+
 // Function names are never keywords where they stand, so only odd characters need quotes.
 QString sqliteFunctionName(const QString &upper) {
     for (QChar c : upper)
@@ -70,6 +80,11 @@ public:
         SqlWriter out;
         size_t start = 0;
         for (size_t i = 0; i < nodes.size(); ++i) {
+            // A whole CASE ... END is one value, which may stand beside || or + like any other.
+            if (nodes[i].isWord(u"CASE")) {
+                i = caseEnd(nodes, i);
+                continue;
+            }
             if (!isSegmentBoundary(nodes[i])) continue;
             if (i > start) out << segment(nodes.subspan(start, i - start));
             out << (isComparison(nodes[i]) ? comparison(nodes[i]) : nodes[i].isPunct(u',') ? QStringLiteral(",") : keyword(nodes[i]));
@@ -99,6 +114,7 @@ private:
         std::vector<NodeSpan> operands;
         size_t start = 0;
         for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].isWord(u"CASE")) i = caseEnd(nodes, i);
             if (!nodes[i].isOperator(u"||")) continue;
             operands.push_back(nodes.subspan(start, i - start));
             start = i + 1;
@@ -117,8 +133,10 @@ private:
     // a number: ORA_ADD and ORA_SUB decide by the values. * and / bind tighter and stay.
     QString operand(NodeSpan nodes) {
         std::vector<size_t> additive;
-        for (size_t i = 1; i < nodes.size(); ++i)
-            if ((nodes[i].isOperator(u"+") || nodes[i].isOperator(u"-")) && endsValue(nodes[i - 1])) additive.push_back(i);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].isWord(u"CASE")) i = caseEnd(nodes, i);
+            else if (i > 0 && (nodes[i].isOperator(u"+") || nodes[i].isOperator(u"-")) && endsValue(nodes[i - 1])) additive.push_back(i);
+        }
         if (additive.empty()) return primaries(nodes);
         QString result = primaries(nodes.first(additive.front()));
         for (size_t k = 0; k < additive.size(); ++k) {
@@ -157,6 +175,10 @@ private:
                 ++i;
                 continue;
             }
+            if (node.isWord(u"CASE")) {
+                i = caseExpression(nodes, i, out);
+                continue;
+            }
             const SqlToken &token = node.token;
             switch (token.kind) {
             case SqlToken::String:
@@ -184,6 +206,14 @@ private:
             }
         }
         return out.text();
+    }
+
+    // CASE ... END; returns the index after END.
+    size_t caseExpression(NodeSpan nodes, size_t caseIndex, SqlWriter &out) {
+        const size_t end = caseEnd(nodes, caseIndex);
+        if (end == caseIndex + 1) throwSyntaxError(QStringLiteral("CASE without WHEN"));
+        out << QStringLiteral("CASE") << expression(nodes.subspan(caseIndex + 1, end - caseIndex - 1)) << QStringLiteral("END");
+        return end + 1;
     }
 
     static QString operatorText(const SqlToken &token) {

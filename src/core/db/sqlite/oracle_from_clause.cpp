@@ -58,7 +58,7 @@ std::vector<TableReference> translateFromList(NodeSpan from, OracleScope &scope)
     return items;
 }
 
-QString translateJoinedFrom(NodeSpan from, OracleScope &scope) {
+QString translateJoinedFrom(NodeSpan from, OracleScope &scope, QueryLevelInScope &level) {
     SqlWriter out;
     size_t i = 0;
     while (i < from.size()) {
@@ -71,6 +71,7 @@ QString translateJoinedFrom(NodeSpan from, OracleScope &scope) {
             }
         }
         const TableReference ref = translateTableReference(from, i, scope, TablePlace::FromList);
+        level.add(tableInScope(ref));
         out << ref.sql;
         i = ref.end;
         if (i < from.size() && from[i].isWord(u"ON")) {

@@ -15,7 +15,8 @@ bool usesJoinSyntax(NodeSpan from);
 // The tables of a comma-joined FROM list, in order.
 std::vector<TableReference> translateFromList(NodeSpan from, OracleScope &scope);
 
-// A FROM clause written with JOIN syntax, translated as a whole.
-QString translateJoinedFrom(NodeSpan from, OracleScope &scope);
+// A FROM clause written with JOIN syntax, translated as a whole. Each table joins the level
+// as it is read, so the ON conditions after it see it.
+QString translateJoinedFrom(NodeSpan from, OracleScope &scope, QueryLevelInScope &level);
 
 } // namespace nexor::db::sqlite

@@ -88,11 +88,6 @@ QString translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember) 
     if (clauses.selectList.empty()) throwSyntaxError(QStringLiteral("missing select list"));
     if (!clauses.from) throw DatabaseError(QStringLiteral("ORA-00923: FROM keyword not found where expected"));
 
-    SqlWriter out;
-    out << QStringLiteral("SELECT");
-    if (clauses.distinct) out << QStringLiteral("DISTINCT");
-    out << translateSelectList(clauses.selectList, scope);
-
     std::vector<NodeSpan> conditions = clauses.where ? splitConjuncts(*clauses.where) : std::vector<NodeSpan>{};
     std::optional<QString> limit;
     for (auto it = conditions.begin(); it != conditions.end();) {
@@ -108,10 +103,21 @@ QString translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember) 
     if (limit && (clauses.orderBy || clauses.groupBy || clauses.having || clauses.distinct || selectListAggregates(clauses.selectList)))
         throwUnsupported(QStringLiteral("ROWNUM in WHERE of a SELECT that also sorts, groups or aggregates (filter ROWNUM in an outer query)"));
 
-    out << QStringLiteral("FROM");
-    if (usesJoinSyntax(*clauses.from)) out << translateJoinedFrom(*clauses.from, scope);
-    else out << joinFromList(translateFromList(*clauses.from, scope), conditions, scope);
+    // The FROM clause goes first: every other clause sees its tables.
+    QueryLevelInScope level(scope);
+    QString from;
+    if (usesJoinSyntax(*clauses.from)) {
+        from = translateJoinedFrom(*clauses.from, scope, level);
+    } else {
+        const std::vector<TableReference> tables = translateFromList(*clauses.from, scope);
+        for (const TableReference &table : tables) level.add(tableInScope(table));
+        from = joinFromList(tables, conditions, scope);
+    }
 
+    SqlWriter out;
+    out << QStringLiteral("SELECT");
+    if (clauses.distinct) out << QStringLiteral("DISTINCT");
+    out << translateSelectList(clauses.selectList, scope) << QStringLiteral("FROM") << from;
     if (!conditions.empty()) {
         QStringList texts;
         for (NodeSpan condition : conditions) texts << translateExpression(condition, scope);

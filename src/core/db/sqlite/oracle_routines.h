@@ -11,10 +11,13 @@ namespace nexor::db::sqlite {
 
 // A routine's body with each parameter name replaced by its call argument in parentheses,
 // ready to be translated in the caller's place. The arguments are given positionally or as
-// "name => value"; every parameter needs one. Table aliases of the body that would capture
-// a qualifier of the arguments (v in f(v.x) where the body reads "FROM t v") are renamed,
-// so each argument still means what it meant to the caller.
-SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog, int routineDepth);
+// "name => value"; every parameter needs one. Each argument still means what it meant to
+// the caller: its bare column names that the body's own tables could take are qualified by
+// the caller's tables (callerTables; nullptr where the call has no row around it), and table
+// aliases of the body that would capture a qualifier of the arguments (v in f(v.x) where
+// the body reads "FROM t v") are renamed.
+SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
+                         const QueryLevel *callerTables, int routineDepth);
 
 // Refuses a call nested deeper than kMaxRoutineDepth (a routine that calls itself).
 void checkRoutineDepth(const OracleRoutine &routine, int routineDepth);

@@ -1,5 +1,7 @@
 #include "core/db/sqlite/oracle_scope.h"
 
+#include "core/db/sqlite/oracle_errors.h"
+
 namespace nexor::db::sqlite {
 
 QString ParameterMarkers::marker(const QString &name) {
@@ -11,6 +13,30 @@ QString ParameterMarkers::marker(const QString &name) {
         index = m_names.size() - 1;
     }
     return u'?' + QString::number(index + 1);
+}
+
+std::optional<QString> tableOfColumn(const QString &column, const QueryLevel *level, const OracleCatalog &catalog) {
+    const QString upper = column.toUpper();
+    for (; level; level = level->outer) {
+        std::vector<const TableInScope *> holders;
+        bool unknownTables = false;
+        for (const TableInScope &table : level->tables) {
+            const QSet<QString> *columns = table.table.isEmpty() ? nullptr : catalog.columnsOf(table.table);
+            if (!columns) unknownTables = true;
+            else if (columns->contains(upper)) holders.push_back(&table);
+        }
+        if (holders.size() > 1) throw DatabaseError(QStringLiteral("ORA-00918: column ambiguously defined: %1").arg(column));
+        // A subquery beside the one table that has it could only have it too in a statement
+        // Oracle refuses.
+        if (holders.size() == 1) return holders.front()->reference;
+        if (!unknownTables) continue;
+        // A lone subquery is taken to have the column: if it has not, SQLite says so.
+        if (level->tables.size() == 1 && !level->tables.front().reference.isEmpty()) return level->tables.front().reference;
+        throwUnsupported(QStringLiteral("Finding the table of the bare column %1 among subqueries without an alias or "
+                                        "beside other tables (qualify it)")
+                             .arg(column));
+    }
+    return std::nullopt;
 }
 
 } // namespace nexor::db::sqlite

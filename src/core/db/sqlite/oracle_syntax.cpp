@@ -111,4 +111,9 @@ SqlNode makeToken(SqlToken::Kind kind, const QString &text) {
     return SqlNode{SqlToken{kind, text, -1}, {}, false};
 }
 
+SqlNode makeNameToken(const QString &storedName) {
+    QString quoted = storedName;
+    return makeToken(SqlToken::QuotedIdentifier, u'"' + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"');
+}
+
 } // namespace nexor::db::sqlite

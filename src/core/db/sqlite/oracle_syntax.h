@@ -54,5 +54,7 @@ QString oracleText(NodeSpan nodes);
 // A group node around a copy of the nodes.
 SqlNode makeGroup(NodeSpan nodes);
 SqlNode makeToken(SqlToken::Kind kind, const QString &text);
+// A quoted identifier that names exactly the stored name.
+SqlNode makeNameToken(const QString &storedName);
 
 } // namespace nexor::db::sqlite

@@ -9,9 +9,6 @@
 
 namespace nexor::db::sqlite {
 
-namespace {
-
-// Words that may follow a table reference and so are never its alias.
 bool isClauseWord(const SqlNode &node) {
     static const QSet<QString> words{
         QStringLiteral("WHERE"),   QStringLiteral("GROUP"),     QStringLiteral("ORDER"),  QStringLiteral("HAVING"),
@@ -25,8 +22,6 @@ bool isClauseWord(const SqlNode &node) {
     };
     return node.isIdentifier() && words.contains(node.token.text.toUpper());
 }
-
-} // namespace
 
 TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope &scope, TablePlace place) {
     if (start >= nodes.size()) throwSyntaxError(QStringLiteral("missing table name"));
@@ -74,6 +69,8 @@ TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope
         ++i;
     } else if (!defaultAlias.isEmpty()) {
         alias = defaultAlias;
+    } else if (!ref.table.isEmpty()) {
+        ref.reference = ref.table;
     }
     ref.sql = alias.isEmpty() ? body : body + QStringLiteral(" AS ") + alias;
     ref.end = i;

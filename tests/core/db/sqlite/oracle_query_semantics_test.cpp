@@ -122,6 +122,32 @@ TEST_F(OracleQuerySemantics, TextFunctionsAndConcatenationFollowOracle) {
         EXPECT_EQ(db.value(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression))), c.value) << c.expression;
 }
 
+TEST_F(OracleQuerySemantics, CaseIsAnOperandLikeAnyOtherValue) {
+    const struct {
+        const char *expression;
+        QVariant value;
+    } cases[] = {
+        {"'a' || CASE WHEN 1 = 1 THEN 'b' END", "ab"},
+        {"CASE WHEN 1 = 1 THEN 'b' END || 'x'", "bx"},
+        {"'a' || CASE WHEN 1 = 2 THEN 'b' END || 'c'", "ac"},
+        {"CASE WHEN 1 = 2 THEN 'b' END || null", QVariant()},
+        {"'a' || CASE WHEN 1 = 1 THEN 'b' || CASE WHEN 1 = 2 THEN 'x' END ELSE 'c' END", "ab"},
+        {"CASE (1) WHEN 1 THEN 'um' END || '!'", "um!"},
+        {"1 + CASE WHEN 1 = 1 THEN 2 ELSE 3 END * 10", 21},
+        {"10 - CASE 1 WHEN 1 THEN 4 END - 1", 5},
+        {"CASE WHEN 1 = 1 THEN -1 END + 1", 0},
+        {"CASE WHEN 1 = 2 THEN 1 END + 1", QVariant()},
+        {"DATE '2024-02-28' + CASE WHEN 1 = 1 THEN 1 END", "2024-02-29 00:00:00"},
+        {"CASE WHEN CASE WHEN 1 = 1 THEN 'x' END || 'y' = 'xy' THEN 'sim' ELSE 'não' END", "sim"},
+        {"CASE WHEN 2 > CASE WHEN 1 = 1 THEN 1 END + 0 THEN 'sim' END", "sim"},
+        {"nvl(CASE WHEN 1 = 2 THEN 'b' END, 'z') || upper(CASE WHEN 1 = 1 THEN 'b' END || 'c')", "zBC"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db.value(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression))), c.value) << c.expression;
+    EXPECT_EQ(rows("select id from cliente where 'c' || CASE tipo WHEN 'F' THEN 'f' END = 'cf'"), (QList<QVariantList>{{1}}));
+    EXPECT_TRUE(db.errorOf("select 'a' || CASE WHEN 1 = 1 THEN 'b' from dual").contains("CASE without END"));
+}
+
 TEST_F(OracleQuerySemantics, AdditionAndSubtractionWorkOnNumbersAndDates) {
     const struct {
         const char *expression;

@@ -35,6 +35,8 @@ protected:
             "create procedure loja.pkg_venda.sem_fim is begin loja.pkg_venda.sem_fim; end;",
             "create procedure loja.pkg_venda.recusa (p_valor number) is begin\n"
             "  raise_application_error(-20042, 'Valor recusado: ' || p_valor);\nend;",
+            "create function loja.pkg_venda.acima (p_valor number) return number is begin\n"
+            "  return (select count(1) from loja.venda where valor > p_valor);\nend;",
         });
     }
 
@@ -53,6 +55,88 @@ TEST_F(OracleRoutines, FunctionsExpandInSelectListsAndConditions) {
     EXPECT_EQ(db.value("select loja.pkg_venda.quantas(1) n from dual").toLongLong(), 2);
     EXPECT_EQ(db.run("select v.id from loja.venda v where loja.pkg_venda.quantas(v.loja) = 1").rows, (QList<QVariantList>{{3}}));
     EXPECT_EQ(db.value("select loja.pkg_venda.faixa(p_max => :b, p_min => 1 + 1) from dual", {{"b", 9}}).toString(), "2-9");
+}
+
+// The body's table answers to its bare name too, as the caller's does: a qualified argument
+// must still reach the caller's row.
+TEST_F(OracleRoutines, QualifiedArgumentsReadTheCallersRow) {
+    db.runAll({
+        "create function loja.pkg_venda.acima_por_esquema (p_valor number) return number is begin\n"
+        "  return (select count(1) from loja.venda where loja.venda.valor > p_valor);\nend;",
+    });
+    const struct {
+        const char *sql;
+        QList<QVariantList> rows;
+    } cases[] = {
+        {"select id, loja.pkg_venda.acima(venda.valor) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select id, loja.pkg_venda.acima(loja.venda.valor) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select id, loja.pkg_venda.acima_por_esquema(venda.valor) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select v.id, loja.pkg_venda.acima(v.valor) from loja.venda v order by v.id", {{1, 2}, {2, 1}, {3, 0}}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(db.run(QString::fromUtf8(c.sql)).rows, c.rows) << c.sql;
+}
+
+// A bare column in an argument is the caller's column, even where the body's own tables
+// have one of that name.
+TEST_F(OracleRoutines, BareColumnArgumentsReadTheCallersRow) {
+    db.runAll({
+        "create table loja.meta (loja_meta number, valor number)",
+        "insert into loja.meta values (1, 20)",
+        "insert into loja.meta values (2, 40)",
+        "insert into loja.log values (1, 'um')",
+        "create function loja.pkg_venda.tem_maior (p_valor number) return number is begin\n"
+        "  return case when exists (select 1 from loja.venda f where f.valor > p_valor) then 1 else 0 end;\nend;",
+    });
+    const struct {
+        const char *sql;
+        QList<QVariantList> rows;
+    } cases[] = {
+        {"select id, loja.pkg_venda.acima(valor) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select id, loja.pkg_venda.quantas(loja) from loja.venda order by id", {{1, 2}, {2, 2}, {3, 1}}},
+        {"select id, loja.pkg_venda.tem_maior(valor) from loja.venda order by id", {{1, 1}, {2, 1}, {3, 0}}},
+        {"select id, loja.pkg_venda.acima(valor - 15) from loja.venda order by id", {{1, 3}, {2, 2}, {3, 1}}},
+        {"select id, loja.pkg_venda.acima(loja.pkg_venda.dobro(valor)) from loja.venda order by id", {{1, 2}, {2, 0}, {3, 0}}},
+        {"select id, loja.pkg_venda.acima(p_valor => valor) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select id from loja.venda where loja.pkg_venda.acima(valor) = 1", {{2}}},
+        {"select id from loja.venda order by loja.pkg_venda.acima(valor), id", {{3}, {2}, {1}}},
+        // The column belongs to one table of the caller's FROM list.
+        {"select m.loja_meta, loja.pkg_venda.acima(valor) from loja.meta m, loja.log l order by 1", {{1, 2}, {2, 1}}},
+        {"select m.loja_meta, loja.pkg_venda.acima(valor) from loja.log l join loja.meta m on loja.pkg_venda.acima(valor) > 0 "
+         "order by 1",
+         {{1, 2}, {2, 1}}},
+        // A subquery of the caller, with or without tables of its own.
+        {"select id, (select loja.pkg_venda.acima(valor) from dual) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select id, (select loja.pkg_venda.acima(valor) from loja.log) from loja.venda order by id", {{1, 2}, {2, 1}, {3, 0}}},
+        {"select x.id, loja.pkg_venda.acima(valor) from (select id, valor from loja.venda) x order by 1", {{1, 2}, {2, 1}, {3, 0}}},
+        // A subquery in the argument answers to its own columns first.
+        {"select id, loja.pkg_venda.acima((select min(m.valor) from loja.meta m where m.loja_meta = loja)) from loja.venda "
+         "order by id",
+         {{1, 2}, {2, 2}, {3, 1}}},
+        {"select loja.pkg_venda.acima((select max(valor) from loja.meta)) from dual", {{1}}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(db.run(QString::fromUtf8(c.sql)).rows, c.rows) << c.sql;
+}
+
+TEST_F(OracleRoutines, BareColumnArgumentsReadTheRowBeingChanged) {
+    db.run("update loja.venda set loja = loja.pkg_venda.acima(valor)");
+    EXPECT_EQ(db.run("select id, loja from loja.venda order by id").rows, (QList<QVariantList>{{1, 2}, {2, 1}, {3, 0}}));
+    db.run("delete from loja.venda where loja.pkg_venda.acima(valor) = 0");
+    EXPECT_EQ(db.run("select id from loja.venda order by id").rows, (QList<QVariantList>{{1}, {2}}));
+}
+
+TEST_F(OracleRoutines, BareColumnArgumentsOfUnclearTablesAreRefused) {
+    db.run("create table loja.meta (loja_meta number, valor number)");
+    const struct {
+        const char *sql;
+        const char *message;
+    } cases[] = {
+        {"select loja.pkg_venda.acima(valor) from loja.meta m, loja.venda v", "ORA-00918: column ambiguously defined: VALOR"},
+        {"select loja.pkg_venda.acima(valor) from (select valor from loja.meta), loja.log", "qualify it"},
+        {"select loja.pkg_venda.acima(valor) from (select valor from loja.meta) a, (select 1 um from dual) b", "qualify it"},
+        {"select loja.pkg_venda.acima(valor) from dual", "ORA-00904: VALOR"},
+        {"select 1 from loja.meta where loja.pkg_venda.acima(id) > 0", "ORA-00904: ID"},
+    };
+    for (const auto &c : cases) EXPECT_TRUE(db.errorOf(QString::fromUtf8(c.sql)).contains(QLatin1String(c.message))) << c.sql;
 }
 
 TEST_F(OracleRoutines, ProcedureSetsContextThatFunctionsRead) {
