@@ -135,7 +135,7 @@ private:
         std::vector<size_t> additive;
         for (size_t i = 0; i < nodes.size(); ++i) {
             if (nodes[i].isWord(u"CASE")) i = caseEnd(nodes, i);
-            else if (i > 0 && (nodes[i].isOperator(u"+") || nodes[i].isOperator(u"-")) && endsValue(nodes[i - 1])) additive.push_back(i);
+            else if (i > 0 && (nodes[i].isOperator(u"+") || nodes[i].isOperator(u"-")) && endsExpression(nodes[i - 1])) additive.push_back(i);
         }
         if (additive.empty()) return primaries(nodes);
         QString result = primaries(nodes.first(additive.front()));
@@ -150,20 +150,6 @@ private:
         return result;
     }
 
-    // A node after which + or - is binary rather than a sign.
-    static bool endsValue(const SqlNode &node) {
-        if (node.group) return true;
-        switch (node.token.kind) {
-        case SqlToken::Identifier:
-        case SqlToken::QuotedIdentifier:
-        case SqlToken::String:
-        case SqlToken::Number:
-        case SqlToken::Parameter:
-            return true;
-        default:
-            return false;
-        }
-    }
 
     QString primaries(NodeSpan nodes) {
         SqlWriter out;
@@ -401,6 +387,21 @@ QString translateExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum
 
 QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
     return ExpressionTranslator(scope, rownum).list(nodes);
+}
+
+bool endsExpression(const SqlNode &node) {
+    if (node.group) return true;
+    switch (node.token.kind) {
+    case SqlToken::Identifier:
+        return !isExpressionKeyword(node) || node.isWord(u"END") || node.isWord(u"NULL");
+    case SqlToken::QuotedIdentifier:
+    case SqlToken::String:
+    case SqlToken::Number:
+    case SqlToken::Parameter:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace nexor::db::sqlite

@@ -23,6 +23,9 @@ QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse ro
 // so they can never be a column alias.
 bool isExpressionKeyword(const SqlNode &node);
 
+// Whether a value can end at node, so that a + or - after it is binary rather than a sign.
+bool endsExpression(const SqlNode &node);
+
 // True when the nodes hold ROWNUM outside any subquery.
 bool containsRownum(NodeSpan nodes);
 

@@ -43,21 +43,6 @@ QString oracleHeading(NodeSpan nodes) {
     return heading;
 }
 
-bool endsExpression(const SqlNode &node) {
-    if (node.group) return true;
-    switch (node.token.kind) {
-    case SqlToken::Identifier:
-        return !isExpressionKeyword(node) || node.isWord(u"END") || node.isWord(u"NULL");
-    case SqlToken::QuotedIdentifier:
-    case SqlToken::String:
-    case SqlToken::Number:
-    case SqlToken::Parameter:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Splits "expression [AS] alias"; the alias is empty when there is none.
 NodeSpan splitAlias(NodeSpan item, const SqlNode *&alias) {
     alias = nullptr;
