@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-qpa-plugins poppler-utils
 )
 
 missing=()
