@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -55,6 +56,14 @@ void DeploymentSettings::storeRolePassword(const QString &password) {
             throw FileError(QStringLiteral("Não foi possível gravar o arquivo de configuração %1").arg(path));
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void DeploymentSettings::checkRolePassword(const QString &password) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,29}$"));
+    if (!identifier.match(password).hasMatch())
+        throw Error(QStringLiteral("A senha do papel NEXOR_USER configurada é inválida: use de 1 a 30 letras, dígitos, "
+                                   "_, $ ou #, começando por uma letra (%1)")
+                        .arg(filePath()));
 }
 
 } // namespace nexor

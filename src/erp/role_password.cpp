@@ -25,17 +25,9 @@ QString randomPassword() {
 
 } // namespace
 
-void checkRolePassword(const QString &password) {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,29}$"));
-    if (!identifier.match(password).hasMatch())
-        throw Error(QStringLiteral("A senha do papel NEXOR_USER configurada é inválida: use de 1 a 30 letras, dígitos, "
-                                   "_, $ ou #, começando por uma letra (%1)")
-                        .arg(DeploymentSettings::filePath()));
-}
-
 QString rolePasswordForNewDatabase() {
     if (const auto configured = DeploymentSettings::rolePassword()) {
-        checkRolePassword(*configured);
+        DeploymentSettings::checkRolePassword(*configured);
         return *configured;
     }
     const QString generated = randomPassword();

@@ -9,8 +9,4 @@ namespace nexor::erp {
 // is stored in the deployment file so that the module's sessions can enable the role.
 QString rolePasswordForNewDatabase();
 
-// Refuses a password that could not be written as an Oracle identifier (letters, digits,
-// _, $ and #, beginning with a letter); the message never contains the password.
-void checkRolePassword(const QString &password);
-
 } // namespace nexor::erp
