@@ -385,6 +385,31 @@ int Query::recordCount() {
     return count;
 }
 
+bool Query::isRowDeleted(int row) const { return m_rows.status(row) == RowStatus::Deleted; }
+
+QVariant Query::rowValue(int row, int column) const {
+    if (row == m_current && m_state == State::Edit) return m_buffer.value(column);
+    return m_rows.value(row, column);
+}
+
+void Query::moveToRow(int row) {
+    if (row == m_current && m_state != State::Insert) return;
+    // A posted insert takes a place among the held rows: the ones from there on move down.
+    if (m_state == State::Insert && row >= std::clamp(m_insertAt, 0, m_rows.size())) ++row;
+    checkBrowseMode();
+    if (row < 0 || row >= m_rows.size() || isRowDeleted(row))
+        throw DatabaseError(QStringLiteral("Registro %1 inexistente na consulta").arg(row + 1));
+    setCurrentRow(row);
+    m_bof = m_eof = false;
+    emit recordChanged();
+    runHook(afterScroll);
+}
+
+void Query::fetchMoreRows() {
+    checkActive();
+    fetchBatch();
+}
+
 Field &Query::fieldByName(const QString &name) {
     if (Field *f = findField(name)) return *f;
     throw DatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(name));

@@ -97,6 +97,20 @@ public:
     // Rows taken from the engine since the query was opened.
     qint64 rowsFetched() const { return m_rowsFetched; }
 
+    // Read access for grids: the rows held so far by position, without moving the current
+    // record. Rows deleted in the cache keep their place (isRowDeleted tells them).
+    int heldRowCount() const { return m_rows.size(); }
+    bool isRowDeleted(int row) const;
+    // A held row's value; for the record being edited, the value being edited.
+    QVariant rowValue(int row, int column) const;
+    // The held row of the current record: -1 when there is none; while a new record is
+    // being inserted, the row that was current.
+    int currentRowIndex() const { return m_current; }
+    // Makes a held row the current record, posting a pending edit or insert first.
+    void moveToRow(int row);
+    bool canFetchMoreRows() const { return m_cursor != nullptr; }
+    void fetchMoreRows();  // the next batch from the engine, when rows remain
+
     Hook beforeOpen, afterOpen, beforeClose, afterClose;
     Hook beforeInsert, afterInsert, beforeEdit, afterEdit;
     Hook beforePost, afterPost, beforeCancel, afterCancel;
