@@ -6,11 +6,11 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/db/sqlite/sqlite_driver.h"
+#include "ratio_reporter.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -166,34 +166,18 @@ BENCHMARK(ReadAll_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenToFirstRow_Query)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenToFirstRow_Query_1000Rows)->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime() / double(run.time_unit == benchmark::kMillisecond ? 1e-3 : run.time_unit == benchmark::kMicrosecond ? 1e-6 : 1e-9) * 1e-9;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;  // seconds per iteration
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char *a, const char *b) {
-        const auto ia = reporter.times.find(a);
-        const auto ib = reporter.times.find(b);
-        if (ia == reporter.times.end() || ib == reporter.times.end() || ib->second == 0) return;
-        std::printf("%-44s %6.2fx\n", (std::string(a) + " / " + b).c_str(), ia->second / ib->second);
-    };
     std::printf("\nRatios (Query / C API; open-to-first-row: 1,000,000 rows / 1,000 rows)\n");
-    ratio("PointLookup_Query", "PointLookup_CApi");
-    ratio("ReadAll_Query/iterations:3", "ReadAll_CApi/iterations:3");
-    ratio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_CApi/iterations:3");
-    ratio("ReadAll_Cursor/iterations:3", "ReadAll_CApi/iterations:3");
-    ratio("OpenToFirstRow_Query", "OpenToFirstRow_Query_1000Rows");
+    reporter.printRatio("PointLookup_Query", "PointLookup_CApi");
+    reporter.printRatio("ReadAll_Query/iterations:3", "ReadAll_CApi/iterations:3");
+    reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_CApi/iterations:3");
+    reporter.printRatio("ReadAll_Cursor/iterations:3", "ReadAll_CApi/iterations:3");
+    reporter.printRatio("OpenToFirstRow_Query", "OpenToFirstRow_Query_1000Rows");
     benchmark::Shutdown();
     return 0;
 }

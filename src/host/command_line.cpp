@@ -3,21 +3,13 @@
 #include "core/db/database_error.h"
 #include "core/errors.h"
 #include "host/command_arguments.h"
+#include "host/command_line_dialogs.h"
 #include "host/host_commands.h"
+#include "host/usage.h"
 
 namespace nexor::host {
 
 namespace {
-
-const QString kUsage = QStringLiteral(
-    "Uso:\n"
-    "  nexor-host init-db ARQUIVO [--demo]\n"
-    "      cria um banco de dados do ERP vazio (com --demo, com dados de demonstração)\n"
-    "  nexor-host sql [--db ARQUIVO] [--user USUARIO] INSTRUCAO...\n"
-    "      executa as instruções em ordem numa sessão; uma consulta lista suas linhas\n"
-    "      separadas por tabulação sob os nomes das colunas; as demais mostram quantas\n"
-    "      linhas alteraram\n"
-    "Sem --db, usa o banco de demonstração da pasta de dados do usuário, criado no primeiro uso.\n");
 
 struct Command {
     const char *name;
@@ -40,23 +32,24 @@ const Command *findCommand(const QString &name) {
 bool isCommandLine(const QStringList &arguments) {
     if (arguments.isEmpty()) return false;
     const QString &first = arguments.front();
-    return findCommand(first) || first == QStringLiteral("help") || first == QStringLiteral("--help");
+    return !first.startsWith(QStringLiteral("--")) || first == QStringLiteral("--help");
 }
 
 int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    const CommandLineDialogs dialogs(err);
     if (arguments.isEmpty() || arguments.front() == QStringLiteral("help") || arguments.front() == QStringLiteral("--help")) {
-        out << kUsage;
+        out << usageText();
         return arguments.isEmpty() ? kUsageFailure : kSuccess;
     }
     const Command *command = findCommand(arguments.front());
     if (!command) {
-        err << QStringLiteral("Comando desconhecido: %1").arg(arguments.front()) << '\n' << kUsage;
+        err << QStringLiteral("Comando desconhecido: %1").arg(arguments.front()) << '\n' << usageText();
         return kUsageFailure;
     }
     try {
         return command->run(arguments.mid(1), out, err);
     } catch (const UsageError &e) {
-        err << e.message() << '\n' << kUsage;
+        err << e.message() << '\n' << usageText();
         return kUsageFailure;
     } catch (const Error &e) {
         out.flush();

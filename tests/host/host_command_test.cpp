@@ -1,8 +1,11 @@
 #include "host/command_line.h"
+#include "host/main_window_options.h"
+#include "host/main_window_run.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +128,61 @@ TEST_F(HostCommandTest, ExecutableCreatesAndQueriesADemoDatabase) {
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("RAZAO_SOCIAL"));
+}
+
+TEST_F(HostCommandTest, MainWindowOptions) {
+    const auto defaults = nexor::host::parseMainWindowOptions({});
+    EXPECT_EQ(defaults.database, std::nullopt);
+    EXPECT_EQ(defaults.user, QStringLiteral("NEXOR"));
+    EXPECT_EQ(defaults.language, 1);
+    const auto given = nexor::host::parseMainWindowOptions(
+        {QStringLiteral("--language"), QStringLiteral("3"), QStringLiteral("--user"), QStringLiteral("consulta"), QStringLiteral("--db"), path});
+    EXPECT_EQ(given.database, path);
+    EXPECT_EQ(given.user, QStringLiteral("consulta"));
+    EXPECT_EQ(given.language, 3);
+}
+
+// A mistake in the main window's options is told with the usage text before anything opens.
+TEST_F(HostCommandTest, MainWindowUsageMistakes) {
+    const struct {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("--language"), QStringLiteral("4")}, "Idioma inválido: 4"},
+        {{QStringLiteral("--language"), QStringLiteral("01")}, "Idioma inválido: 01"},
+        {{QStringLiteral("--language")}, "precisa de um valor"},
+        {{QStringLiteral("--db"), path, QStringLiteral("extra")}, "Argumento inesperado: extra"},
+        {{QStringLiteral("--force")}, "Opção desconhecida: --force"},
+    };
+    for (const auto &c : cases) {
+        QString err;
+        QTextStream errStream(&err);
+        EXPECT_EQ(nexor::host::runMainWindow(c.arguments, errStream), 2) << c.message;
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("nexor-host [--db ARQUIVO] [--user USUARIO] [--language 1|2|3]"))) << err.toStdString();
+    }
+}
+
+TEST_F(HostCommandTest, ExecutableRefusesALanguageOutsideOneToThree) {
+    QProcess process;
+    process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("--language"), QStringLiteral("4")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 2);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("Idioma inválido: 4 (use 1, 2 ou 3)\nUso:"))) << err.toStdString();
+}
+
+// The commands run where there is no display at all.
+TEST_F(HostCommandTest, ExecutableCommandsNeedNoDisplay) {
+    ASSERT_EQ(run({QStringLiteral("init-db"), path}).exitCode, 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(QLatin1String(variable));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("sql"), QStringLiteral("--db"), path, QStringLiteral("select 'ok' r from dual")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("R\nok\n"));
 }
 
 } // namespace

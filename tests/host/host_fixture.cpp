@@ -1,0 +1,58 @@
+#include "host_fixture.h"
+
+#include "core/db/query.h"
+#include "erp/erp_database.h"
+#include "erp/erp_session.h"
+
+#include <QFile>
+
+namespace {
+
+const char *const kFakeModuleVariables[] = {"NEXOR_FAKE_MODULE_LOG", "NEXOR_FAKE_DBSYNC_BOX", "NEXOR_FAKE_DBSYNC_ERROR",
+                                            "NEXOR_FAKE_LIBEXIT_ERROR"};
+
+QString templateDatabase() {
+    static QTemporaryDir templates;
+    const QString path = templates.filePath(QStringLiteral("empty.db"));
+    if (!QFile::exists(path)) {
+        qputenv("NEXOR_ROLE_PASSWORD", "HOSTFIXTUREROLEPASSWORD");
+        qputenv("NEXOR_DEPLOYMENT_FILE", templates.filePath(QStringLiteral("deployment.ini")).toUtf8());
+        nexor::erp::createErpDatabase(path, nexor::erp::DemoData::Without);
+    }
+    return path;
+}
+
+} // namespace
+
+void HostFixture::SetUp() {
+    path = dir.filePath(QStringLiteral("erp.db"));
+    ASSERT_TRUE(QFile::copy(templateDatabase(), path));
+}
+
+QStringList HostFixture::rows(nexor::erp::ErpSession &session, const QString &sql) {
+    const auto query = session.query(sql);
+    QStringList result;
+    for (query->open(); !query->eof(); query->next()) {
+        QStringList values;
+        for (int c = 0; c < query->fieldCount(); ++c) values << query->field(c).asString();
+        result << values.join(u'\t');
+    }
+    return result;
+}
+
+void FakeModuleFixture::SetUp() {
+    HostFixture::SetUp();
+    for (const char *variable : kFakeModuleVariables) qunsetenv(variable);
+    qputenv("NEXOR_FAKE_MODULE_LOG", dir.filePath(QStringLiteral("calls.log")).toUtf8());
+}
+
+void FakeModuleFixture::TearDown() {
+    for (const char *variable : kFakeModuleVariables) qunsetenv(variable);
+    HostFixture::TearDown();
+}
+
+QStringList FakeModuleFixture::calls() const {
+    QFile log(dir.filePath(QStringLiteral("calls.log")));
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}

@@ -1,0 +1,97 @@
+#include "host/host_main_window.h"
+
+#include "core/errors.h"
+#include "core/ui/application.h"
+#include "core/ui/scripted_dialogs.h"
+#include "erp/erp_session.h"
+#include "host_fixture.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using nexor::host::HostMainWindow;
+
+class HostMainWindowTest : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        session = std::make_unique<nexor::erp::ErpSession>(path, QStringLiteral("NEXOR"));
+        window = std::make_unique<HostMainWindow>(application, *session);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QStringList menuTitles() const {
+        QStringList titles;
+        for (const QAction *menu : window->menuBar()->actions()) titles << menu->text();
+        return titles;
+    }
+    QString label(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
+
+    nexor::ui::ScriptedDialogs dialogs;
+    nexor::ui::ScopedDialogs installed{dialogs};
+    nexor::ui::Application application;
+    std::unique_ptr<nexor::erp::ErpSession> session;
+    std::unique_ptr<HostMainWindow> window;
+};
+
+TEST_F(HostMainWindowTest, ShowsTheSessionAndOffersOnlyExitAtFirst) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Nexor - Sistemas Corporativos"));
+    EXPECT_EQ(menuTitles(), QStringList{QStringLiteral("Arquivo")});
+    const auto *file = window->findChild<QMenu *>(QStringLiteral("MenuArquivo"));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->actions().size(), 1);
+    EXPECT_EQ(file->actions().front()->objectName(), QStringLiteral("ActionSair"));
+    EXPECT_EQ(file->actions().front()->text(), QStringLiteral("Sai&r"));
+    EXPECT_EQ(label("DatabaseLabel"), QStringLiteral("Banco de dados: %1").arg(path));
+    EXPECT_EQ(label("UserLabel"), QStringLiteral("Usuário: NEXOR"));
+    EXPECT_EQ(label("CompanyLabel"), QStringLiteral("Empresa: 1"));
+}
+
+TEST_F(HostMainWindowTest, ExitClosesTheWindow) {
+    QSignalSpy closed(window.get(), &HostMainWindow::closed);
+    window->findChild<QAction *>(QStringLiteral("ActionSair"))->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+}
+
+// Features go into their menu, after the menus already there; whatever they throw becomes an
+// error box (the silent abort none) and the window stays.
+TEST_F(HostMainWindowTest, FeaturesRunThroughTheGuard) {
+    const struct {
+        QString caption;
+        QString objectName;
+        std::function<void()> action;
+        QStringList boxes;
+    } cases[] = {
+        {QStringLiteral("Ocorrências a &pagar..."), QStringLiteral("ActionOcorrenciasAPagar"),
+         [] { throw nexor::Error(QStringLiteral("Sem permissão")); }, {QStringLiteral("Sem permissão")}},
+        {QStringLiteral("Remessa"), QStringLiteral("ActionRemessa"), [] { throw std::runtime_error("falhou"); }, {QStringLiteral("falhou")}},
+        {QStringLiteral("Retorno"), QStringLiteral("ActionRetorno"), [] { throw nexor::SilentAbort(); }, {}},
+        {QStringLiteral("Nada"), QStringLiteral("ActionNada"), [] {}, {}},
+    };
+    for (const auto &c : cases) window->addFeature(QStringLiteral("Financeiro"), c.caption, c.action);
+    EXPECT_EQ(menuTitles(), (QStringList{QStringLiteral("Arquivo"), QStringLiteral("Financeiro")}));
+    const auto *finance = window->findChild<QMenu *>(QStringLiteral("MenuFinanceiro"));
+    ASSERT_TRUE(finance);
+    ASSERT_EQ(finance->actions().size(), qsizetype(std::size(cases)));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.objectName.toStdString());
+        dialogs.clear();
+        QAction *feature = finance->findChild<QAction *>(c.objectName);
+        ASSERT_TRUE(feature);
+        EXPECT_EQ(feature->text(), c.caption);
+        feature->trigger();
+        EXPECT_EQ(dialogs.texts(), c.boxes);
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
+} // namespace
