@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "core/i18n/toolkit_localizer.h"
 #include "core/i18n/toolkit_texts.h"
+#include "core/ui/toolkit_grid_view.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,7 @@ TEST_F(ToolkitLocalizerTest, TheActiveLanguageReplacesTheBuiltInTexts) {
     localizer.activate();
     EXPECT_EQ(yes(), "&Sí");
     EXPECT_EQ(no(), "&No");
+    EXPECT_EQ(nexor::ui::ToolkitGridView::noDataText(), "<No hay datos>");
     EXPECT_EQ(toolkitText("Locale", "none"), "none") << "the locale is no text";
 
     localizer.selectLanguage(2);
@@ -66,6 +68,7 @@ TEST_F(ToolkitLocalizerTest, TheActiveLanguageReplacesTheBuiltInTexts) {
 
     localizer.deactivate();
     EXPECT_EQ(yes(), "&Sim");
+    EXPECT_EQ(nexor::ui::ToolkitGridView::noDataText(), "<Não há dados para exibir>");
 }
 
 TEST_F(ToolkitLocalizerTest, AnIndexBeyondTheLastSelectsTheLast) {

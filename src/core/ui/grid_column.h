@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <Qt>
+#include <functional>
+
+namespace nexor::ui {
+
+// A grid column as the caller describes it: the field it shows and how. Every member has a
+// default, so a designated initializer names only what differs.
+struct GridColumn {
+    QString fieldName = {};
+    QString caption = {};  // the field name when empty
+    Qt::Alignment headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::Alignment alignment = {};  // when empty, by the field's type: numbers to the right
+    int width = 0;                 // pixels; 0 leaves the grid's default
+    bool visible = true;
+    QString displayFormat = {};  // for numbers, see formatFloat()
+    // The text of a non-null value; when set, it is used instead of the display format.
+    std::function<QString(const QVariant &value)> formatter = {};
+};
+
+} // namespace nexor::ui
