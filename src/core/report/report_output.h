@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace nexor::report {
+
+class Report;
+
+enum class OutputDevice { Screen, Printer, PdfFile };
+
+// Lays the report out and shows it in the preview window, modally.
+void previewReport(Report &report, QWidget *parent = nullptr);
+// Lays the report out and prints it on the printer the chooser gives; false when none.
+bool printReport(Report &report, QWidget *parent = nullptr);
+// Lays the report out into a PDF file.
+void exportReportToPdf(Report &report, const QString &fileName);
+
+// Sends the report to a device. For a PDF file without a name the PDF file chooser asks for
+// one. Gives false when the user cancelled the choice of printer or file.
+bool outputReport(Report &report, OutputDevice device, QWidget *parent = nullptr, const QString &pdfFileName = {});
+
+} // namespace nexor::report
