@@ -67,7 +67,7 @@ QString QueryTableModel::displayText(int row, int column) const {
     if (c.formatter) return c.formatter(v);
     const FieldType type = m_query->field(fieldIndex(column)).dataType();
     if (type == FieldType::DateTime) return db::formatDateTime(v.toDouble());
-    if (isNumeric(type)) return formatFloat(c.displayFormat, v.toDouble(), m_locale);
+    if (isNumeric(type)) return formatFloat(c.displayFormat, v.toDouble(), locale());
     if (type == FieldType::Blob) return QStringLiteral("(BLOB)");
     return db::Field::textOf(v, type);
 }

@@ -42,8 +42,9 @@ public:
     const QList<GridColumn> &columns() const { return m_columns; }
     int fieldIndex(int column) const;  // -1 when the query has no such field
 
+    // The locale of number texts: the default locale in use unless one is set.
     void setLocale(const QLocale &locale);
-    const QLocale &locale() const { return m_locale; }
+    QLocale locale() const { return m_locale.value_or(QLocale()); }
 
     // Off by default: the grid only shows.
     void setEditable(bool on) { m_editable = on; }
@@ -102,7 +103,7 @@ private:
     VisibleRows m_rows;
     long long m_rowsFetchedSeen = 0;
     int m_currentRow = -1;
-    QLocale m_locale;
+    std::optional<QLocale> m_locale;
     bool m_editable = false;
 
     // The engine's count, and the rows then held but not fetched (inserted less deleted).

@@ -108,6 +108,19 @@ TEST_F(QueryTableModelTest, NumbersWithoutAFormatUseTheLocalesDecimalPoint) {
     EXPECT_EQ(text(0, 3), "1000.5");
 }
 
+TEST_F(QueryTableModelTest, WithoutALocaleOfItsOwnTheDefaultOneInUseCounts) {
+    addCompanies(1);
+    QueryTableModel plain;
+    plain.setDataSource(&source);
+    openCompanies();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(plain.index(0, 3).data().toString(), "1000.5");
+    QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+    EXPECT_EQ(plain.index(0, 3).data().toString(), "1000,5");
+    QLocale::setDefault(before);
+}
+
 TEST_F(QueryTableModelTest, AlignsNumbersRightUnlessTheColumnSaysOtherwise) {
     addCompanies(1);
     model.setColumns({{.fieldName = "CODIGO_EMPRESA", .headerAlignment = Qt::AlignCenter},
