@@ -77,8 +77,10 @@ QString groupThousands(const QString &digits, const QString &separator) {
 }
 
 // The digits of a non-negative value as the section writes them, without prefix or suffix.
+// Halves round away from zero, as the ERP's grids show them.
 QString digitsOf(double magnitude, const MaskSection &section, const QLocale &locale) {
-    const QString fixed = QString::number(magnitude, 'f', section.maxDecimals);
+    const double scale = std::pow(10.0, section.maxDecimals);
+    const QString fixed = QString::number(std::round(magnitude * scale) / scale, 'f', section.maxDecimals);
     const qsizetype point = fixed.indexOf(u'.');
     QString integer = point < 0 ? fixed : fixed.left(point);
     QString decimals = point < 0 ? QString() : fixed.mid(point + 1);

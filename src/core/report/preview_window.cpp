@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nexor::report {
 

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/report/units.h"
 
+#include <QPageRanges>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>

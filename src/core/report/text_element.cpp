@@ -2,6 +2,8 @@
 
 #include "core/report/text_metrics.h"
 
+#include <algorithm>
+
 namespace nexor::report {
 
 TextElement::TextElement(QString name, const QRectF &geometry)

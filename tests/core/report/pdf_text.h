@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The text of a PDF file as pdftotext lays it out (pages separated by form feeds), or of
+// pdfinfo's report on it. Empty when the tool is missing or fails; hasPopplerTools() tells.
+bool hasPopplerTools();
+QString pdfText(const QString &fileName);
+QString pdfInfo(const QString &fileName);
+
+// The pages of pdftotext's text.
+QStringList pdfPages(const QString &fileName);
