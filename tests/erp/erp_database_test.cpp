@@ -1,4 +1,4 @@
-#include "erp_fixture.h"
+#include "support/erp_fixture.h"
 
 #include "core/deployment_settings.h"
 #include "core/errors.h"

@@ -1,4 +1,4 @@
-#include "erp_fixture.h"
+#include "support/erp_fixture.h"
 
 using nexor::erp::ErpSession;
 

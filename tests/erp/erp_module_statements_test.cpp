@@ -1,4 +1,4 @@
-#include "erp_fixture.h"
+#include "support/erp_fixture.h"
 
 #include "core/db/database.h"
 #include "core/db/sqlite/oracle_functions.h"

@@ -1,0 +1,64 @@
+#include "module/errors/c_global_form5.h"
+
+#include "module/errors/window_placement.h"
+
+#include <QFrame>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace nexor::patch {
+
+namespace {
+QFrame *whiteStrip(const QString &name, int height, QWidget *parent) {
+    auto *strip = new QFrame(parent);
+    strip->setObjectName(name);
+    strip->setFixedHeight(height);
+    strip->setAutoFillBackground(true);
+    QPalette palette = strip->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    strip->setPalette(palette);
+    return strip;
+}
+} // namespace
+
+TF_Global_Form5::TF_Global_Form5(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setFixedSize(398, 210);
+    centreOnScreen(*this);
+
+    Panel_ToolBar = whiteStrip(QStringLiteral("Panel_ToolBar"), 37, this);
+    Panel_TopToolBar = whiteStrip(QStringLiteral("Panel_TopToolBar"), 5, Panel_ToolBar);
+
+    ToolBar1 = new QToolBar(Panel_ToolBar);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"
+                                           "QToolButton { min-width: 70px; min-height: 26px; }"));
+    Panel_Separator_1 = new QWidget(ToolBar1);
+    Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));
+    Panel_Separator_1->setFixedWidth(1);
+    ToolBar1->addWidget(Panel_Separator_1);
+
+    Bevel_Panel = new QFrame(Panel_ToolBar);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFrameShape(QFrame::HLine);
+    Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    Bevel_Panel->setFixedHeight(3);
+
+    auto *stripLayout = new QVBoxLayout(Panel_ToolBar);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->setSpacing(0);
+    stripLayout->addWidget(Panel_TopToolBar);
+    stripLayout->addWidget(ToolBar1, 1);
+    stripLayout->addWidget(Bevel_Panel);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    auto *windowLayout = new QVBoxLayout(this);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->setSpacing(0);
+    windowLayout->addWidget(Panel_ToolBar);
+    windowLayout->addWidget(m_client, 1);
+}
+
+} // namespace nexor::patch

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/ui/form.h"
+
+class QFrame;
+class QToolBar;
+class QWidget;
+
+namespace nexor::patch {
+
+// The plain window base: a white tool-bar strip along the top, under which descendants
+// place their content. Fixed size and border until a descendant makes it sizeable.
+class TF_Global_Form5 : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_Global_Form5(ui::Application &application, QWidget *parent = nullptr);
+
+    QToolBar *toolBar() const { return ToolBar1; }
+    // The area below the tool-bar strip, for the descendants' controls.
+    QWidget *clientArea() const { return m_client; }
+
+protected:
+    QFrame *Panel_ToolBar = nullptr;
+    QFrame *Panel_TopToolBar = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QFrame *Bevel_Panel = nullptr;
+    QWidget *Panel_Separator_1 = nullptr;
+
+private:
+    QWidget *m_client = nullptr;
+};
+
+} // namespace nexor::patch

@@ -1,0 +1,159 @@
+#include "module/errors/u_erro.h"
+
+#include "core/db/query.h"
+#include "core/errors.h"
+#include "core/ui/application.h"
+#include "module/errors/create_window.h"
+#include "module/errors/error_artwork.h"
+#include "module/errors/u_processar_contabilizacao_inconsistencia.h"
+#include "module/errors/window_placement.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QToolButton>
+
+namespace nexor::patch {
+
+namespace {
+const QString kNavy = QStringLiteral("#000080");
+const QString kAccountingMarker = QStringLiteral("CTB_ONLINE");
+
+QString withCrLf(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+void runBlock(const QString &text) {
+    db::Query q;
+    q.setSqlText(text);
+    q.execSql();
+}
+} // namespace
+
+TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
+    setObjectName(QStringLiteral("F_Erro"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(479, 208);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 479, 208);
+    Image1->setPixmap(errorBackground(QSize(479, 208)));
+    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(164, 14, 53, 57);
+    Image2->setPixmap(errorIcon(QSize(53, 57)));
+    Image2->setAttribute(Qt::WA_TranslucentBackground);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(159, 71, 305, 90);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setReadOnly(true);
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(kNavy));
+
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("&OK"));
+    SpeedButton1->setGeometry(270, 169, 100, 25);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(kNavy));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    connect(Copiarinformaestcnicas1, &QAction::triggered, this, guarded([this] { Copiarinformaestcnicas1Click(); }));
+    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1->setObjectName(QStringLiteral("Fechar1"));
+    Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
+    Fechar1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Fechar1);
+    connect(Fechar1, &QAction::triggered, this, guarded([this] { SpeedButton1Click(); }));
+
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+}
+
+void TF_Erro::showEvent(QShowEvent *event) {
+    centreOnScreen(*this);
+    ui::Form::showEvent(event);
+}
+
+void TF_Erro::Translate(QObject *, const Error &error) {
+    const QString &message = error.message();
+    if (message.contains(kAccountingMarker, Qt::CaseSensitive)) {
+        ProcessarInconsistencias();
+        return;
+    }
+    sMensagemTecnica = message;
+    db::Query q;
+    q.setSqlText(QStringLiteral("select nexor.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+    q.paramByName(QStringLiteral("1")).setAsString(message);
+    q.open();
+    MostrarMensagem(q.fieldByName(QStringLiteral("mensagem")).asString());
+}
+
+void TF_Erro::MostrarMensagem(const QString &mensagem) {
+    Memo1->setPlainText(withCrLf(mensagem).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The single dialog cannot be shown twice: an error raised while it is open replaces
+    // the text in the dialog already shown.
+    if (isVisible()) {
+        raise();
+        return;
+    }
+    showModal();
+}
+
+void TF_Erro::ProcessarInconsistencias() {
+    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
+             + QStringLiteral("END;"));
+    QPointer<TF_ProcessarContabilizacaoInconsistencia> window;
+    std::exception_ptr failure;
+    try {
+        window = createWindow<TF_ProcessarContabilizacaoInconsistencia>(application());
+        window->Q_Inconsistencia->close();
+        window->Q_Inconsistencia->open();
+        if (!window->Q_Inconsistencia->isEmpty()) window->showModal();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (window) window->deleteLater();
+    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+             + QStringLiteral("  DELETE NEXOR_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+    if (failure) std::rethrow_exception(failure);
+}
+
+void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
+
+void TF_Erro::Copiarinformaestcnicas1Click() {
+    const QStringList lines = {
+        QStringLiteral("****** Mensagem Exibida ******"),
+        withCrLf(Memo1->toPlainText()),
+        QString(),
+        QStringLiteral("****** Mensagem Técnica ******"),
+        sMensagemTecnica,
+    };
+    QString text;
+    for (const QString &line : lines) text += line + QStringLiteral("\r\n");
+    QGuiApplication::clipboard()->setText(text);
+}
+
+} // namespace nexor::patch

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPointer>
+#include <exception>
+#include <memory>
+
+class QApplication;
+
+namespace nexor::ui {
+class Application;
+}
+
+namespace nexor::patch {
+
+class TDataModule_Library;
+class TF_Erro;
+
+// The loaded module: its application object and the module-wide windows and data module,
+// from start-up to LibExit.
+class PatchModule {
+public:
+    static PatchModule &instance();
+
+    // Runs when the library is loaded. A failure is kept and raised by the first entry
+    // called, since a library's loading cannot fail on its behalf.
+    void startUp() noexcept;
+    void dbSync(void *databaseHandle);
+    void libExit();
+    // When the library goes without LibExit, releases what is left as LibExit would.
+    void unload() noexcept;
+
+    ui::Application &application();
+
+    QPointer<TF_Erro> F_Erro;
+    QPointer<TDataModule_Library> DataModule_Library;
+
+private:
+    PatchModule() = default;
+    void createModuleObjects();
+    void checkUsable() const;
+    void initializeToolkit();
+    void finalizeToolkit();
+
+    std::unique_ptr<QApplication> m_ownApplication;
+    QPointer<ui::Application> m_application;
+    std::exception_ptr m_startUpFailure;
+    bool m_toolkitInitialized = false;
+    bool m_released = false;
+};
+
+} // namespace nexor::patch

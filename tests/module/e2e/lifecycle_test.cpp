@@ -1,0 +1,169 @@
+#include "loaded_module.h"
+
+#include "core/db/database.h"
+#include "core/db/database_error.h"
+#include "core/errors.h"
+#include "core/ui/application.h"
+#include "core/ui/scripted_dialogs.h"
+#include "support/erp_fixture.h"
+
+#include <QWidget>
+#include <sqlite3.h>
+
+using namespace nexor;
+
+namespace {
+
+struct HandOverRow {
+    QString name;
+    QString value;
+    int order;
+};
+
+class ModuleLifecycleTest : public ErpFixture {
+protected:
+    void SetUp() override {
+        useTestDeployment();
+        session = &open(demoDatabase());
+    }
+
+    void writeHandOver(const std::vector<HandOverRow> &rows) {
+        for (const HandOverRow &row : rows) {
+            auto q = session->query(QStringLiteral("insert into nexor.nexor_session (name, c_value, n_value) values (:n, :c, :o)"));
+            q->paramByName(QStringLiteral("n")).setAsString(row.name);
+            q->paramByName(QStringLiteral("c")).setAsString(row.value);
+            q->paramByName(QStringLiteral("o")).setAsInteger(row.order);
+            q->execSql();
+        }
+    }
+    int handOverRowsLeft() {
+        return scalar(*session, QStringLiteral("select count(*) from nexor.nexor_session where name like '*BDE*%'")).toInt();
+    }
+
+    erp::ErpSession *session = nullptr;
+};
+
+TEST_F(ModuleLifecycleTest, LoadingCreatesTheModuleObjectsAndDoesNoDatabaseWork) {
+    ASSERT_EQ(moduleConnection(), nullptr);
+    writeHandOver({{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1}});
+    LoadedModule module;
+
+    db::Database *connection = moduleConnection();
+    ASSERT_NE(connection, nullptr);
+    EXPECT_FALSE(connection->isConnected());
+    EXPECT_EQ(connection->params().value(QStringLiteral("default company")), QStringLiteral("1"));
+    EXPECT_EQ(connection->params().value(QStringLiteral("NET PROTOCOL")), QStringLiteral("TNS"));
+    EXPECT_FALSE(connection->params().value(QStringLiteral("SERVER NAME")).has_value());
+    EXPECT_FALSE(connection->params().value(QStringLiteral("PASSWORD")).has_value());
+    EXPECT_EQ(moduleLanguage(), 1);
+    QWidget *errorDialog = moduleWindow(QStringLiteral("F_Erro"));
+    ASSERT_NE(errorDialog, nullptr);
+    EXPECT_FALSE(errorDialog->isVisible());
+    EXPECT_EQ(handOverRowsLeft(), 1);
+}
+
+TEST_F(ModuleLifecycleTest, DBSyncTakesTheHostsParametersAndLanguage) {
+    const QString marker = QStringLiteral("*BDE*");
+    const struct {
+        const char *title;
+        std::vector<HandOverRow> rows;
+        QStringList lines;
+        int language;
+    } cases[] = {
+        {"no rows", {}, {}, 1},
+        {"English", {{marker + "LANGUAGE", "3", 1}}, {"LANGUAGE=3"}, 3},
+        {"Spanish", {{marker + "LANGUAGE", "2", 1}}, {"LANGUAGE=2"}, 2},
+        {"not a number", {{marker + "LANGUAGE", "inglês", 1}}, {"LANGUAGE=inglês"}, 1},
+        {"no language line", {{marker + "USER NAME", "NEXOR", 1}}, {"USER NAME=NEXOR"}, 1},
+        {"out of range passes unchanged", {{marker + "LANGUAGE", "7", 1}}, {"LANGUAGE=7"}, 7},
+        {"in n_value order, the first of a name wins",
+         {{marker + "LANGUAGE", "3", 2}, {marker + "LANGUAGE", "2", 1}, {marker + "SERVER NAME", "", 3}},
+         {"LANGUAGE=2", "LANGUAGE=3", "SERVER NAME="},
+         2},
+        {"every marker removed", {{marker + "X" + marker + "Y", "v", 1}}, {"XY=v"}, 1},
+        {"other session rows stay", {{"OTHER", "x", 1}, {marker + "LANGUAGE", "3", 2}}, {"LANGUAGE=3"}, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        exec(*session, QStringLiteral("delete nexor.nexor_session"));
+        writeHandOver(c.rows);
+        LoadedModule module;
+        module.dbSync(session->handle());
+        db::Database *connection = moduleConnection();
+        ASSERT_NE(connection, nullptr);
+        EXPECT_EQ(connection->params().lines(), c.lines);
+        EXPECT_EQ(moduleLanguage(), c.language);
+        EXPECT_EQ(connection->nativeHandle(), session->handle());
+        EXPECT_TRUE(connection->isConnected());
+        EXPECT_EQ(handOverRowsLeft(), 0);
+    }
+    EXPECT_EQ(scalar(*session, QStringLiteral("select count(*) from nexor.nexor_session")).toInt(), 1);
+}
+
+TEST_F(ModuleLifecycleTest, ASecondDBSyncSeesOnlyNewRows) {
+    LoadedModule module;
+    writeHandOver({{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1}});
+    module.dbSync(session->handle());
+    EXPECT_EQ(moduleLanguage(), 3);
+    module.dbSync(session->handle());
+    EXPECT_TRUE(moduleConnection()->params().isEmpty());
+    EXPECT_EQ(moduleLanguage(), 1);
+    EXPECT_TRUE(moduleConnection()->isConnected());
+}
+
+TEST_F(ModuleLifecycleTest, AFailingHandOverReadKeepsThePreviousParameters) {
+    LoadedModule module;
+    writeHandOver({{QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1}, {QStringLiteral("*BDE*USER NAME"), QStringLiteral("NEXOR"), 2}});
+    module.dbSync(session->handle());
+
+    sqlite3 *bare = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath(QStringLiteral("bare.db")).toUtf8().constData(), &bare), SQLITE_OK);
+    EXPECT_THROW(module.dbSync(bare), db::DatabaseError);
+    db::Database *connection = moduleConnection();
+    EXPECT_EQ(connection->params().lines(), (QStringList{QStringLiteral("LANGUAGE=3"), QStringLiteral("USER NAME=NEXOR")}));
+    EXPECT_EQ(moduleLanguage(), 3);
+    EXPECT_EQ(connection->nativeHandle(), static_cast<void *>(bare));
+    EXPECT_TRUE(moduleApplication()->hasErrorHandler());
+
+    module.dbSync(session->handle());  // back on the host's session
+    module.libExit();
+    sqlite3_close(bare);
+}
+
+TEST_F(ModuleLifecycleTest, LibExitReleasesEverythingOnce) {
+    LoadedModule module;
+    module.dbSync(session->handle());
+    module.libExit();
+    EXPECT_EQ(moduleConnection(), nullptr);
+    EXPECT_EQ(moduleWindow(QStringLiteral("F_Erro")), nullptr);
+    EXPECT_EQ(moduleApplication(), nullptr);
+    module.libExit();  // does nothing
+    EXPECT_EQ(scalar(*session, QStringLiteral("select count(*) from dual")).toInt(), 1) << "the host's session stays open";
+}
+
+TEST_F(ModuleLifecycleTest, BeforeDBSyncAnErrorInAWindowGetsAPlainMessage) {
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedDialogs scoped(dialogs);
+    LoadedModule module;
+    ui::Application *app = moduleApplication();
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(app->hasErrorHandler());
+    app->guard(nullptr, [] { throw Error(QStringLiteral("Falha na janela")); });
+    app->guard(nullptr, [] { throw SilentAbort(); });
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Falha na janela"));
+}
+
+TEST_F(ModuleLifecycleTest, ModuleCanBeLoadedAgainAfterUnloading) {
+    {
+        LoadedModule module;
+        module.dbSync(session->handle());
+    }
+    LoadedModule again;
+    EXPECT_NE(moduleConnection(), nullptr);
+    EXPECT_FALSE(moduleConnection()->isConnected());
+    EXPECT_EQ(moduleLanguage(), 1);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/db/database.h"
+#include "support/erp_fixture.h"
+
+#include <memory>
+
+// A session on a copy of the demo database with the module's connection "Data_Base"
+// attached to its handle, as after the host's DBSync.
+class ModuleConnectionTest : public ErpFixture {
+protected:
+    void SetUp() override {
+        useTestDeployment();
+        session = &open(demoDatabase());
+        connection = std::make_unique<nexor::db::Database>(QStringLiteral("Data_Base"));
+        connection->attach(session->handle());
+    }
+    void TearDown() override {
+        connection.reset();
+        ErpFixture::TearDown();
+    }
+
+    nexor::erp::ErpSession *session = nullptr;
+    std::unique_ptr<nexor::db::Database> connection;
+};
