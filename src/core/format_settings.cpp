@@ -5,9 +5,11 @@
 namespace nexor {
 
 namespace {
+// The locale's date separator; a pattern without one of the usual separators (the C locale
+// writes "d MMM yyyy") keeps the slash.
 QChar separatorOf(const QString &qtPattern) {
     for (QChar c : qtPattern)
-        if (!c.isLetter() && c != QLatin1Char('\'')) return c;
+        if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-')) return c;
     return QLatin1Char('/');
 }
 

@@ -1,5 +1,5 @@
 #include "inconsistency_report.h"
-#include "pdf_text.h"
+#include "support/pdf_text.h"
 
 #include "core/errors.h"
 #include "core/report/pdf_export.h"

@@ -1,5 +1,5 @@
 #include "inconsistency_report.h"
-#include "pdf_text.h"
+#include "support/pdf_text.h"
 
 #include "core/report/printer_chooser.h"
 #include "core/report/report_output.h"
