@@ -7,6 +7,8 @@
 #include "core/ui/scripted_dialogs.h"
 #include "support/erp_fixture.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QWidget>
 #include <sqlite3.h>
 
@@ -153,6 +155,26 @@ TEST_F(ModuleLifecycleTest, BeforeDBSyncAnErrorInAWindowGetsAPlainMessage) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].kind, ui::MessageKind::Error);
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Falha na janela"));
+}
+
+// A translation file beside the host executable that cannot be read fails the start-up; the
+// host learns it from its first entry call.
+TEST_F(ModuleLifecycleTest, AnUnreadableTranslationFileFailsTheStartUp) {
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    struct FolderInTheWay {
+        QString path;
+        explicit FolderInTheWay(QString p) : path(std::move(p)) { QDir().mkpath(path); }
+        ~FolderInTheWay() { QDir().rmdir(path); }
+    } folder(path);
+    LoadedModule module;
+    try {
+        module.dbSync(session->handle());
+        FAIL() << "DBSync ran";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+    module.libExit();
+    EXPECT_EQ(moduleConnection(), nullptr);
 }
 
 TEST_F(ModuleLifecycleTest, ModuleCanBeLoadedAgainAfterUnloading) {
