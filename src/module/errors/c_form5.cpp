@@ -50,7 +50,11 @@ QToolButton *TF_Single_Form5::addToolButton(const QString &name, const QString &
     button->setIcon(icon);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
+    button->setIconSize(QSize(12, 12));
+    button->setFixedSize(70, 26);
+    // Small enough for the picture and the caption to share the 26 pixels of the button.
+    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; font-size: 10px; padding: 0px; "
+                                         "margin: 0px; }"));
     ToolBar1->addWidget(button);
     return button;
 }

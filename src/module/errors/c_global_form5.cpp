@@ -3,6 +3,7 @@
 #include "module/errors/window_placement.h"
 
 #include <QFrame>
+#include <QLayout>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -31,7 +32,11 @@ TF_Global_Form5::TF_Global_Form5(ui::Application &application, QWidget *parent) 
 
     ToolBar1 = new QToolBar(Panel_ToolBar);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setIconSize(QSize(12, 12));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setContentsMargins(0, 0, 0, 0);
+    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
     ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"
                                            "QToolButton { min-width: 70px; min-height: 26px; }"));
     Panel_Separator_1 = new QWidget(ToolBar1);

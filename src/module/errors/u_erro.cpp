@@ -64,6 +64,8 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
     Memo1->setGeometry(159, 71, 305, 90);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(kNavy));
 
     SpeedButton1 = new QToolButton(this);
