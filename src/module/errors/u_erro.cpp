@@ -50,13 +50,11 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 479, 208);
-    Image1->setPixmap(errorBackground(QSize(479, 208)));
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(164, 14, 53, 57);
-    Image2->setPixmap(errorIcon(QSize(53, 57)));
     Image2->setAttribute(Qt::WA_TranslucentBackground);
 
     Memo1 = new QPlainTextEdit(this);
@@ -95,6 +93,11 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
 }
 
 void TF_Erro::showEvent(QShowEvent *event) {
+    // The artwork is drawn when first needed: most sessions never show the dialog.
+    if (Image1->pixmap().isNull()) {
+        Image1->setPixmap(errorBackground(Image1->size()));
+        Image2->setPixmap(errorIcon(Image2->size()));
+    }
     centreOnScreen(*this);
     ui::Form::showEvent(event);
 }
