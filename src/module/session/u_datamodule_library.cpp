@@ -53,9 +53,8 @@ TDataModule_Library::TDataModule_Library(QObject *parent) : QObject(parent) {
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library() {
-    if (cxLocalizer) cxLocalizer->deactivate();
-}
+// The localizer going away brings back the toolkit's built-in texts.
+TDataModule_Library::~TDataModule_Library() = default;
 
 QStringList TDataModule_Library::builtInParameters() {
     // SERVER NAME, USER NAME and PASSWORD have no built-in values: the host's hand-over
