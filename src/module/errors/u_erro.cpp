@@ -24,10 +24,11 @@ namespace {
 const QString kNavy = QStringLiteral("#000080");
 const QString kAccountingMarker = QStringLiteral("CTB_ONLINE");
 
-QString withCrLf(QString text) {
+// Every line break of the text (CR LF, LF or CR) as lineBreak.
+QString withLineBreaks(QString text, const QString &lineBreak) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (lineBreak != QLatin1String("\n")) text.replace(QLatin1Char('\n'), lineBreak);
     return text;
 }
 
@@ -117,7 +118,7 @@ void TF_Erro::Translate(QObject *, const Error &error) {
 }
 
 void TF_Erro::MostrarMensagem(const QString &mensagem) {
-    Memo1->setPlainText(withCrLf(mensagem).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    Memo1->setPlainText(withLineBreaks(mensagem, QStringLiteral("\n")));
     // The single dialog cannot be shown twice: an error raised while it is open replaces
     // the text in the dialog already shown.
     if (isVisible()) {
@@ -151,7 +152,7 @@ void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
 void TF_Erro::Copiarinformaestcnicas1Click() {
     const QStringList lines = {
         QStringLiteral("****** Mensagem Exibida ******"),
-        withCrLf(Memo1->toPlainText()),
+        withLineBreaks(Memo1->toPlainText(), QStringLiteral("\r\n")),
         QString(),
         QStringLiteral("****** Mensagem Técnica ******"),
         sMensagemTecnica,

@@ -116,3 +116,9 @@ MemoryPipeline inconsistencyRows(const QStringList &descriptions) {
     }
     return rows;
 }
+
+QStringList twoPagesOfDescriptions(const QString &prefix) {
+    QStringList descriptions;
+    for (int i = 1; i <= 80; ++i) descriptions << QStringLiteral("%1 %2").arg(prefix).arg(i);
+    return descriptions;
+}

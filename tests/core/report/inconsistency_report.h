@@ -12,3 +12,5 @@ void buildInconsistencyReport(nexor::report::Report &report, const QString &comp
 // The fields of its rows, and rows with the given descriptions.
 QStringList inconsistencyFields();
 nexor::report::MemoryPipeline inconsistencyRows(const QStringList &descriptions);
+// Eighty numbered descriptions ("<prefix> 1" ...): enough rows for two pages.
+QStringList twoPagesOfDescriptions(const QString &prefix = QStringLiteral("Inconsistência"));

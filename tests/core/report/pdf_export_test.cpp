@@ -63,9 +63,7 @@ TEST_F(InconsistencyPdfTest, ThePdfCarriesTheHeaderTheRowsAndTheFooter) {
 }
 
 TEST_F(InconsistencyPdfTest, EveryPageRepeatsTheHeaderAndNumbersItsFooter) {
-    QStringList descriptions;
-    for (int i = 0; i < 80; ++i) descriptions << QString("Inconsistência número %1").arg(i + 1);
-    const QStringList pages = pdfPages(exportRows(descriptions));
+    const QStringList pages = pdfPages(exportRows(twoPagesOfDescriptions(QStringLiteral("Inconsistência número"))));
     ASSERT_GE(pages.size(), 2);
     for (int p = 0; p < pages.size(); ++p) {
         SCOPED_TRACE(p + 1);

@@ -25,9 +25,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         buildInconsistencyReport(report, "1 - Nexor", "03/2024");
-        QStringList descriptions;
-        for (int i = 0; i < 80; ++i) descriptions << QString("Inconsistência %1").arg(i + 1);
-        MemoryPipeline rows = inconsistencyRows(descriptions);
+        MemoryPipeline rows = inconsistencyRows(twoPagesOfDescriptions());
         report.setPipeline(&rows);
         document = layOutReport(report);
         report.setPipeline(nullptr);

@@ -20,9 +20,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         buildInconsistencyReport(report, "1 - Nexor", "03/2024");
-        QStringList descriptions;
-        for (int i = 0; i < 80; ++i) descriptions << QString("Inconsistência %1").arg(i + 1);
-        rows = std::make_unique<MemoryPipeline>(inconsistencyRows(descriptions));
+        rows = std::make_unique<MemoryPipeline>(inconsistencyRows(twoPagesOfDescriptions()));
         report.setPipeline(rows.get());
     }
 
