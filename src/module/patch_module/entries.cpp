@@ -1,5 +1,8 @@
 #include "module/patch_module/nexor_patch.h"
 #include "module/patch_module/patch_module.h"
+#include "core/errors.h"
+#include "module/custody/u_remessa_custodia_cheque_bradesco.h"
+#include "module/custody/u_retorno_custodia_cheque_bradesco.h"
 
 namespace {
 // Start-up runs when the host loads the library; whatever LibExit did not release goes
@@ -9,6 +12,14 @@ struct LibraryLifetime {
     ~LibraryLifetime() { nexor::patch::PatchModule::instance().unload(); }
 };
 const LibraryLifetime g_libraryLifetime;
+
+// The window that the host's variable holds, once the module is usable.
+template <typename Window>
+Window &hostWindow(Window *const *variable) {
+    nexor::patch::PatchModule::instance().checkUsable();
+    if (!variable || !*variable) throw nexor::Error(QStringLiteral("O host não informou a janela"));
+    return **variable;
+}
 } // namespace
 
 extern "C" {
@@ -18,5 +29,13 @@ NEXOR_PATCH_EXPORT void DBSync(void *, void *databaseHandle, void *) {
 }
 
 NEXOR_PATCH_EXPORT void LibExit(void) { nexor::patch::PatchModule::instance().libExit(); }
+
+NEXOR_PATCH_EXPORT void ex_remessa_custodia_cheque_bradesco(nexor::patch::CustodyRemittanceWindow *const *window) {
+    nexor::patch::RemessaCustodiaChequeBradesco(hostWindow(window));
+}
+
+NEXOR_PATCH_EXPORT void ex_retorno_custodia_cheque_bradesco(nexor::patch::CustodyReturnWindow *const *window) {
+    nexor::patch::RetornoCustodiaChequeBradesco(hostWindow(window));
+}
 
 } // extern "C"

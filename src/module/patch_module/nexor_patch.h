@@ -11,6 +11,46 @@
 // The module needs a QApplication. It uses the host's when there is one when it is loaded,
 // and otherwise makes its own, which LibExit releases.
 
+#include <QString>
+
+namespace nexor::db {
+class Query;
+}
+
+namespace nexor::patch {
+
+// The host's remittance window, as the cheque-custody remittance entry reads it. The module
+// only reads these members; of the datasets it moves nothing but the current row of the
+// cheque query.
+class CustodyRemittanceWindow {
+public:
+    // The custody batches, positioned on the batch being sent (column DATA_ENVIO).
+    virtual nexor::db::Query &Q_MainTable() = 0;
+    // Open, one row per cheque of that batch, in the form the bank expects.
+    virtual nexor::db::Query &Q_RemessaChequesCustodia() = 0;
+    // Full path of the file to write.
+    virtual QString outputPath() const = 0;
+
+protected:
+    ~CustodyRemittanceWindow() = default;
+};
+
+// The host's return detail window, as the cheque-custody return entry reads it.
+class CustodyReturnWindow {
+public:
+    // The return batches, on the row of the batch being processed (NOME_ARQUIVO,
+    // CODIGO_AGENCIA, NUMERO_CONTA, ID_CUSTODIA_CHEQUE_RETORNO).
+    virtual nexor::db::Query &MainTable() = 0;
+    // The batch's return items: open, in cached-updates mode, with its update object
+    // (UpdRetornoCustodia) inserting into NEXOR_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM.
+    virtual nexor::db::Query &Q_RetornoCustodia() = 0;
+
+protected:
+    ~CustodyReturnWindow() = default;
+};
+
+} // namespace nexor::patch
+
 #if defined(_WIN32)
 #define NEXOR_PATCH_EXPORT __declspec(dllexport)
 #else
@@ -30,11 +70,24 @@ NEXOR_PATCH_EXPORT void DBSync(void *reserved1, void *databaseHandle, void *rese
 // nothing. No other entry may be called after it.
 NEXOR_PATCH_EXPORT void LibExit(void);
 
+// Writes the cheque-custody remittance file of the batch that the host's window shows.
+// window is the address of the host's variable that holds the window. A refusal shows its
+// message and leaves as nexor::SilentAbort; no file is left behind on any failure.
+NEXOR_PATCH_EXPORT void ex_remessa_custodia_cheque_bradesco(nexor::patch::CustodyRemittanceWindow *const *window);
+
+// Reads the return file named by the window's MainTable, appends one return item per cheque
+// line to Q_RetornoCustodia and applies them; committing is the host's. window is the address
+// of the host's variable that holds the window. A refusal shows its message, discards the
+// rows appended and leaves as nexor::SilentAbort.
+NEXOR_PATCH_EXPORT void ex_retorno_custodia_cheque_bradesco(nexor::patch::CustodyReturnWindow *const *window);
+
 } // extern "C"
 
 namespace nexor::patch {
 // The entries' types, for QLibrary::resolve.
 using DBSyncEntry = void (*)(void *, void *, void *);
 using LibExitEntry = void (*)();
+using RemittanceEntry = void (*)(CustodyRemittanceWindow *const *);
+using ReturnEntry = void (*)(CustodyReturnWindow *const *);
 inline constexpr const char *kLibraryName = "nexorpatch";  // libnexorpatch.so
 } // namespace nexor::patch

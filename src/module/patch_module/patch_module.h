@@ -30,6 +30,8 @@ public:
     void unload() noexcept;
 
     ui::Application &application();
+    // Raises the start-up failure, or refuses a call after LibExit.
+    void checkUsable() const;
 
     QPointer<TF_Erro> F_Erro;
     QPointer<TDataModule_Library> DataModule_Library;
@@ -37,7 +39,6 @@ public:
 private:
     PatchModule() = default;
     void createModuleObjects();
-    void checkUsable() const;
     void initializeToolkit();
     void finalizeToolkit();
 
