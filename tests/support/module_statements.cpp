@@ -65,39 +65,6 @@ const QString kCommitmentBase = "select 0 SEL, descricao NOME, codigo_empenho \"
 
 } // namespace
 
-QString custodyRemittanceStatement() {
-    return lines({"SELECT CC.CODIGO_EMPRESA_CUSTODIA,",
-                  "       AG.CODIGO_AGENCIA,",
-                  "       CC.NUMERO_CONTA,",
-                  "       CC.DIGITO,",
-                  "       CC.CODIGO_FILIAL_CUSTODIA,",
-                  "       CP.CODIGO_BARRA,",
-                  "       TRIM(TO_CHAR(CP.VALOR,'FM00000000000V00')) VALOR_CHEQUE,",
-                  "       CP.DATA,",
-                  "       CP.VENCIMENTO,",
-                  "       CP.CODIGO_CLIENTE_EMITENTE,",
-                  "       EM.CGC,",
-                  "       EM.TIPO_PESSOA,",
-                  "       CH.ID_CUSTODIA_CHEQUE,",
-                  "       CI.ID_CUSTODIA_CHEQUE_ITEM,",
-                  "       ROWNUM + 1 SEQUENCIAL_LINHA,",
-                  "       COUNT(1) OVER() + 2 TOTAL_LINHAS,",
-                  "       COUNT(1) OVER() QTDE_REGISTROS,",
-                  "       TRIM(TO_CHAR(SUM(CP.VALOR) OVER(),'FM00000000000V00')) VALOR_TOTAL",
-                  "  FROM NEXOR_FIN.CLIENTE EM,",
-                  "       NEXOR_FIN.AGENCIA AG,",
-                  "       NEXOR_FIN.CONTA_CORRENTE CC,",
-                  "       NEXOR_FIN.CHEQUE_PRE CP,",
-                  "       NEXOR_FIN.CUSTODIA_CHEQUE_ITEM CI,",
-                  "       NEXOR_FIN.CUSTODIA_CHEQUE CH",
-                  " WHERE EM.CODIGO_CLIENTE(+)         = CP.CODIGO_CLIENTE_EMITENTE",
-                  "   AND CC.SEQUENCIAL_AGENCIA        = AG.SEQUENCIAL_AGENCIA",
-                  "   AND CH.SEQUENCIAL_CONTA_CORRENTE = CC.SEQUENCIAL_CONTA_CORRENTE",
-                  "   AND CI.SEQUENCIAL_CHEQUE_PRE     = CP.SEQUENCIAL_CHEQUE_PRE",
-                  "   AND CH.ID_CUSTODIA_CHEQUE        = CI.ID_CUSTODIA_CHEQUE",
-                  "   AND CH.ID_CUSTODIA_CHEQUE        = :ID_CUSTODIA_CHEQUE"});
-}
-
 QString occurrenceListStatement() {
     return lines({
         "select /*PRG #6378*/ *",
@@ -204,9 +171,7 @@ std::vector<ModuleStatement> moduleStatements(const QString &rolePassword) {
         {"earlier imports",
          "SELECT /*PRG #8804*/       COUNT(1) QUANTIDADE  FROM NEXOR_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM WHERE ID_CUSTODIA_CHEQUE_ITEM = :ID"},
         {"cheque by identification", chequeLookupStatement()},
-        {"insert return item",
-         "insert into NEXOR_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM\n(ID_CUSTODIA_RETORNO_ITEM, ID_CUSTODIA_CHEQUE_RETORNO, ID_CUSTODIA_CHEQUE_ITEM)\n"
-         "values\n(:ID_CUSTODIA_RETORNO_ITEM, :ID_CUSTODIA_CHEQUE_RETORNO, :ID_CUSTODIA_CHEQUE_ITEM)"},
+        {"insert return item", host::custodyReturnItemInsertStatement()},
         // Payables occurrences.
         {"occurrence list", list},
         {"occurrence modify",

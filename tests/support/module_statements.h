@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/custody_statements.h"
+
 #include <QString>
 #include <vector>
 
@@ -15,8 +17,8 @@ struct ModuleStatement {
 // role is enabled with rolePassword.
 std::vector<ModuleStatement> moduleStatements(const QString &rolePassword);
 
-// The statement the host's remittance window fills its cheque dataset from.
-QString custodyRemittanceStatement();
+// The statement the host's remittance window fills its cheque dataset from (the host's own).
+using host::custodyRemittanceStatement;
 
 // The payables-occurrence list statement.
 QString occurrenceListStatement();
