@@ -11,6 +11,10 @@ namespace nexor::host {
 
 namespace {
 
+// The text in memory of the host's own: a message written as a literal in the module points
+// into the module's code.
+QString ownCopy(const QString &text) { return QString(text.constData(), text.size()); }
+
 // A copy of the failure made by the host's code, so that it outlives the module that threw it.
 std::exception_ptr hostCopyOf(const std::exception_ptr &failure) {
     try {
@@ -18,7 +22,7 @@ std::exception_ptr hostCopyOf(const std::exception_ptr &failure) {
     } catch (const SilentAbort &) {
         return std::make_exception_ptr(SilentAbort());
     } catch (const Error &e) {
-        return std::make_exception_ptr(Error(e.message()));
+        return std::make_exception_ptr(Error(ownCopy(e.message())));
     } catch (const std::exception &e) {
         return std::make_exception_ptr(Error(QString::fromUtf8(e.what())));
     } catch (...) {
@@ -63,7 +67,15 @@ void ModuleLoader::load() {
 
 void ModuleLoader::dbSync(void *databaseHandle) {
     checkLoaded();
-    m_dbSync(nullptr, databaseHandle, nullptr);
+    call([&] { m_dbSync(nullptr, databaseHandle, nullptr); });
+}
+
+void ModuleLoader::call(const std::function<void()> &entryCall) {
+    try {
+        entryCall();
+    } catch (...) {
+        std::rethrow_exception(hostCopyOf(std::current_exception()));
+    }
 }
 
 void ModuleLoader::close() {

@@ -4,6 +4,7 @@
 
 #include <QLibrary>
 #include <QString>
+#include <functional>
 #include <type_traits>
 
 namespace nexor::host {
@@ -12,9 +13,10 @@ namespace nexor::host {
 // load() resolves DBSync and LibExit; further entries are resolved by their exact names with
 // entry(). close() calls LibExit once and unloads; the destructor closes too.
 //
-// The entries may throw (see nexor_patch.h): dbSync() and entry calls let the error through
-// for the caller to show; close() unloads even when LibExit fails and then throws a copy of
-// the failure, since the original lives in the module's code that is gone.
+// The entries may throw (see nexor_patch.h). dbSync() and call() let the error through for
+// the caller to show, as a copy made by the host's code that outlives the module (the
+// original's text may live in the module's code); close() unloads even when LibExit fails and
+// then throws such a copy of the failure.
 class ModuleLoader {
 public:
     explicit ModuleLoader(const QString &fileName = defaultFileName());
@@ -41,8 +43,12 @@ public:
         return reinterpret_cast<Entry>(resolve(name));
     }
 
-    // DBSync with the host's open session handle.
+    // DBSync with the host's open session handle, through call().
     void dbSync(void *databaseHandle);
+
+    // Runs a call of an entry; what it throws leaves as a copy made by the host's code (a
+    // SilentAbort stays one), so that the caller may show it after the module is gone.
+    void call(const std::function<void()> &entryCall);
 
     // LibExit, then unloads. Nothing when not loaded.
     void close();

@@ -99,4 +99,35 @@ TEST_F(ModuleLoaderTest, ErrorsOfTheEntriesReachTheHost) {
     EXPECT_EQ(calls(), (QStringList{"DBSync", "LibExit"}));
 }
 
+// What an entry throws reaches the caller as a copy that outlives the module, even when its
+// text was a literal of the module's code.
+TEST_F(ModuleLoaderTest, FailuresOfTheEntriesOutliveTheModule) {
+    const struct {
+        const char *entry;
+        QString message;  // empty for the silent abort
+    } cases[] = {
+        {"ex_remessa_custodia_cheque_bradesco", QStringLiteral("Remessa recusada pelo módulo")},
+        {"ex_retorno_custodia_cheque_bradesco", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::exception_ptr failure;
+        {
+            ModuleLoader module(QStringLiteral(NEXOR_FAKE_MODULE));
+            module.load();
+            try {
+                module.call([&] { module.entry<void (*)(void *)>(c.entry)(nullptr); });
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        ASSERT_TRUE(failure);
+        ASSERT_FALSE(QLibrary(QStringLiteral(NEXOR_FAKE_MODULE)).isLoaded());
+        if (c.message.isEmpty())
+            EXPECT_THROW(std::rethrow_exception(failure), nexor::SilentAbort);
+        else
+            EXPECT_EQ(messageOf<Error>([&] { std::rethrow_exception(failure); }), c.message);
+    }
+}
+
 } // namespace

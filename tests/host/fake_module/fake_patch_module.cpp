@@ -2,8 +2,10 @@
 // named by NEXOR_FAKE_MODULE_LOG: "DBSync" with the hand-over rows it finds on the handle, in
 // their order ("DBSync *BDE*LANGUAGE=1, ..."), and "LibExit". On request through the
 // environment, DBSync shows a warning box (NEXOR_FAKE_DBSYNC_BOX) and throws nexor::Error
-// (NEXOR_FAKE_DBSYNC_ERROR), and LibExit throws (NEXOR_FAKE_LIBEXIT_ERROR). Built without
-// LibExit when FAKE_MODULE_WITHOUT_LIBEXIT is defined.
+// (NEXOR_FAKE_DBSYNC_ERROR), and LibExit throws (NEXOR_FAKE_LIBEXIT_ERROR). The custody
+// entries always fail: the remittance with an error whose text lives in this library, the
+// return with the silent abort. Built without LibExit when FAKE_MODULE_WITHOUT_LIBEXIT is
+// defined.
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/errors.h"
@@ -49,6 +51,14 @@ NEXOR_PATCH_EXPORT void DBSync(void *, void *databaseHandle, void *) {
     const QString box = qEnvironmentVariable("NEXOR_FAKE_DBSYNC_BOX");
     if (!box.isEmpty()) nexor::ui::showWarning(box);
     failIfAsked("NEXOR_FAKE_DBSYNC_ERROR");
+}
+
+NEXOR_PATCH_EXPORT void ex_remessa_custodia_cheque_bradesco(nexor::patch::CustodyRemittanceWindow *const *) {
+    throw nexor::Error(QStringLiteral("Remessa recusada pelo módulo"));
+}
+
+NEXOR_PATCH_EXPORT void ex_retorno_custodia_cheque_bradesco(nexor::patch::CustodyReturnWindow *const *) {
+    throw nexor::SilentAbort();
 }
 
 #ifndef FAKE_MODULE_WITHOUT_LIBEXIT
