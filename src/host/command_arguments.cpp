@@ -28,4 +28,22 @@ std::optional<QString> CommandArguments::value(const QString &option) const {
     return *it;
 }
 
+QString CommandArguments::required(const QString &option) const {
+    const auto given = value(option);
+    if (!given) throw UsageError(QStringLiteral("Falta a opção %1").arg(option));
+    return *given;
+}
+
+qint64 CommandArguments::requiredNumber(const QString &option) const {
+    const QString given = required(option);
+    bool isNumber = false;
+    const qint64 number = given.toLongLong(&isNumber);
+    if (!isNumber) throw UsageError(QStringLiteral("A opção %1 precisa de um número: %2").arg(option, given));
+    return number;
+}
+
+void CommandArguments::refusePositional() const {
+    if (!m_positional.isEmpty()) throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(m_positional.front()));
+}
+
 } // namespace nexor::host

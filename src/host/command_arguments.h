@@ -15,6 +15,12 @@ public:
     CommandArguments(const QStringList &arguments, const QStringList &valueOptions, const QStringList &flags);
 
     std::optional<QString> value(const QString &option) const;
+    // The value of an option the command cannot do without; throws UsageError when missing.
+    QString required(const QString &option) const;
+    // The value of such an option as a whole number; throws UsageError when it is none.
+    qint64 requiredNumber(const QString &option) const;
+    // Throws UsageError for the first positional argument, when there is one.
+    void refusePositional() const;
     bool isSet(const QString &flag) const { return m_flags.contains(flag); }
     const QStringList &positional() const { return m_positional; }
 

@@ -19,6 +19,9 @@ struct Command {
 constexpr Command kCommands[] = {
     {"init-db", runInitDb},
     {"sql", runSql},
+    {"remessa", runRemessa},
+    {"retorno", runRetorno},
+    {"demo-retorno", runDemoRetorno},
 };
 
 const Command *findCommand(const QString &name) {
@@ -54,6 +57,8 @@ int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &
     } catch (const Error &e) {
         out.flush();
         err << e.message() << Qt::endl;
+        return kFailure;
+    } catch (const SilentAbort &) {
         return kFailure;
     }
 }

@@ -21,7 +21,7 @@ MainWindowOptions parseMainWindowOptions(const QStringList &arguments) {
     const QString user = QStringLiteral("--user");
     const QString language = QStringLiteral("--language");
     const CommandArguments args(arguments, {db, user, language}, {});
-    if (!args.positional().isEmpty()) throw UsageError(QStringLiteral("Argumento inesperado: %1").arg(args.positional().front()));
+    args.refusePositional();
     MainWindowOptions options;
     options.database = args.value(db);
     options.user = args.value(user).value_or(QLatin1String(erp::kOwnerUser));
