@@ -2,6 +2,7 @@
 
 #include "core/ui/application.h"
 #include "host/command_arguments.h"
+#include "host/custody_features.h"
 #include "host/default_database.h"
 #include "host/host_commands.h"
 #include "host/host_main_window.h"
@@ -36,6 +37,7 @@ int runMainWindow(const QStringList &arguments, QTextStream &err) {
     int exitCode = kFailure;
     {
         HostMainWindow window(application, host->session());
+        addCustodyFeatures(window, application, *host);
         QObject::connect(&window, &HostMainWindow::closed, qApp, &QCoreApplication::quit);
         window.show();
         exitCode = QApplication::exec();
