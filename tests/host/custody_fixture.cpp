@@ -1,0 +1,39 @@
+#include "custody_fixture.h"
+
+#include "host/command_line.h"
+
+#include <QTextStream>
+
+void CustodyFixture::SetUp() {
+    useTestDeployment();
+    qputenv("NEXOR_PATCH_MODULE", NEXOR_PATCH_LIBRARY);
+    database = demoDatabase();
+}
+
+void CustodyFixture::TearDown() {
+    qunsetenv("NEXOR_PATCH_MODULE");
+    ErpFixture::TearDown();
+}
+
+CustodyFixture::Outcome CustodyFixture::run(const QStringList &arguments) {
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int code = nexor::host::runCommandLine(arguments, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return {code, out, err};
+}
+
+qint64 CustodyFixture::committed(const QString &sql) {
+    nexor::erp::ErpSession reader(database, QStringLiteral("NEXOR"));
+    return scalar(reader, sql).toLongLong();
+}
+
+QStringList CustodyFixture::batchItems() {
+    nexor::erp::ErpSession reader(database, QStringLiteral("NEXOR"));
+    return rows(reader, QStringLiteral("SELECT id_custodia_cheque_item FROM nexor_fin.custodia_cheque_item "
+                                       "WHERE id_custodia_cheque = %1 ORDER BY 1")
+                            .arg(kBatch));
+}
