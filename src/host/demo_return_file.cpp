@@ -5,12 +5,19 @@
 #include "erp/erp_session.h"
 
 #include <QSaveFile>
+#include <QStringList>
+#include <vector>
 
 namespace nexor::host {
 
 namespace {
 
 constexpr int kLineLength = 250;
+
+struct DemoReturnCheque {
+    QString barcode;  // the 30-digit CMC-7 line
+    qint64 itemId = 0;
+};
 
 // Puts text at a position counted from 1 of a line of blanks.
 void place(QString &line, int position, const QString &text) { line.replace(position - 1, text.size(), text); }
@@ -58,14 +65,14 @@ std::unique_ptr<db::Query> batchQuery(erp::ErpSession &session, const QString &s
     return query;
 }
 
-} // namespace
-
 QStringList demoReturnLines(qint64 agency, const QString &accountNumber, const std::vector<DemoReturnCheque> &cheques) {
     QStringList lines{headerLine(agency, accountNumber)};
     for (const DemoReturnCheque &cheque : cheques) lines << chequeLine(cheque);
     lines << trailerLine();
     return lines;
 }
+
+} // namespace
 
 int writeDemoReturnFile(erp::ErpSession &session, qint64 batch, const QString &path) {
     const auto account = batchQuery(session,

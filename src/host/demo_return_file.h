@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <vector>
 
 namespace nexor::erp {
 class ErpSession;
@@ -15,19 +13,11 @@ namespace nexor::host {
 // account's agency (positions 48-51), its number (56-65) and "COMPE" (78-82); each cheque
 // line the cheque's identification rebuilt from its CMC-7 line (1-53) and the custody item
 // id (132-144); the trailer is "9" in positions 1-47.
-
-struct DemoReturnCheque {
-    QString barcode;  // the 30-digit CMC-7 line
-    qint64 itemId = 0;
-};
-
-// The file's lines, without line ends. Throws when the agency or the account number does
-// not fit its positions.
-QStringList demoReturnLines(qint64 agency, const QString &accountNumber, const std::vector<DemoReturnCheque> &cheques);
-
+//
 // Writes the file of the custody batch to path, every line ending in CR LF; the file
 // appears only when complete. Gives the number of cheque lines. Throws when the batch does
-// not exist or the file cannot be written.
+// not exist, its agency or account number does not fit its positions, or the file cannot be
+// written.
 int writeDemoReturnFile(erp::ErpSession &session, qint64 batch, const QString &path);
 
 } // namespace nexor::host
