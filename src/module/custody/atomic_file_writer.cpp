@@ -9,7 +9,7 @@ constexpr qsizetype kBlockSize = 256 * 1024;
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString &path) : m_path(path), m_file(path) {
-    if (!m_file.open(QIODevice::WriteOnly)) fail();
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
     m_block.reserve(kBlockSize);
 }
 

@@ -53,10 +53,11 @@ void RemittanceRecord::putDigits(int position, int width, int value) {
 }
 
 void RemittanceRecord::putDate(int position, db::DateTime value) {
-    const QDate date = db::splitDayCount(value).date;
-    putDigits(position, 4, date.year());
-    putDigits(position + 4, 2, date.month());
-    putDigits(position + 6, 2, date.day());
+    int year = 0, month = 0, day = 0;
+    db::splitDayCount(value).date.getDate(&year, &month, &day);
+    putDigits(position, 4, year);
+    putDigits(position + 4, 2, month);
+    putDigits(position + 6, 2, day);
 }
 
 void RemittanceRecord::putTime(int position, db::DateTime value) {

@@ -3,6 +3,7 @@
 #include "core/db/field.h"
 #include "core/db/query.h"
 #include "core/text.h"
+#include "module/custody/field_text.h"
 #include "module/custody/remittance_record.h"
 
 using namespace Qt::StringLiterals;
@@ -43,8 +44,8 @@ RemittanceRecords::RemittanceRecords(db::Query &cheques, db::DateTime sentAt) : 
         m_fieldIndex[std::size_t(column)] = cheques.fieldByName(QLatin1StringView(kColumnNames[column])).index();
 }
 
-QString RemittanceRecords::text(Column column) const {
-    return m_cheques.field(m_fieldIndex[std::size_t(column)]).asString();
+QStringView RemittanceRecords::text(Column column) const {
+    return fieldText(m_cheques.field(m_fieldIndex[std::size_t(column)]), m_texts[std::size_t(column)]);
 }
 
 bool RemittanceRecords::isNull(Column column) const { return m_cheques.field(m_fieldIndex[std::size_t(column)]).isNull(); }
@@ -81,8 +82,8 @@ void RemittanceRecords::header(RemittanceRecord &record) const {
 }
 
 void RemittanceRecords::detail(RemittanceRecord &record, int line) const {
-    const QString barcode = text(CodigoBarra);
-    const QString batch = text(IdCustodiaCheque);
+    const QStringView barcode = text(CodigoBarra);
+    const QStringView batch = text(IdCustodiaCheque);
     record.putConstant(1, "1"_L1);
     record.putAlphanumeric(2, 3, piece(barcode, 9, 3));    // clearing code of origin
     record.putAlphanumeric(5, 3, piece(barcode, 1, 3));    // bank
@@ -118,7 +119,7 @@ void RemittanceRecords::putIssuerDocument(RemittanceRecord &record) const {
         record.putNumeric(81, 2, u"0");
         return;
     }
-    const QString document = text(Cgc);
+    const QStringView document = text(Cgc);
     if (text(TipoPessoa) == u"J") {
         record.putNumeric(67, 9, piece(document, 1, 8));
         record.putNumeric(76, 5, piece(document, 9, 4));

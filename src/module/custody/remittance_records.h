@@ -64,7 +64,8 @@ private:
         ColumnCount
     };
 
-    QString text(Column column) const;
+    // The column's text, valid until the column is read again.
+    QStringView text(Column column) const;
     bool isNull(Column column) const;
     db::DateTime dateTime(Column column) const;
 
@@ -76,6 +77,7 @@ private:
     db::Query &m_cheques;
     db::DateTime m_sentAt;
     std::array<int, ColumnCount> m_fieldIndex{};
+    mutable std::array<QString, ColumnCount> m_texts;  // reused row after row
 };
 
 } // namespace nexor::patch

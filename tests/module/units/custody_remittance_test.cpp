@@ -4,6 +4,7 @@
 #include "core/db/query.h"
 #include "core/errors.h"
 #include "core/ui/scripted_dialogs.h"
+#include "module/custody/field_text.h"
 #include "module/custody/u_remessa_custodia_cheque_bradesco.h"
 #include "module/patch_module/nexor_patch.h"
 #include "support/module_statements.h"
@@ -112,6 +113,21 @@ TEST(FormataCampo, TrimsFillsAndCuts) {
         EXPECT_EQ(FormataCampo(QString::fromLatin1(c.text), QChar::fromLatin1(c.kind), c.width, c.truncate),
                   QString::fromLatin1(c.expected))
             << c.text << ' ' << c.kind << c.width;
+}
+
+TEST_F(CustodyRemittanceTest, FieldTextReadsEveryKindOfValueAsAsStringDoes) {
+    db::Query q;
+    q.setSqlText(QStringLiteral("SELECT CC.CODIGO_EMPRESA_CUSTODIA, CC.NUMERO_CONTA, CC.DIGITO, CH.DATA_ENVIO, CH.ID_CUSTODIA_CHEQUE,\n"
+                                "       CC.CODIGO_FILIAL_CUSTODIA, 42.5 FRACAO, -7 NEGATIVO, 1E16 GRANDE, NULL NULO\n"
+                                "  FROM NEXOR_FIN.CONTA_CORRENTE CC, NEXOR_FIN.CUSTODIA_CHEQUE CH\n"
+                                " WHERE CH.SEQUENCIAL_CONTA_CORRENTE = CC.SEQUENCIAL_CONTA_CORRENTE"));
+    q.open();
+    std::vector<QString> buffers(std::size_t(q.fieldCount()));  // reused from row to row
+    int rowsRead = 0;
+    for (q.first(); !q.eof(); q.next(), ++rowsRead)
+        for (int i = 0; i < q.fieldCount(); ++i)
+            EXPECT_EQ(fieldText(q.field(i), buffers[std::size_t(i)]), q.field(i).asString()) << q.field(i).fieldName().toStdString();
+    EXPECT_GT(rowsRead, 2);
 }
 
 // Header, a legal entity, a person, a cheque without issuer client and a short CMC-7 line,
