@@ -14,10 +14,11 @@ namespace {
 
 // In the order of RemittanceRecords::Column.
 const char *const kColumnNames[] = {
-    "CODIGO_EMPRESA_CUSTODIA", "CODIGO_AGENCIA", "NUMERO_CONTA",         "DIGITO",           "CODIGO_FILIAL_CUSTODIA",
-    "CODIGO_BARRA",            "VALOR_CHEQUE",   "DATA",                 "VENCIMENTO",       "CODIGO_CLIENTE_EMITENTE",
-    "CGC",                     "TIPO_PESSOA",    "ID_CUSTODIA_CHEQUE",   "ID_CUSTODIA_CHEQUE_ITEM",
-    "SEQUENCIAL_LINHA",        "QTDE_REGISTROS", "VALOR_TOTAL",          "TOTAL_LINHAS",
+    "CODIGO_EMPRESA_CUSTODIA", "CODIGO_AGENCIA",          "NUMERO_CONTA",     "DIGITO",
+    "CODIGO_FILIAL_CUSTODIA",  "CODIGO_BARRA",            "VALOR_CHEQUE",     "DATA",
+    "VENCIMENTO",              "CODIGO_CLIENTE_EMITENTE", "CGC",              "TIPO_PESSOA",
+    "ID_CUSTODIA_CHEQUE",      "ID_CUSTODIA_CHEQUE_ITEM", "SEQUENCIAL_LINHA", "QTDE_REGISTROS",
+    "VALOR_TOTAL",             "TOTAL_LINHAS",
 };
 
 // n characters from the 1-based position, fewer or none where the text is shorter.
@@ -32,10 +33,7 @@ constexpr QLatin1StringView kServiceName("CUSTODIA");
 
 QString RemittanceFieldOverflow::message() const {
     return QStringLiteral("O campo %1 (N %2) não comporta o valor \"%3\" (linha %4 do arquivo). O arquivo não foi gravado.")
-        .arg(column)
-        .arg(width)
-        .arg(value)
-        .arg(line);
+        .arg(column, QString::number(width), value, QString::number(line));
 }
 
 RemittanceRecords::RemittanceRecords(db::Query &cheques, db::DateTime sentAt) : m_cheques(cheques), m_sentAt(sentAt) {

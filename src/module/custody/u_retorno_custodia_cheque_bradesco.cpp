@@ -102,6 +102,31 @@ double earlierImports(const QString &id) {
     return q.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
 }
 
+// The custody item a cheque line names: id is the text the new row takes, key the id as the
+// database gives it.
+struct CustodyItem {
+    QString id;
+    QString key;
+};
+
+// Finds the custody item by the id in positions 132-144 or, when they hold none, by the
+// cheque's identification in positions 1-53; refuses the line when there is none.
+CustodyItem matchCustodyItem(CustodyReturnWindow &window, const QString &line, int lineNumber) {
+    const QString id = RemoveZerosEsquerda(positions(line, 132, 144));
+    if (!id.isEmpty()) {
+        const QVariant item = custodyItemById(id);
+        if (item.isNull())
+            ErroImportacao(window, QStringLiteral("Item da custódia não encontrado: ") + id + lineSuffix(lineNumber));
+        return {id, db::Field::textOf(item, db::FieldType::Unknown)};
+    }
+    const QString identification = positions(line, 1, 53);
+    const QVariant item = custodyItemOfCheque(identification);
+    if (item.isNull())
+        ErroImportacao(window, QStringLiteral("Cheque não encontrado: ") + identification + lineSuffix(lineNumber));
+    const QString found = db::Field::textOf(item, db::FieldType::Unknown);
+    return {found, found};
+}
+
 // Appends the return items of one batch to Q_RetornoCustodia's cache.
 class ReturnItems {
 public:
@@ -161,25 +186,11 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
         ++lineNumber;
         if (isSkipped(line)) continue;
 
-        QString itemId = RemoveZerosEsquerda(positions(line, 132, 144));
-        QVariant item;
-        if (!itemId.isEmpty()) {
-            item = custodyItemById(itemId);
-            if (item.isNull())
-                ErroImportacao(window, QStringLiteral("Item da custódia não encontrado: ") + itemId + lineSuffix(lineNumber));
-        } else {
-            const QString identification = positions(line, 1, 53);
-            item = custodyItemOfCheque(identification);
-            if (item.isNull())
-                ErroImportacao(window, QStringLiteral("Cheque não encontrado: ") + identification + lineSuffix(lineNumber));
-            itemId = db::Field::textOf(item, db::FieldType::Unknown);
-        }
-
-        const QString key = db::Field::textOf(item, db::FieldType::Unknown);
-        if (earlierImports(itemId) != 0 || taken.contains(key))
+        const CustodyItem item = matchCustodyItem(window, line, lineNumber);
+        if (earlierImports(item.id) != 0 || taken.contains(item.key))
             ErroImportacao(window, QStringLiteral("Existem registros que já foram importados anteriormente") + lineSuffix(lineNumber));
-        taken.insert(key);
-        items.append(itemId);
+        taken.insert(item.key);
+        items.append(item.id);
     }
     window.Q_RetornoCustodia().applyUpdates();
 }
