@@ -4,13 +4,15 @@
 
 namespace nexor {
 
-QString trimBlanks(QStringView text) {
+QStringView trimmedBlanks(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= u' ') ++begin;
     while (end > begin && text[end - 1].unicode() <= u' ') --end;
-    return text.mid(begin, end - begin).toString();
+    return text.mid(begin, end - begin);
 }
+
+QString trimBlanks(QStringView text) { return trimmedBlanks(text).toString(); }
 
 QString asciiUpper(QStringView text) {
     QString out = text.toString();

@@ -8,6 +8,8 @@ namespace nexor {
 // Removes leading and trailing characters whose code is at most that of the blank
 // (blanks and control characters), as the ERP trims everywhere.
 QString trimBlanks(QStringView text);
+// The same, as a view into the text.
+QStringView trimmedBlanks(QStringView text);
 
 // Upper or lower case by the ASCII rule: only a-z (A-Z) change; accented letters stay.
 QString asciiUpper(QStringView text);

@@ -15,7 +15,7 @@ DateTime toDayCount(const QDateTime &dateTime) {
     return double(days) + fraction;
 }
 
-QDateTime fromDayCount(DateTime dayCount) {
+DayAndTime splitDayCount(DateTime dayCount) {
     const double days = std::floor(dayCount);
     qint64 msecs = std::llround((dayCount - days) * kMsecsPerDay);
     qint64 wholeDays = qint64(days);
@@ -23,7 +23,12 @@ QDateTime fromDayCount(DateTime dayCount) {
         msecs -= kMsecsPerDay;
         ++wholeDays;
     }
-    return QDateTime(kEpoch.addDays(wholeDays), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    return {kEpoch.addDays(wholeDays), int(msecs)};
+}
+
+QDateTime fromDayCount(DateTime dayCount) {
+    const DayAndTime parts = splitDayCount(dayCount);
+    return QDateTime(parts.date, QTime::fromMSecsSinceStartOfDay(parts.msecsOfDay));
 }
 
 QString dayCountToIso(DateTime dayCount) {

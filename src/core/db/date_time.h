@@ -15,6 +15,14 @@ using DateTime = double;
 DateTime toDayCount(const QDateTime &dateTime);
 QDateTime fromDayCount(DateTime dayCount);
 
+// The calendar day of a day count and the time of that day in milliseconds, rounded to the
+// millisecond as fromDayCount does, without the cost of a QDateTime.
+struct DayAndTime {
+    QDate date;
+    int msecsOfDay = 0;
+};
+DayAndTime splitDayCount(DateTime dayCount);
+
 // The embedded engine stores DATE columns as ISO text "YYYY-MM-DD HH:MM:SS".
 QString dayCountToIso(DateTime dayCount);
 std::optional<DateTime> isoToDayCount(QStringView text);

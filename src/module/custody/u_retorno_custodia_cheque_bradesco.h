@@ -1,11 +1,23 @@
 #pragma once
 
+#include <QString>
+
 namespace nexor::patch {
 
 class CustodyReturnWindow;
 
 // Reads the return file the host's window names, appends one return item per cheque line to
-// Q_RetornoCustodia and applies them in one go at the end.
+// Q_RetornoCustodia and applies them in one go at the end. A header of another layout, agency
+// or account, or a line that matches no custody item or one already imported (earlier, or
+// further up the same file), is refused with a message and the silent abort.
 void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window);
+
+// The text from its first character that is not '0'; empty for zeros only.
+QString RemoveZerosEsquerda(const QString &texto);
+
+// Refuses a line of the file: shows "Não foi possível importar os dados do arquivo
+// selecionado! " followed by the detail, discards every cached change of Q_RetornoCustodia,
+// puts MainTable into edit state and ends with the silent abort.
+[[noreturn]] void ErroImportacao(CustodyReturnWindow &window, const QString &detalhe);
 
 } // namespace nexor::patch

@@ -25,6 +25,12 @@ TEST(DateTime, DayCountsFromTheErpEpoch) {
         EXPECT_EQ(formatDateTime(c.dayCount), QString::fromLatin1(c.shown));
     }
     EXPECT_EQ(isoToDayCount(QLatin1StringView("2024-03-05")), 45356.0);
+    // A time a hair before midnight rounds to the next day, as the ERP reads it.
+    for (const double dayCount : {0.0, 2.5, 45356.25, -1.0, 45356.9999999999}) {
+        const DayAndTime parts = splitDayCount(dayCount);
+        EXPECT_EQ(QDateTime(parts.date, QTime::fromMSecsSinceStartOfDay(parts.msecsOfDay)), fromDayCount(dayCount));
+    }
+    EXPECT_EQ(splitDayCount(45356.9999999999).date, QDate(2024, 3, 6));
     for (const char *bad : {"2024-13-01", "05/03/2024", "2024-02-30 10:00:00", "2024-03-05 25:00:00", "2024-03-05X"})
         EXPECT_FALSE(isoToDayCount(QString::fromLatin1(bad)).has_value()) << bad;
 }
@@ -32,6 +38,7 @@ TEST(DateTime, DayCountsFromTheErpEpoch) {
 TEST(Text, TrimmingRemovesBlanksAndControlCharacters) {
     EXPECT_EQ(trimBlanks(u" \t\r\n\x01" u"abc d\x1f  "), "abc d");
     EXPECT_EQ(trimBlanks(u"   "), "");
+    EXPECT_EQ(trimmedBlanks(u"\t x y \n"), u"x y");
     EXPECT_EQ(trimBlanks(u"\u00a0x\u00a0"), "\u00a0x\u00a0") << "only codes up to the blank";
 }
 

@@ -1,0 +1,123 @@
+// The remittance writer on a batch of 100,000 cheques against writing the same bytes with
+// one buffered write. The host's cheque dataset is open and has read its rows before the
+// writer runs, as it has when the user presses the button; a second run of the writer
+// includes reading the rows from the engine, for reference.
+// Prints each run and then the ratio (writer / one buffered write).
+#include "core/db/database.h"
+#include "core/db/query.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/scripted_dialogs.h"
+#include "custody_bench_data.h"
+#include "erp/erp_session.h"
+#include "module/custody/u_remessa_custodia_cheque_bradesco.h"
+#include "module/patch_module/nexor_patch.h"
+#include "ratio_reporter.h"
+#include "support/module_statements.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace nexor;
+
+constexpr int kCheques = 100'000;
+
+// The host's remittance window on custody batch 1.
+class RemittanceWindow final : public patch::CustodyRemittanceWindow {
+public:
+    RemittanceWindow(erp::ErpSession &session, const QString &outputPath) : m_outputPath(outputPath) {
+        m_batch.setDatabaseName(session.database().databaseName());
+        m_batch.setSqlText(QStringLiteral("SELECT ID_CUSTODIA_CHEQUE, DATA_ENVIO FROM NEXOR_FIN.CUSTODIA_CHEQUE WHERE ID_CUSTODIA_CHEQUE = 1"));
+        m_cheques.setDatabaseName(session.database().databaseName());
+        m_cheques.setSqlText(testing::custodyRemittanceStatement());
+        m_cheques.paramByName(QStringLiteral("ID_CUSTODIA_CHEQUE")).setAsInteger(1);
+    }
+    void open(bool readAllRows) {
+        m_batch.open();
+        m_cheques.open();
+        if (readAllRows) m_cheques.recordCount();
+    }
+    db::Query &Q_MainTable() override { return m_batch; }
+    db::Query &Q_RemessaChequesCustodia() override { return m_cheques; }
+    QString outputPath() const override { return m_outputPath; }
+
+private:
+    QString m_outputPath;
+    db::Query m_batch;
+    db::Query m_cheques;
+};
+
+struct Bench {
+    QTemporaryDir dir;
+    std::unique_ptr<erp::ErpSession> session;
+    ui::ScriptedDialogs dialogs;
+    std::unique_ptr<ui::ScopedDialogs> scopedDialogs;
+    std::unique_ptr<RemittanceWindow> window;
+    QByteArray expected;  // the file's bytes, as the writer made them
+
+    Bench() {
+        const QString path = dir.filePath("custody.db");
+        custody_bench::createCustodyDatabase(path, kCheques, kCheques);
+        session = std::make_unique<erp::ErpSession>(path, QStringLiteral("NEXOR"));
+        scopedDialogs = std::make_unique<ui::ScopedDialogs>(dialogs);
+        window = std::make_unique<RemittanceWindow>(*session, dir.filePath("CUSTODIA.REM"));
+        window->open(true);
+        patch::RemessaCustodiaChequeBradesco(*window);
+        QFile file(window->outputPath());
+        if (file.open(QIODevice::ReadOnly)) expected = file.readAll();
+    }
+};
+
+Bench &bench() {
+    static Bench b;
+    return b;
+}
+
+void Remittance_Writer(benchmark::State &state) {
+    Bench &b = bench();
+    for (auto _ : state) patch::RemessaCustodiaChequeBradesco(*b.window);
+    state.SetBytesProcessed(state.iterations() * b.expected.size());
+}
+
+void Remittance_Writer_ReadingRows(benchmark::State &state) {
+    Bench &b = bench();
+    for (auto _ : state) {
+        RemittanceWindow window(*b.session, b.dir.filePath("LEITURA.REM"));
+        window.open(false);
+        patch::RemessaCustodiaChequeBradesco(window);
+    }
+}
+
+void Remittance_OneBufferedWrite(benchmark::State &state) {
+    Bench &b = bench();
+    const QByteArray path = b.dir.filePath("BUFFERED.REM").toLocal8Bit();
+    for (auto _ : state) {
+        std::FILE *file = std::fopen(path.constData(), "wb");
+        std::fwrite(b.expected.constData(), 1, std::size_t(b.expected.size()), file);
+        std::fclose(file);
+    }
+    state.SetBytesProcessed(state.iterations() * b.expected.size());
+}
+
+BENCHMARK(Remittance_Writer)->Unit(benchmark::kMillisecond);
+BENCHMARK(Remittance_OneBufferedWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Remittance_Writer_ReadingRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios (writer / one buffered write of the same %lld bytes)\n", static_cast<long long>(bench().expected.size()));
+    reporter.printRatio("Remittance_Writer", "Remittance_OneBufferedWrite");
+    reporter.printRatio("Remittance_Writer_ReadingRows/iterations:3", "Remittance_OneBufferedWrite");
+    benchmark::Shutdown();
+    return 0;
+}
