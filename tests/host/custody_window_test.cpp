@@ -110,7 +110,7 @@ TEST_F(CustodyWindowTest, ReturnDetailCommitsOnlyAcceptedFiles) {
     const struct {
         int account;
         int items;
-        const char *box;  // part of the only box shown, when one is
+        const char *box;  // a phrase of the only box shown, when one is
     } cases[] = {
         {kOtherAccount, 0, "pertence a outra Agência"},
         {kBatchAccount, kBatchCheques, nullptr},
