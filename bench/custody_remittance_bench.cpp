@@ -2,7 +2,9 @@
 // one buffered write. The host's cheque dataset is open and has read its rows before the
 // writer runs, as it has when the user presses the button; a second run of the writer
 // includes reading the rows from the engine, for reference.
-// Prints each run and then the ratio (writer / one buffered write).
+// The writer saves the file the safe way (a temporary file beside the target, synced to disk and
+// renamed into place), so the same bytes are also written once that way for comparison.
+// Prints each run and then the ratios (writer / one buffered write).
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/ui/dialogs.h"
@@ -16,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -104,8 +107,20 @@ void Remittance_OneBufferedWrite(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * b.expected.size());
 }
 
+void Remittance_OneBufferedWrite_SavedSafely(benchmark::State &state) {
+    Bench &b = bench();
+    for (auto _ : state) {
+        QSaveFile file(b.dir.filePath("SAVED.REM"));
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        file.write(b.expected);
+        file.commit();
+    }
+    state.SetBytesProcessed(state.iterations() * b.expected.size());
+}
+
 BENCHMARK(Remittance_Writer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Remittance_OneBufferedWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(Remittance_OneBufferedWrite_SavedSafely)->Unit(benchmark::kMillisecond);
 BENCHMARK(Remittance_Writer_ReadingRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
@@ -117,6 +132,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (writer / one buffered write of the same %lld bytes)\n", static_cast<long long>(bench().expected.size()));
     reporter.printRatio("Remittance_Writer", "Remittance_OneBufferedWrite");
+    reporter.printRatio("Remittance_Writer", "Remittance_OneBufferedWrite_SavedSafely");
     reporter.printRatio("Remittance_Writer_ReadingRows/iterations:3", "Remittance_OneBufferedWrite");
     benchmark::Shutdown();
     return 0;

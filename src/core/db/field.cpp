@@ -43,7 +43,7 @@ std::optional<double> floatOf(const QVariant &v) {
 
 } // namespace
 
-QVariant Field::value() const { return m_query->currentValue(m_index); }
+const QVariant &Field::value() const { return m_query->currentValue(m_index); }
 
 QVariant Field::oldValue() const { return m_query->originalValue(m_index); }
 

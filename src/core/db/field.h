@@ -23,7 +23,8 @@ public:
     int index() const { return m_index; }
     bool isLarge() const { return isLargeType(m_type); }
 
-    QVariant value() const;  // null QVariant for NULL
+    // A null QVariant for NULL. The reference holds until the record or its values change.
+    const QVariant &value() const;
     QVariant oldValue() const;  // the value as read from the database (NULL for a new row)
     bool isNull() const { return value().isNull(); }
 

@@ -427,9 +427,11 @@ QStringList Query::fieldNames() const {
     return names;
 }
 
-QVariant Query::currentValue(int index) const {
-    if (m_state == State::Edit || m_state == State::Insert) return m_buffer.value(index);
-    if (m_current < 0 || index < 0 || index >= m_rows.columns()) return QVariant();
+const QVariant &Query::currentValue(int index) const {
+    static const QVariant null;
+    if (m_state == State::Edit || m_state == State::Insert)
+        return index >= 0 && index < m_buffer.size() ? m_buffer.at(index) : null;
+    if (m_current < 0 || index < 0 || index >= m_rows.columns()) return null;
     return m_rows.value(m_current, index);
 }
 

@@ -128,7 +128,7 @@ private:
 
     using RowStatus = RowStore::Status;
 
-    QVariant currentValue(int index) const;
+    const QVariant &currentValue(int index) const;
     QVariant originalValue(int index) const;
     void setCurrentValue(int index, const QVariant &value);
     bool isFieldModified(int index) const;

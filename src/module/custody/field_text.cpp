@@ -28,7 +28,7 @@ void setDecimal(QString &buffer, qint64 value) {
 } // namespace
 
 QStringView fieldText(const db::Field &field, QString &buffer) {
-    const QVariant value = field.value();
+    const QVariant &value = field.value();
     if (field.dataType() != db::FieldType::DateTime) {
         switch (value.typeId()) {
         case QMetaType::LongLong:
