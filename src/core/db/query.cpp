@@ -7,12 +7,21 @@
 #include "core/db/update_sql.h"
 #include "core/text.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace nexor::db {
 
 namespace {
+
+// Windows and routines send the same few statements again and again: their parameter
+// names are worked out once per text.
+QStringList cachedParameterNames(const QString &sql) {
+    constexpr qsizetype kLimit = 512;
+    thread_local QHash<QString, QStringList> names;
+    if (auto it = names.constFind(sql); it != names.constEnd()) return it.value();
+    if (names.size() >= kLimit) names.clear();
+    return names.insert(sql, sqlParameterNames(sql)).value();
+}
 
 constexpr int kFetchBatch = 100;
 
@@ -106,10 +115,16 @@ void Query::setSql(const QStringList &lines) {
 }
 
 void Query::setSqlText(const QString &text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineBreak);
-    if (!lines.isEmpty() && lines.last().isEmpty() && text.size() > 0) lines.removeLast();
-    setSql(text.isEmpty() ? QStringList() : lines);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines.append(text.mid(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.append(text.mid(start));
+    setSql(lines);
 }
 
 void Query::addSql(const QString &line) {
@@ -120,13 +135,13 @@ void Query::addSql(const QString &line) {
 
 void Query::clearSql() { setSql({}); }
 
-QString Query::sqlText() const {
-    QString text;
-    for (const QString &line : m_sql) text += line + QStringLiteral("\r\n");
-    return text;
-}
+QString Query::sqlText() const { return m_sqlText; }
 
-void Query::textChanged() { m_params.reset(sqlParameterNames(sqlText())); }
+void Query::textChanged() {
+    m_sqlText.clear();
+    for (const QString &line : m_sql) m_sqlText += line + QStringLiteral("\r\n");
+    m_params.reset(cachedParameterNames(m_sqlText));
+}
 
 void Query::checkActive() const {
     if (m_state == State::Inactive)

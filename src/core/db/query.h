@@ -157,6 +157,7 @@ private:
     QString m_databaseName = QStringLiteral("Data_Base");
     Database *m_database = nullptr;  // set while open
     QStringList m_sql;
+    QString m_sqlText;  // m_sql as one text
     Params m_params;
 
     State m_state = State::Inactive;

@@ -5,14 +5,18 @@
 namespace nexor::db {
 
 namespace {
-constexpr int kRowsPerBlock = 1024;
-}
+// Blocks grow from a few rows, so that a query of one row does not pay for a thousand, up to
+// this many rows.
+constexpr int kFirstBlockRows = 8;
+constexpr int kLargestBlockRows = 1024;
+} // namespace
 
 void RowStore::reset(int columns) {
     m_columns = columns;
     m_rows.clear();
     m_blocks.clear();
-    m_usedInLastBlock = kRowsPerBlock;
+    m_lastBlockRows = 0;
+    m_usedInLastBlock = 0;
     m_status.clear();
     m_originals.clear();
 }
@@ -21,13 +25,19 @@ void RowStore::clearRows() {
     m_rows.clear();
     m_status.clear();
     m_originals.clear();
-    if (m_blocks.size() > 1) m_blocks.resize(1);
-    m_usedInLastBlock = m_blocks.empty() ? kRowsPerBlock : 0;
+    if (m_blocks.size() > 1) {
+        m_blocks.resize(1);
+        m_lastBlockRows = m_firstBlockRows;
+    }
+    m_usedInLastBlock = 0;
 }
 
 QVariant *RowStore::newSlot() {
-    if (m_usedInLastBlock == kRowsPerBlock) {
-        m_blocks.push_back(std::make_unique<QVariant[]>(std::size_t(kRowsPerBlock) * std::size_t(std::max(m_columns, 1))));
+    if (m_usedInLastBlock == m_lastBlockRows) {
+        const int rows = m_blocks.empty() ? kFirstBlockRows : std::min(m_lastBlockRows * 2, kLargestBlockRows);
+        m_blocks.push_back(std::make_unique<QVariant[]>(std::size_t(rows) * std::size_t(std::max(m_columns, 1))));
+        if (m_blocks.size() == 1) m_firstBlockRows = rows;
+        m_lastBlockRows = rows;
         m_usedInLastBlock = 0;
     }
     return m_blocks.back().get() + std::size_t(m_usedInLastBlock++) * std::size_t(m_columns);

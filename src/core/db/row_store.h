@@ -47,6 +47,8 @@ private:
     int m_columns = 0;
     std::vector<QVariant *> m_rows;  // each row's values, in row order
     std::vector<std::unique_ptr<QVariant[]>> m_blocks;
+    int m_firstBlockRows = 0;
+    int m_lastBlockRows = 0;  // capacity of the last block
     int m_usedInLastBlock = 0;
     std::vector<Status> m_status;
     std::vector<std::unique_ptr<QVariantList>> m_originals;

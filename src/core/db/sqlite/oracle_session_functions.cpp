@@ -4,6 +4,7 @@
 #include "core/db/sqlite/oracle_sql_values.h"
 
 #include "core/db/database_error.h"
+#include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/oracle_clock.h"
 #include "core/db/sqlite/oracle_role_password.h"
 #include "core/db/sqlite/oracle_session_state.h"
@@ -24,6 +25,30 @@ Statement prepare(sqlite3_context *context, const char *sql) {
     return Statement(statement, &sqlite3_finalize);
 }
 
+// A statement from the handle's cache of prepared statements, given back on every way out:
+// for the statements a function runs on each call. Null when it cannot be prepared.
+class CachedStatement {
+public:
+    CachedStatement(sqlite3_context *context, const char *sql)
+        : m_state(HandleState::of(sqlite3_context_db_handle(context))) {
+        try {
+            m_statement = m_state->acquire(QString::fromLatin1(sql));
+        } catch (const DatabaseError &) {
+            m_statement = nullptr;
+        }
+    }
+    ~CachedStatement() { m_state->release(m_statement); }
+    CachedStatement(const CachedStatement &) = delete;
+    CachedStatement &operator=(const CachedStatement &) = delete;
+
+    sqlite3_stmt *get() const { return m_statement; }
+    explicit operator bool() const { return m_statement != nullptr; }
+
+private:
+    std::shared_ptr<HandleState> m_state;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
 void bindText(sqlite3_stmt *statement, int index, const QString &text) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -40,7 +65,7 @@ void sysdate(sqlite3_context *context, int, sqlite3_value **) { resultDate(conte
 void nextval(sqlite3_context *context, int, sqlite3_value **argv) {
     const QString name = textOf(argv[0]);
     const auto state = stateOf(context);
-    const Statement update = prepare(context,
+    const CachedStatement update(context,
         "UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = CASE WHEN INCREMENT_BY >= 0"
         " THEN MAX(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) ELSE MIN(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) END"
         " + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_NUMBER, INCREMENT_BY");
