@@ -1,5 +1,6 @@
 // The database layer against the bare SQLite C API on the same file:
-//   point lookup by key (translate, bind, open, read, close), reading every row of a
+//   point lookup by key (translate, bind, open, read, close), the same lookup with the key
+//   found by a scalar subquery (which must be proved to give one row), reading every row of a
 //   1,000,000-row query (cached as a grid needs it, forward-only, and the driver's cursor
 //   alone), and opening that query up to its first row.
 // Prints each pair and then the ratios (Query time / C API time).
@@ -90,6 +91,38 @@ void PointLookup_CApi(benchmark::State &state) {
     }
 }
 
+void PointLookupBySubquery_Query(benchmark::State &state) {
+    bench();
+    int key = 1;
+    for (auto _ : state) {
+        Query q;
+        q.setSqlText("SELECT NOME, VALOR FROM ITEM WHERE ID = (SELECT S.ID FROM ITEM S WHERE S.ID = :ID)");
+        q.paramByName("ID").setAsInteger(key);
+        q.open();
+        benchmark::DoNotOptimize(q.field(0).asString());
+        benchmark::DoNotOptimize(q.field(1).asFloat());
+        q.close();
+        key = key % kRows + 7919;
+    }
+}
+
+void PointLookupBySubquery_CApi(benchmark::State &state) {
+    sqlite3 *db = bench().handle;
+    int key = 1;
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v3(db, "SELECT NOME, VALOR FROM ITEM WHERE ID = (SELECT S.ID FROM ITEM S WHERE S.ID = ?1)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        sqlite3_bind_int(stmt, 1, key);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
+        }
+        sqlite3_finalize(stmt);
+        key = key % kRows + 7919;
+    }
+}
+
 void readAllThroughQuery(benchmark::State &state, bool uniDirectional) {
     bench();
     for (auto _ : state) {
@@ -159,6 +192,8 @@ void OpenToFirstRow_Query_1000Rows(benchmark::State &state) {
 
 BENCHMARK(PointLookup_Query);
 BENCHMARK(PointLookup_CApi);
+BENCHMARK(PointLookupBySubquery_Query);
+BENCHMARK(PointLookupBySubquery_CApi);
 BENCHMARK(ReadAll_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_Query_UniDirectional)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_Cursor)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -174,6 +209,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (Query / C API; open-to-first-row: 1,000,000 rows / 1,000 rows)\n");
     reporter.printRatio("PointLookup_Query", "PointLookup_CApi");
+    reporter.printRatio("PointLookupBySubquery_Query", "PointLookupBySubquery_CApi");
     reporter.printRatio("ReadAll_Query/iterations:3", "ReadAll_CApi/iterations:3");
     reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_CApi/iterations:3");
     reporter.printRatio("ReadAll_Cursor/iterations:3", "ReadAll_CApi/iterations:3");

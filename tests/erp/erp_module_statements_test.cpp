@@ -99,6 +99,18 @@ protected:
         return result;
     }
 
+    // The identification that the bank's return file gives for the cheque of a custody item.
+    QString identificationOfItem(int item) {
+        const QString barcode = scalar(*session, QStringLiteral("SELECT cp.codigo_barra FROM nexor_fin.custodia_cheque_item ci, "
+                                                                "nexor_fin.cheque_pre cp WHERE cp.sequencial_cheque_pre = "
+                                                                "ci.sequencial_cheque_pre AND ci.id_custodia_cheque_item = %1")
+                                                     .arg(item))
+                                    .toString();
+        auto piece = [&](int position, int length) { return barcode.mid(position - 1, length); };
+        return piece(9, 3) + piece(1, 3) + piece(4, 4) + piece(8, 1) + QStringLiteral("00") + piece(20, 10) + piece(19, 1) +
+               piece(12, 6) + piece(30, 1) + QString(19, u'0') + piece(18, 1);
+    }
+
     ErpSession *session = nullptr;
 };
 
@@ -168,18 +180,28 @@ TEST_F(ErpModuleStatementsTest, RemittanceListsTheBatchCheques) {
 
 // The return file names a cheque by its identification; the lookup rebuilds its CMC-7 line.
 TEST_F(ErpModuleStatementsTest, ChequeLookupFindsTheCustodyItemByIdentification) {
-    const QStringList item = rows(*session, QStringLiteral("SELECT ci.id_custodia_cheque_item, cp.codigo_barra FROM "
-                                                            "nexor_fin.custodia_cheque_item ci, nexor_fin.cheque_pre cp "
-                                                            "WHERE cp.sequencial_cheque_pre = ci.sequencial_cheque_pre "
-                                                            "AND ci.id_custodia_cheque_item = 5"));
-    ASSERT_EQ(item.size(), 1);
-    const QString barcode = item[0].section(u'\t', 1);
-    auto piece = [&](int position, int length) { return barcode.mid(position - 1, length); };
-    const QString identification = piece(9, 3) + piece(1, 3) + piece(4, 4) + piece(8, 1) + QStringLiteral("00") + piece(20, 10) +
-                                   piece(19, 1) + piece(12, 6) + piece(30, 1) + QString(19, u'0') + piece(18, 1);
+    const QString identification = identificationOfItem(5);
     EXPECT_EQ(rowsOf(chequeLookupStatement(), {{QStringLiteral("CODIGO_BARRA_TXT"), identification}}), QStringList{QStringLiteral("5")});
     EXPECT_EQ(rowsOf(chequeLookupStatement(), {{QStringLiteral("CODIGO_BARRA_TXT"), QString(identification).replace(26, 1, u'X')}}),
               QStringList{QString()});
+}
+
+// The ERP does not keep CMC-7 lines unique: with two cheques on the line the lookup fails as on the server.
+TEST_F(ErpModuleStatementsTest, ChequeLookupRefusesALineThatTwoChequesShare) {
+    exec(*session, QStringLiteral("INSERT INTO nexor_fin.cheque_pre (sequencial_cheque_pre, codigo_empresa, codigo_barra, valor) "
+                                  "SELECT 9001, cp.codigo_empresa, cp.codigo_barra, cp.valor FROM nexor_fin.cheque_pre cp, "
+                                  "nexor_fin.custodia_cheque_item ci WHERE cp.sequencial_cheque_pre = ci.sequencial_cheque_pre "
+                                  "AND ci.id_custodia_cheque_item = 5"));
+    exec(*session, QStringLiteral("INSERT INTO nexor_fin.custodia_cheque_item (id_custodia_cheque_item, id_custodia_cheque, "
+                                  "sequencial_cheque_pre) SELECT 9001, id_custodia_cheque, 9001 FROM nexor_fin.custodia_cheque_item "
+                                  "WHERE id_custodia_cheque_item = 5"));
+    QString error;
+    try {
+        rowsOf(chequeLookupStatement(), {{QStringLiteral("CODIGO_BARRA_TXT"), identificationOfItem(5)}});
+    } catch (const nexor::db::DatabaseError &e) {
+        error = e.message();
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-01427: single-row subquery returns more than one row"))) << error.toStdString();
 }
 
 // Only holders of the role that the occurrence does not list yet.

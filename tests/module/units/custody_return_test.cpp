@@ -1,6 +1,7 @@
 #include "fixed_width.h"
 #include "module_connection.h"
 
+#include "core/db/database_error.h"
 #include "core/db/query.h"
 #include "core/db/update_sql.h"
 #include "core/errors.h"
@@ -244,20 +245,23 @@ TEST_F(CustodyReturnTest, AcceptedLinesAreAppliedWithIdsFromTheSequence) {
     }
 }
 
-// The ERP does not keep CMC-7 lines unique: a line of two cheques takes the custody item of
-// one of them.
-TEST_F(CustodyReturnTest, ACmc7LineOfTwoChequesTakesACustodyItemOfOne) {
+// The ERP does not keep CMC-7 lines unique: the lookup of a line of two cheques fails, as
+// on the server, and nothing is stored.
+TEST_F(CustodyReturnTest, ACmc7LineOfTwoChequesFailsTheImport) {
     exec(*session, QStringLiteral("INSERT INTO NEXOR_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, CODIGO_BARRA, VALOR) "
                                   "VALUES (81005, 1, '%1', 10)")
                        .arg(QString::fromLatin1(kCheque81004)));
     exec(*session, QStringLiteral("INSERT INTO NEXOR_FIN.CUSTODIA_CHEQUE_ITEM VALUES (81005, 901, 81005)"));
     writeReturnFile({header(), placed(160, identification(kCheque81004))});
     ReturnWindow window(501);
-    RetornoCustodiaChequeBradesco(window);
-    const QStringList stored = storedItems();
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_TRUE(stored[0].endsWith(QStringLiteral("\t81004")) || stored[0].endsWith(QStringLiteral("\t81005")))
-        << stored[0].toStdString();
+    QString error;
+    try {
+        RetornoCustodiaChequeBradesco(window);
+    } catch (const db::DatabaseError &e) {
+        error = e.message();
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-01427: single-row subquery returns more than one row"))) << error.toStdString();
+    EXPECT_EQ(storedItems(), QStringList());
 }
 
 TEST_F(CustodyReturnTest, AMissingFileIsAFileErrorThatChangesNothing) {

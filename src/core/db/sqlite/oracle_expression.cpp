@@ -86,11 +86,11 @@ public:
                 continue;
             }
             if (!isSegmentBoundary(nodes[i])) continue;
-            if (i > start) out << segment(nodes.subspan(start, i - start));
+            if (i > start) out << segmentAt(nodes, start, i);
             out << (isComparison(nodes[i]) ? comparison(nodes[i]) : nodes[i].isPunct(u',') ? QStringLiteral(",") : keyword(nodes[i]));
             start = i + 1;
         }
-        if (start < nodes.size()) out << segment(nodes.subspan(start));
+        if (start < nodes.size()) out << segmentAt(nodes, start, nodes.size());
         return out.text();
     }
 
@@ -106,6 +106,17 @@ public:
 private:
     static QString comparison(const SqlNode &node) {
         return node.token.text == u"!=" ? QStringLiteral("<>") : node.token.text;
+    }
+
+    // The run nodes[start, end) between two boundaries. A subquery right after IN, EXISTS
+    // or ALL stands for its rows; anywhere else a subquery is a single value.
+    QString segmentAt(NodeSpan nodes, size_t start, size_t end) {
+        const NodeSpan run = nodes.subspan(start, end - start);
+        const bool afterRowsKeyword = start > 0 && (nodes[start - 1].isWord(u"IN") || nodes[start - 1].isWord(u"EXISTS") ||
+                                                    nodes[start - 1].isWord(u"ALL"));
+        if (afterRowsKeyword && run.size() == 1 && run.front().isSubquery())
+            return u'(' + translateQuery(run.front().children, m_scope) + u')';
+        return segment(run);
     }
 
     // A run without comparison or logical words. Oracle's || takes NULL as '' and gives
@@ -228,7 +239,7 @@ private:
     QString group(const SqlNode &node) {
         if (node.isOuterJoinMarker())
             throwUnsupported(QStringLiteral("The outer-join marker (+) outside an AND-ed WHERE condition of a comma-joined FROM list"));
-        if (node.isSubquery()) return u'(' + translateQuery(node.children, m_scope) + u')';
+        if (node.isSubquery()) return u'(' + translateQuery(node.children, m_scope, QueryUse::SingleValue) + u')';
         if (node.children.empty()) return QStringLiteral("()");
         return u'(' + list(node.children) + u')';
     }

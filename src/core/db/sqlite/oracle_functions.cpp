@@ -8,13 +8,17 @@ namespace nexor::db::sqlite {
 
 namespace {
 
+void checkRegistered(sqlite3 *db, const char *name, int resultCode) {
+    if (resultCode != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("cannot register the SQL function %1: %2")
+                                .arg(QString::fromLatin1(name), QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
 void createFunction(sqlite3 *db, const char *name, int arguments, bool deterministic,
                     void (*call)(sqlite3_context *, int, sqlite3_value **), void *data = nullptr,
                     void (*destroy)(void *) = nullptr) {
     const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
-    if (sqlite3_create_function_v2(db, name, arguments, flags, data, call, nullptr, nullptr, destroy) != SQLITE_OK)
-        throw DatabaseError(QStringLiteral("cannot register the SQL function %1: %2")
-                                .arg(QString::fromLatin1(name), QString::fromUtf8(sqlite3_errmsg(db))));
+    checkRegistered(db, name, sqlite3_create_function_v2(db, name, arguments, flags, data, call, nullptr, nullptr, destroy));
 }
 
 void registerAll(sqlite3 *db, std::span<const SqlFunction> functions) {
@@ -25,6 +29,13 @@ void registerAll(sqlite3 *db, std::span<const SqlFunction> functions) {
         }
         for (int n = f.minArguments; n <= f.maxArguments; ++n) createFunction(db, f.name, n, f.deterministic, f.call);
     }
+}
+
+void registerAll(sqlite3 *db, std::span<const SqlAggregate> aggregates) {
+    for (const SqlAggregate &a : aggregates)
+        checkRegistered(db, a.name,
+                        sqlite3_create_function_v2(db, a.name, a.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                                   a.step, a.final, nullptr));
 }
 
 void nothing(sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_null(context); }
@@ -42,6 +53,7 @@ void registerOracleFunctions(sqlite3 *db) {
         registerAll(db, conversionFunctions());
         registerAll(db, sessionFunctions());
         registerAll(db, arithmeticFunctions());
+        registerAll(db, aggregateFunctions());
         createFunction(db, "ORA_SESSION_ANCHOR", 0, false, nothing, db, forgetHandle);
         state->functionsRegistered = true;
     });

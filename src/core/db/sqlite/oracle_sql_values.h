@@ -18,10 +18,19 @@ struct SqlFunction {
     void (*call)(sqlite3_context *, int, sqlite3_value **);
 };
 
+// An aggregate SQL function that translated statements call.
+struct SqlAggregate {
+    const char *name;
+    int arguments;
+    void (*step)(sqlite3_context *, int, sqlite3_value **);
+    void (*final)(sqlite3_context *);
+};
+
 std::span<const SqlFunction> textFunctions();        // ORA_CONCAT, ORA_SUBSTR, ...
 std::span<const SqlFunction> conversionFunctions();  // ORA_TO_CHAR, ORA_TO_DATE, ORA_TRUNC, ...
 std::span<const SqlFunction> sessionFunctions();     // ORA_SYSDATE, ORA_NEXTVAL, ORA_SYS_CONTEXT, ...
 std::span<const SqlFunction> arithmeticFunctions();  // ORA_ADD, ORA_SUB
+std::span<const SqlAggregate> aggregateFunctions();  // ORA_SINGLE_ROW
 
 // Values the way Oracle converts them implicitly.
 bool isNull(sqlite3_value *value);
