@@ -15,17 +15,6 @@ void CustodyFixture::TearDown() {
     ErpFixture::TearDown();
 }
 
-CustodyFixture::Outcome CustodyFixture::run(const QStringList &arguments) {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int code = nexor::host::runCommandLine(arguments, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {code, out, err};
-}
-
 qint64 CustodyFixture::committed(const QString &sql) {
     nexor::erp::ErpSession reader(database, QStringLiteral("NEXOR"));
     return scalar(reader, sql).toLongLong();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host_fixture.h"
 #include "support/erp_fixture.h"
 
 #include <QStringList>
@@ -17,13 +18,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    struct Outcome {
-        int exitCode;
-        QString out;
-        QString err;
-    };
-    // The host's command line, in this process.
-    Outcome run(const QStringList &arguments);
+    using Outcome = CommandOutcome;
+    static Outcome run(const QStringList &arguments) { return runHostCommand(arguments); }
 
     QString file(const QString &name) const { return dir.filePath(name); }
     // One value read on a session of its own, which sees only what was committed.

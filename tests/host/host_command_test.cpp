@@ -1,4 +1,5 @@
 #include "host/command_line.h"
+#include "host_fixture.h"
 #include "host/main_window_options.h"
 #include "host/main_window_run.h"
 
@@ -11,11 +12,7 @@
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using Outcome = CommandOutcome;
 
 class HostCommandTest : public ::testing::Test {
 protected:
@@ -26,16 +23,7 @@ protected:
         path = dir.filePath(QStringLiteral("erp.db"));
     }
 
-    Outcome run(const QStringList &arguments) {
-        QString out;
-        QString err;
-        QTextStream outStream(&out);
-        QTextStream errStream(&err);
-        const int code = nexor::host::runCommandLine(arguments, outStream, errStream);
-        outStream.flush();
-        errStream.flush();
-        return {code, out, err};
-    }
+    Outcome run(const QStringList &arguments) { return runHostCommand(arguments); }
 
     Outcome sql(const QStringList &statements) { return run(QStringList{QStringLiteral("sql"), QStringLiteral("--db"), path} + statements); }
 

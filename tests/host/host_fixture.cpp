@@ -3,8 +3,10 @@
 #include "core/db/query.h"
 #include "erp/erp_database.h"
 #include "erp/erp_session.h"
+#include "host/command_line.h"
 
 #include <QFile>
+#include <QTextStream>
 
 namespace {
 
@@ -55,4 +57,15 @@ QStringList FakeModuleFixture::calls() const {
     QFile log(dir.filePath(QStringLiteral("calls.log")));
     if (!log.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+CommandOutcome runHostCommand(const QStringList &arguments) {
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int code = nexor::host::runCommandLine(arguments, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return {code, out, err};
 }

@@ -8,6 +8,14 @@ namespace nexor::erp {
 class ErpSession;
 }
 
+// What one command of the host's command line gave, run in this process.
+struct CommandOutcome {
+    int exitCode;
+    QString out;
+    QString err;
+};
+CommandOutcome runHostCommand(const QStringList &arguments);
+
 // Each test gets path, a fresh copy of an empty ERP database made once per test program. The
 // role password comes from the environment: no deployment file of the user is read or written.
 class HostFixture : public ::testing::Test {
