@@ -241,11 +241,12 @@ void runCApi(benchmark::State &state, const QString &file) {
 void Return_ById_CApi(benchmark::State &state) { runCApi(state, bench().byIdFile); }
 void Return_ByIdentification_CApi(benchmark::State &state) { runCApi(state, bench().byIdentificationFile); }
 
+// The file of skipped lines runs first, before any run has grown the heap.
+BENCHMARK(Return_SkippedLines_Reader)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Return_ById_Reader)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Return_ById_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Return_ByIdentification_Reader)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Return_ByIdentification_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Return_SkippedLines_Reader)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
