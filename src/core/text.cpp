@@ -4,14 +4,6 @@
 
 namespace nexor {
 
-QStringView trimmedBlanks(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ') ++begin;
-    while (end > begin && text[end - 1].unicode() <= u' ') --end;
-    return text.mid(begin, end - begin);
-}
-
 QString trimBlanks(QStringView text) { return trimmedBlanks(text).toString(); }
 
 QString asciiUpper(QStringView text) {

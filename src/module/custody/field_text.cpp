@@ -31,6 +31,8 @@ QStringView fieldText(const db::Field &field, QString &buffer) {
     const QVariant &value = field.value();
     if (field.dataType() != db::FieldType::DateTime) {
         switch (value.typeId()) {
+        case QMetaType::QString:
+            return *static_cast<const QString *>(value.constData());
         case QMetaType::LongLong:
         case QMetaType::Int:
             setDecimal(buffer, value.toLongLong());

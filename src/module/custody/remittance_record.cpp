@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,11 +54,13 @@ void RemittanceRecord::putDigits(int position, int width, int value) {
 }
 
 void RemittanceRecord::putDate(int position, db::DateTime value) {
-    int year = 0, month = 0, day = 0;
-    db::splitDayCount(value).date.getDate(&year, &month, &day);
-    putDigits(position, 4, year);
-    putDigits(position + 4, 2, month);
-    putDigits(position + 6, 2, day);
+    // The calendar arithmetic of <chrono>: Qt's date parts cost more than the rest of a record.
+    using namespace std::chrono;
+    constexpr qint64 kUnixEpochJulianDay = 2440588;
+    const year_month_day date{sys_days{days{db::splitDayCount(value).date.toJulianDay() - kUnixEpochJulianDay}}};
+    putDigits(position, 4, int(date.year()));
+    putDigits(position + 4, 2, int(unsigned(date.month())));
+    putDigits(position + 6, 2, int(unsigned(date.day())));
 }
 
 void RemittanceRecord::putTime(int position, db::DateTime value) {
