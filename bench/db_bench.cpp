@@ -60,12 +60,13 @@ Bench &bench() {
     return b;
 }
 
-void PointLookup_Query(benchmark::State &state) {
+// One lookup by key per iteration, through Query with the Oracle text.
+void lookUpThroughQuery(benchmark::State &state, const char *sql) {
     bench();
     int key = 1;
     for (auto _ : state) {
         Query q;
-        q.setSqlText("SELECT NOME, VALOR FROM ITEM WHERE ID = :ID");
+        q.setSqlText(sql);
         q.paramByName("ID").setAsInteger(key);
         q.open();
         benchmark::DoNotOptimize(q.field(0).asString());
@@ -75,12 +76,13 @@ void PointLookup_Query(benchmark::State &state) {
     }
 }
 
-void PointLookup_CApi(benchmark::State &state) {
+// The same lookup on the C API, prepared, stepped and finalized per iteration.
+void lookUpThroughCApi(benchmark::State &state, const char *sql) {
     sqlite3 *db = bench().handle;
     int key = 1;
     for (auto _ : state) {
         sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v3(db, "SELECT NOME, VALOR FROM ITEM WHERE ID = ?1", -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         sqlite3_bind_int(stmt, 1, key);
         if (sqlite3_step(stmt) == SQLITE_ROW) {
             benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
@@ -91,36 +93,16 @@ void PointLookup_CApi(benchmark::State &state) {
     }
 }
 
+void PointLookup_Query(benchmark::State &state) { lookUpThroughQuery(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = :ID"); }
+
+void PointLookup_CApi(benchmark::State &state) { lookUpThroughCApi(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = ?1"); }
+
 void PointLookupBySubquery_Query(benchmark::State &state) {
-    bench();
-    int key = 1;
-    for (auto _ : state) {
-        Query q;
-        q.setSqlText("SELECT NOME, VALOR FROM ITEM WHERE ID = (SELECT S.ID FROM ITEM S WHERE S.ID = :ID)");
-        q.paramByName("ID").setAsInteger(key);
-        q.open();
-        benchmark::DoNotOptimize(q.field(0).asString());
-        benchmark::DoNotOptimize(q.field(1).asFloat());
-        q.close();
-        key = key % kRows + 7919;
-    }
+    lookUpThroughQuery(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = (SELECT S.ID FROM ITEM S WHERE S.ID = :ID)");
 }
 
 void PointLookupBySubquery_CApi(benchmark::State &state) {
-    sqlite3 *db = bench().handle;
-    int key = 1;
-    for (auto _ : state) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v3(db, "SELECT NOME, VALOR FROM ITEM WHERE ID = (SELECT S.ID FROM ITEM S WHERE S.ID = ?1)", -1,
-                           SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-        sqlite3_bind_int(stmt, 1, key);
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
-            benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
-        }
-        sqlite3_finalize(stmt);
-        key = key % kRows + 7919;
-    }
+    lookUpThroughCApi(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = (SELECT S.ID FROM ITEM S WHERE S.ID = ?1)");
 }
 
 void readAllThroughQuery(benchmark::State &state, bool uniDirectional) {
