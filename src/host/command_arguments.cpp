@@ -1,5 +1,9 @@
 #include "host/command_arguments.h"
 
+#include "erp/erp_schema.h"
+
+#include <QFileInfo>
+
 namespace nexor::host {
 
 CommandArguments::CommandArguments(const QStringList &arguments, const QStringList &valueOptions, const QStringList &flags) {
@@ -40,6 +44,14 @@ qint64 CommandArguments::requiredNumber(const QString &option) const {
     const qint64 number = given.toLongLong(&isNumber);
     if (!isNumber) throw UsageError(QStringLiteral("A opção %1 precisa de um número: %2").arg(option, given));
     return number;
+}
+
+QString CommandArguments::requiredPath(const QString &option) const {
+    return QFileInfo(required(option)).absoluteFilePath();
+}
+
+QString CommandArguments::user() const {
+    return value(QStringLiteral("--user")).value_or(QLatin1String(erp::kOwnerUser));
 }
 
 void CommandArguments::refusePositional() const {

@@ -19,6 +19,10 @@ public:
     QString required(const QString &option) const;
     // The value of such an option as a whole number; throws UsageError when it is none.
     qint64 requiredNumber(const QString &option) const;
+    // The value of such an option as an absolute path; throws UsageError when it is missing.
+    QString requiredPath(const QString &option) const;
+    // The database user of --user, or the ERP's owner when the option is not given.
+    QString user() const;
     // Throws UsageError for the first positional argument, when there is one.
     void refusePositional() const;
     bool isSet(const QString &flag) const { return m_flags.contains(flag); }

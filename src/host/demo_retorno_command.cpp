@@ -5,8 +5,6 @@
 #include "erp/erp_schema.h"
 #include "erp/erp_session.h"
 
-#include <QFileInfo>
-
 namespace nexor::host {
 
 int runDemoRetorno(const QStringList &arguments, QTextStream &out, QTextStream &) {
@@ -17,7 +15,7 @@ int runDemoRetorno(const QStringList &arguments, QTextStream &out, QTextStream &
     args.refusePositional();
     const QString databasePath = args.required(db);
     const qint64 batchId = args.requiredNumber(batch);
-    const QString outputPath = QFileInfo(args.required(output)).absoluteFilePath();
+    const QString outputPath = args.requiredPath(output);
 
     erp::ErpSession session(databasePath, QLatin1String(erp::kOwnerUser));
     const int cheques = writeDemoReturnFile(session, batchId, outputPath);

@@ -1,6 +1,5 @@
 #include "host/main_window_options.h"
 
-#include "erp/erp_schema.h"
 #include "host/command_arguments.h"
 
 namespace nexor::host {
@@ -24,7 +23,7 @@ MainWindowOptions parseMainWindowOptions(const QStringList &arguments) {
     args.refusePositional();
     MainWindowOptions options;
     options.database = args.value(db);
-    options.user = args.value(user).value_or(QLatin1String(erp::kOwnerUser));
+    options.user = args.user();
     if (const auto given = args.value(language)) options.language = languageOf(*given);
     return options;
 }

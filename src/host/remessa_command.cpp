@@ -4,10 +4,6 @@
 #include "host/host_commands.h"
 #include "host/host_session.h"
 
-#include "erp/erp_schema.h"
-
-#include <QFileInfo>
-
 namespace nexor::host {
 
 int runRemessa(const QStringList &arguments, QTextStream &out, QTextStream &) {
@@ -19,9 +15,9 @@ int runRemessa(const QStringList &arguments, QTextStream &out, QTextStream &) {
     args.refusePositional();
     const QString databasePath = args.required(db);
     const qint64 batchId = args.requiredNumber(batch);
-    const QString outputPath = QFileInfo(args.required(output)).absoluteFilePath();
+    const QString outputPath = args.requiredPath(output);
 
-    HostSession host(databasePath, args.value(user).value_or(QLatin1String(erp::kOwnerUser)), kPortuguese);
+    HostSession host(databasePath, args.user(), kPortuguese);
     CustodyRemittanceDatasets remittance(host.session());
     remittance.openOnBatch(batchId);
     remittance.setOutputPath(outputPath);

@@ -4,10 +4,6 @@
 #include "host/host_commands.h"
 #include "host/host_session.h"
 
-#include "erp/erp_schema.h"
-
-#include <QFileInfo>
-
 namespace nexor::host {
 
 int runRetorno(const QStringList &arguments, QTextStream &out, QTextStream &) {
@@ -19,9 +15,9 @@ int runRetorno(const QStringList &arguments, QTextStream &out, QTextStream &) {
     args.refusePositional();
     const QString databasePath = args.required(db);
     const qint64 accountId = args.requiredNumber(account);
-    const QString filePath = QFileInfo(args.required(file)).absoluteFilePath();
+    const QString filePath = args.requiredPath(file);
 
-    HostSession host(databasePath, args.value(user).value_or(QLatin1String(erp::kOwnerUser)), kPortuguese);
+    HostSession host(databasePath, args.user(), kPortuguese);
     CustodyReturnDatasets returned(host.session());
     host.start();
     const CustodyReturnResult result = CustodyReturnImport(host.session(), host.module()).run(returned, accountId, filePath);

@@ -13,7 +13,7 @@ int runSql(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     const CommandArguments args(arguments, {QStringLiteral("--db"), QStringLiteral("--user")}, {});
     if (args.positional().isEmpty()) throw UsageError(QStringLiteral("sql precisa de pelo menos uma instrução"));
     const QString path = databasePath(args.value(QStringLiteral("--db")), err);
-    erp::ErpSession session(path, args.value(QStringLiteral("--user")).value_or(QLatin1String(erp::kOwnerUser)));
+    erp::ErpSession session(path, args.user());
     for (const QString &statement : args.positional()) {
         const auto query = session.query(statement);
         query->setUniDirectional(true);
