@@ -33,3 +33,11 @@ QStringList pdfPages(const QString &fileName) {
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
 }
+
+QString collapsedWhitespace(const QString &text) {
+    return text.simplified();
+}
+
+QString pdfFlatText(const QString &fileName) {
+    return collapsedWhitespace(pdfText(fileName));
+}

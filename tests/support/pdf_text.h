@@ -11,3 +11,8 @@ QString pdfInfo(const QString &fileName);
 
 // The pages of pdftotext's text.
 QStringList pdfPages(const QString &fileName);
+
+// Text with every run of white space (blanks, line breaks, form feeds) made one blank, so that
+// a check does not depend on how a font's widths make pdftotext space or wrap the words.
+QString collapsedWhitespace(const QString &text);
+QString pdfFlatText(const QString &fileName);
