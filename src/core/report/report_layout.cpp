@@ -53,6 +53,7 @@ private:
 ReportLayout::ReportLayout(Report &report, const QDateTime &printTime)
     : m_report(report), m_printable(report.pageSetup().printableRectMm()) {
     m_context.pipeline = report.pipeline();
+    m_context.bandWidth = m_printable.width();
     m_context.printTime = printTime.isValid() ? printTime : QDateTime::currentDateTime();
     m_document.title = report.title();
     m_document.pageSetup = report.pageSetup();

@@ -232,6 +232,37 @@ TEST(ReportLayout, ImagesKeepTheirAspectCentredOrStretchAndRulesKeepTheirWidth) 
     EXPECT_EQ(line->rect, QRectF(110, 10, 0, 40));
 }
 
+TEST(ReportLayout, TextsAlignedToTheBandFollowItsEdgesWhenThePageTurns) {
+    Report report;
+    report.pageSetup().setMargins(QMarginsF(10, 10, 10, 10));
+    Band &band = report.addBand(BandKind::PageHeader, 10);
+    const struct {
+        const char *name;
+        Qt::Alignment alignment;
+        double portraitLeft;
+        double landscapeLeft;
+    } cases[] = {
+        {"lbDireita", Qt::AlignRight, 10 + 190 - 40, 10 + 277 - 40},
+        {"lbCentro", Qt::AlignHCenter, 10 + 75, 10 + 118.5},
+        {"lbEsquerda", Qt::AlignLeft, 10, 10},
+    };
+    for (const auto &c : cases) {
+        auto &text = band.add<StaticText>(c.name, QRectF(50, 2, 40, 5), "Texto");
+        text.setAlignment(c.alignment);
+        text.setAlignToBand(true);
+    }
+    band.add<StaticText>("lbFixo", QRectF(50, 2, 40, 5), "Texto").setAlignment(Qt::AlignRight);
+    for (auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        report.pageSetup().setOrientation(orientation);
+        const DocumentPage page = layOutReport(report).pages.at(0);
+        for (const auto &c : cases) {
+            const double left = orientation == QPageLayout::Portrait ? c.portraitLeft : c.landscapeLeft;
+            EXPECT_EQ(page.itemsNamed<TextItem>(c.name).at(0)->rect, QRectF(left, 12, 40, 5)) << c.name;
+        }
+        EXPECT_EQ(page.itemsNamed<TextItem>("lbFixo").at(0)->rect, QRectF(60, 12, 40, 5));
+    }
+}
+
 TEST_F(LayoutTest, ABandBackgroundFillsThePrintableWidthUnderItsElementsAndABorderRulesItsTop) {
     addRows(2);
     Band &header = *report.bands(BandKind::ColumnHeader).front();
