@@ -7,6 +7,7 @@
 #include "core/format_settings.h"
 #include "core/text.h"
 #include "core/ui/dialogs.h"
+#include "module/errors/window_placement.h"
 #include "module/framework/comma_text.h"
 
 #include <QCheckBox>
@@ -125,7 +126,7 @@ std::optional<QDate> readDate(const QString &typed) {
 TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, QWidget *parent) : TF_Global_Form5(application, parent) {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     setWindowTitle(QStringLiteral("Filtro"));
-    setFixedSize(560, 430);
+    setFixedSize(600, 430);
 
     B_OK = toolBarButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma o filtro"),
                          style()->standardIcon(QStyle::SP_DialogApplyButton));
@@ -145,6 +146,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, QWidget *parent) 
     Query1 = new db::Query(this);
     Query1->setObjectName(QStringLiteral("Query1"));
     Query1->setDatabaseName(QStringLiteral("Data_Base"));
+    centreOnScreen(*this);
 }
 
 TF_FiltroGlobal::~TF_FiltroGlobal() = default;
@@ -181,7 +183,7 @@ QWidget *TF_FiltroGlobal::criterionPage() {
     auto *fieldsLabel = new QLabel(QStringLiteral("Campos disponíveis"), page);
     ListFieldWhere = new QListWidget(page);
     ListFieldWhere->setObjectName(QStringLiteral("ListFieldWhere"));
-    ListFieldWhere->setFixedWidth(190);
+    ListFieldWhere->setFixedWidth(170);
     fieldsLabel->setBuddy(ListFieldWhere);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Operadores"), page);
