@@ -50,19 +50,22 @@ const Comparison kComparisons[] = {
     {"SpeedButton15", ">=", "Maior ou Igual", "Maior ou igual a"},
 };
 
-// A button that appends a fixed text: the joining words and the parentheses.
-struct Joiner {
+// A button that appends a fixed text: the parentheses and the joining words.
+struct FixedText {
     const char *name;
     const char *caption;
     const char *hint;
     const char *text;
 };
 
-const Joiner kJoiners[] = {
-    {"SpeedButton9", "E", "", " AND "},
-    {"SpeedButton8", "OU", "", " OR "},
+const FixedText kParentheses[] = {
     {"SpeedButton4", "(", "Abre Parênteses", " ( "},
     {"SpeedButton5", ")", "Fecha Parênteses", " ) "},
+};
+
+const FixedText kJoiningWords[] = {
+    {"SpeedButton9", "E", "", " AND "},
+    {"SpeedButton8", "OU", "", " OR "},
 };
 
 const char *const kPatternCaptions[] = {"Iniciado por", "Contendo", "Finalizado por"};
@@ -203,12 +206,14 @@ QWidget *TF_FiltroGlobal::criterionPage() {
                 guarded([this, inputCaption, op] { appendToCriterion(Expressao(inputCaption, op)); }));
         place(button);
     }
-    for (const Joiner &j : {kJoiners[2], kJoiners[3]}) {
-        QToolButton *button = operatorButton(QLatin1String(j.name), QString::fromUtf8(j.caption), QString::fromUtf8(j.hint));
-        const QString text = QString::fromUtf8(j.text);
+    auto fixedTextButton = [&](const FixedText &fixed) {
+        QToolButton *button =
+            operatorButton(QLatin1String(fixed.name), QString::fromUtf8(fixed.caption), QString::fromUtf8(fixed.hint));
+        const QString text = QString::fromUtf8(fixed.text);
         connect(button, &QToolButton::clicked, this, guarded([this, text] { appendToCriterion(text); }));
-        place(button);
-    }
+        return button;
+    };
+    for (const FixedText &fixed : kParentheses) place(fixedTextButton(fixed));
     for (int option = 1; option <= 3; ++option) {
         QToolButton *button = operatorButton(QLatin1String(kPatternNames[option - 1]),
                                              QString::fromUtf8(kPatternCaptions[option - 1]), QString());
@@ -218,12 +223,7 @@ QWidget *TF_FiltroGlobal::criterionPage() {
     QToolButton *period = operatorButton(QStringLiteral("SpeedButton12"), QStringLiteral("Período"), QString());
     connect(period, &QToolButton::clicked, this, guarded([this] { SpeedButton12Click(); }));
     place(period);
-    for (const Joiner &j : {kJoiners[0], kJoiners[1]}) {
-        QToolButton *button = operatorButton(QLatin1String(j.name), QString::fromUtf8(j.caption), QString::fromUtf8(j.hint));
-        const QString text = QString::fromUtf8(j.text);
-        connect(button, &QToolButton::clicked, this, guarded([this, text] { appendToCriterion(text); }));
-        place(button, 2);
-    }
+    for (const FixedText &fixed : kJoiningWords) place(fixedTextButton(fixed), 2);
 
     auto *criterionLabel = new QLabel(QStringLiteral("Critério"), page);
     SpeedButton1 = new QToolButton(page);
