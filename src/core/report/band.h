@@ -2,6 +2,8 @@
 
 #include "core/report/element.h"
 
+#include <QColor>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +39,15 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
+    // A colour filling the band across the printable width under its elements; an invalid
+    // colour (the default) leaves the paper as it is.
+    const QColor &background() const { return m_background; }
+    void setBackground(const QColor &color) { m_background = color; }
+
+    // A rule along the band's top edge across the printable width, over its elements.
+    bool hasTopBorder() const { return m_topBorder; }
+    void setTopBorder(bool on) { m_topBorder = on; }
+
     // Adds an element of type T made from the arguments; the band owns it.
     template <class T, class... Args>
     T &add(Args &&...args) {
@@ -59,6 +70,8 @@ private:
     double m_height;
     QString m_name;
     bool m_visible = true;
+    QColor m_background;
+    bool m_topBorder = false;
     std::vector<std::unique_ptr<Element>> m_elements;
 };
 

@@ -44,7 +44,14 @@ struct LineItem {
     QColor color = Qt::black;
 };
 
-using PageItem = std::variant<TextItem, ImageItem, LineItem>;
+// A filled rectangle, such as a band's background.
+struct FillItem {
+    QString name;
+    QRectF rect;
+    QColor color;
+};
+
+using PageItem = std::variant<TextItem, ImageItem, LineItem, FillItem>;
 
 QRectF itemRect(const PageItem &item);
 const QString &itemName(const PageItem &item);

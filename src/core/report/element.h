@@ -25,6 +25,10 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
+    // A number the report's code keeps with the element; the engine never reads it.
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
     // True when the element may grow taller than its geometry to show all of its content;
     // the band grows with it.
     virtual bool stretches() const { return false; }
@@ -38,6 +42,7 @@ private:
     QString m_name;
     QRectF m_geometry;
     bool m_visible = true;
+    int m_tag = 0;
 };
 
 } // namespace nexor::report

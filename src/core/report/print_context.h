@@ -14,6 +14,7 @@ struct PrintContext {
     QDateTime printTime;
     int pageNumber = 0;
     int pageCount = 0;
+    double bandWidth = 0;  // mm: the printable width of the page
 };
 
 } // namespace nexor::report

@@ -54,6 +54,11 @@ public:
     DataPipeline *pipeline() const { return m_pipeline; }
     void setPipeline(DataPipeline *pipeline) { m_pipeline = pipeline; }
 
+    // Whether a report whose rows are empty still prints its pages (bands without rows);
+    // when off, such a report has no pages at all. On by default.
+    bool printIfEmpty() const { return m_printIfEmpty; }
+    void setPrintIfEmpty(bool on) { m_printIfEmpty = on; }
+
     // Runs at the start of every printing, before anything is laid out.
     Hook beforePrint;
 
@@ -62,6 +67,7 @@ private:
     PageSetup m_pageSetup;
     std::vector<std::unique_ptr<Band>> m_bands;
     DataPipeline *m_pipeline = nullptr;
+    bool m_printIfEmpty = true;
 };
 
 } // namespace nexor::report

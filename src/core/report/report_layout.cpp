@@ -12,7 +12,7 @@ namespace {
 // A band resolved for one print: its items relative to the band, and its height.
 struct ResolvedBand {
     std::vector<PageItem> items;
-    std::vector<const Element *> elements;  // the element of each item
+    std::vector<const Element *> elements;  // the element of each item; null for the band's own
     double height = 0;
 };
 
@@ -22,6 +22,7 @@ public:
     Document run();
 
 private:
+    bool hasNoRows() const;
     void printDetails();
     void printInFlow(Band &band);
     void printEachAtTop(BandKind kind);
@@ -52,6 +53,7 @@ private:
 ReportLayout::ReportLayout(Report &report, const QDateTime &printTime)
     : m_report(report), m_printable(report.pageSetup().printableRectMm()) {
     m_context.pipeline = report.pipeline();
+    m_context.bandWidth = m_printable.width();
     m_context.printTime = printTime.isValid() ? printTime : QDateTime::currentDateTime();
     m_document.title = report.title();
     m_document.pageSetup = report.pageSetup();
@@ -59,12 +61,20 @@ ReportLayout::ReportLayout(Report &report, const QDateTime &printTime)
 
 Document ReportLayout::run() {
     if (m_report.beforePrint) m_report.beforePrint(m_report);
+    if (!m_report.printIfEmpty() && hasNoRows()) return std::move(m_document);
     startPage();
     printDetails();
     for (Band *band : m_report.bands(BandKind::Summary)) printInFlow(*band);
     finishPage();
     resolvePageCounts();
     return std::move(m_document);
+}
+
+bool ReportLayout::hasNoRows() const {
+    DataPipeline *rows = m_report.pipeline();
+    if (!rows) return false;
+    rows->first();
+    return rows->eof();
 }
 
 void ReportLayout::printDetails() {
@@ -137,6 +147,18 @@ std::optional<ResolvedBand> ReportLayout::resolve(Band &band) {
         resolved.items.push_back(std::move(item));
         resolved.elements.push_back(element.get());
     }
+    // The fill goes under the elements and the border over them, both as tall or as wide as
+    // the band ended up.
+    const double width = m_printable.width();
+    if (band.background().isValid()) {
+        resolved.items.insert(resolved.items.begin(),
+                              FillItem{band.name(), QRectF(0, 0, width, resolved.height), band.background()});
+        resolved.elements.insert(resolved.elements.begin(), nullptr);
+    }
+    if (band.hasTopBorder()) {
+        resolved.items.push_back(LineItem{band.name(), QRectF(0, 0, width, 0)});
+        resolved.elements.push_back(nullptr);
+    }
     return resolved;
 }
 
@@ -144,7 +166,7 @@ void ReportLayout::place(ResolvedBand &band, double top) {
     const QPointF offset(m_printable.left(), top);
     std::vector<PageItem> &pageItems = m_document.pages.back().items;
     for (std::size_t i = 0; i < band.items.size(); ++i) {
-        if (band.elements[i]->needsPageCount())
+        if (band.elements[i] && band.elements[i]->needsPageCount())
             m_pageCountItems.push_back({m_document.pages.size() - 1, pageItems.size(), band.elements[i], offset});
         moveItem(band.items[i], offset);
         pageItems.push_back(std::move(band.items[i]));

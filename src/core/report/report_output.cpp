@@ -9,26 +9,38 @@
 
 namespace nexor::report {
 
-void previewReport(Report &report, QWidget *parent) {
-    PreviewWindow window(layOutReport(report), parent);
+bool previewReport(Report &report, QWidget *parent) {
+    Document document = layOutReport(report);
+    if (document.pageCount() == 0) return false;
+    PreviewWindow window(std::move(document), parent);
     window.exec();
+    return true;
 }
 
-bool printReport(Report &report, QWidget *parent) { return printDocument(layOutReport(report), parent); }
+bool printReport(Report &report, QWidget *parent) {
+    const Document document = layOutReport(report);
+    return document.pageCount() > 0 && printDocument(document, parent);
+}
 
-void exportReportToPdf(Report &report, const QString &fileName) { exportPdf(layOutReport(report), fileName); }
+bool exportReportToPdf(Report &report, const QString &fileName) {
+    const Document document = layOutReport(report);
+    if (document.pageCount() == 0) return false;
+    exportPdf(document, fileName);
+    return true;
+}
 
 bool outputReport(Report &report, OutputDevice device, QWidget *parent, const QString &pdfFileName) {
     switch (device) {
     case OutputDevice::Screen:
-        previewReport(report, parent);
-        return true;
+        return previewReport(report, parent);
     case OutputDevice::Printer:
         return printReport(report, parent);
     case OutputDevice::PdfFile: {
+        const Document document = layOutReport(report);
+        if (document.pageCount() == 0) return false;
         const QString fileName = pdfFileName.isEmpty() ? choosePdfFile(parent, report.title()) : pdfFileName;
         if (fileName.isEmpty()) return false;
-        exportReportToPdf(report, fileName);
+        exportPdf(document, fileName);
         return true;
     }
     }

@@ -62,6 +62,8 @@ void ReportPainter::paint(const LineItem &item) {
     m_painter.drawLine(QLineF(xDots(line.x1()), yDots(line.y1()), xDots(line.x2()), yDots(line.y2())));
 }
 
+void ReportPainter::paint(const FillItem &item) { m_painter.fillRect(toDots(item.rect), item.color); }
+
 namespace {
 
 void setUpPaper(QPagedPaintDevice &device, const PageSetup &setup) {

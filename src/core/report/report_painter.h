@@ -24,6 +24,7 @@ private:
     void paint(const TextItem &item);
     void paint(const ImageItem &item);
     void paint(const LineItem &item);
+    void paint(const FillItem &item);
 
     QPainter &m_painter;
     double m_dotsPerInchX;

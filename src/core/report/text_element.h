@@ -29,6 +29,12 @@ public:
     void setStretch(bool on) { m_stretch = on; }
     bool stretches() const override { return m_stretch; }
 
+    // Aligned to the band: the element keeps its width, but its horizontal alignment places
+    // it against the band's left or right edge, or in its middle, whatever its left edge
+    // says; so it follows the paper when the page turns.
+    bool alignsToBand() const { return m_alignToBand; }
+    void setAlignToBand(bool on) { m_alignToBand = on; }
+
     // The text to print for the context.
     virtual QString printedText(const PrintContext &context) const = 0;
 
@@ -40,6 +46,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     bool m_wordWrap = false;
     bool m_stretch = false;
+    bool m_alignToBand = false;
 };
 
 } // namespace nexor::report

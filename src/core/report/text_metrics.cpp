@@ -49,6 +49,12 @@ TextBlock TextMetrics::layOut(const QString &text, const QFont &font, double wid
     TextBlock block;
     block.lineHeight = lineHeight(font);
     if (text.isEmpty()) return block;
+    // A text printed as it stands on one line needs no layout: it is its only line.
+    const bool oneLine = !text.contains(u'\n') && !text.contains(u'\r') && !text.contains(QChar::LineSeparator);
+    if (!wordWrap && oneLine) {
+        block.lines << withoutLineEnd(text);
+        return block;
+    }
 
     QString prepared = text;
     prepared.remove(u'\r').replace(u'\n', QChar::LineSeparator);

@@ -110,18 +110,19 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const {
             return db::fromDayCount(v.toDouble());
         return v;
     }
-    case Qt::TextAlignmentRole: {
-        Qt::Alignment alignment = m_columns[index.column()].alignment;
-        if (!alignment) {
-            const int field = fieldIndex(index.column());
-            const bool number = m_active && field >= 0 && isNumeric(m_query->field(field).dataType());
-            alignment = (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        }
-        return int(alignment);
-    }
+    case Qt::TextAlignmentRole:
+        return int(columnAlignment(index.column()));
     default:
         return {};
     }
+}
+
+Qt::Alignment QueryTableModel::columnAlignment(int column) const {
+    const Qt::Alignment alignment = m_columns.at(column).alignment;
+    if (alignment) return alignment;
+    const int field = fieldIndex(column);
+    const bool number = m_active && field >= 0 && isNumeric(m_query->field(field).dataType());
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

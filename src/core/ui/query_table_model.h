@@ -57,6 +57,9 @@ public:
     // The raw value of a cell: as the field keeps it (a date as a day count).
     QVariant value(int row, int column) const;
     QString displayText(int row, int column) const;
+    // How the column's values are aligned: the column's own alignment, or by the field's
+    // type when it has none (numbers to the right).
+    Qt::Alignment columnAlignment(int column) const;
 
     // The rows of the whole statement, without reading the ones still in the engine when it
     // can count them; otherwise they are all fetched once.

@@ -12,7 +12,8 @@ Answer ScriptedDialogs::message(MessageKind kind, const QString &text, const QLi
     return answer;
 }
 
-QString ScriptedDialogs::input(const QString &, const QString &prompt, const QString &defaultValue) {
+QString ScriptedDialogs::input(const QString &caption, const QString &prompt, const QString &defaultValue) {
+    m_inputCaptions.append(caption);
     m_prompts.append(prompt);
     if (m_inputs.empty()) return defaultValue;
     const QString text = m_inputs.front();
@@ -31,6 +32,7 @@ void ScriptedDialogs::clear() {
     m_inputs.clear();
     m_shown.clear();
     m_prompts.clear();
+    m_inputCaptions.clear();
 }
 
 } // namespace nexor::ui

@@ -28,6 +28,7 @@ public:
 
     const std::vector<Shown> &shown() const { return m_shown; }
     const QStringList &prompts() const { return m_prompts; }
+    const QStringList &inputCaptions() const { return m_inputCaptions; }
     QStringList texts() const;
     void clear();
 
@@ -38,6 +39,7 @@ private:
     std::deque<QString> m_inputs;
     std::vector<Shown> m_shown;
     QStringList m_prompts;
+    QStringList m_inputCaptions;
 };
 
 } // namespace nexor::ui

@@ -1,17 +1,20 @@
 #include "core/ui/toolkit_grid.h"
 
-#include "core/ui/toolkit_grid_view.h"
+#include "core/ui/toolkit_grid_banded_view.h"
 
 #include <QVBoxLayout>
 
 namespace nexor::ui {
 
-ToolkitGrid::ToolkitGrid(const QString &viewName, QWidget *parent)
-    : QWidget(parent), m_view(new ToolkitGridView(this)) {
+ToolkitGrid::ToolkitGrid(const QString &viewName, QWidget *parent, ViewKind kind)
+    : QWidget(parent),
+      m_view(kind == ViewKind::Banded ? new ToolkitGridBandedView(this) : new ToolkitGridView(this)) {
     m_view->setObjectName(viewName);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 }
+
+ToolkitGridBandedView *ToolkitGrid::bandedView() const { return qobject_cast<ToolkitGridBandedView *>(m_view); }
 
 } // namespace nexor::ui

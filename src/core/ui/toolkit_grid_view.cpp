@@ -50,6 +50,12 @@ void ToolkitGridView::applyLayout() {
     applyColumnLayout(*this, *m_model);
 }
 
+void ToolkitGridView::replaceHorizontalHeader(QHeaderView *header) {
+    setHorizontalHeader(header);
+    disconnect(m_model, &QAbstractItemModel::modelReset, this, &ToolkitGridView::applyLayout);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ToolkitGridView::applyLayout);
+}
+
 void ToolkitGridView::updateGeometries() {
     QTableView::updateGeometries();
     if (!m_footer) return;  // while the base class is being set up

@@ -40,6 +40,9 @@ public:
     static QString noDataText();
 
 protected:
+    // Puts another title row in place of the plain one; the layout of the columns keeps
+    // following model resets after the new header has taken in the new columns.
+    void replaceHorizontalHeader(QHeaderView *header);
     void updateGeometries() override;
     void paintEvent(QPaintEvent *event) override;
 

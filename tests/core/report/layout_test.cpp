@@ -4,9 +4,11 @@
 #include "core/report/memory_pipeline.h"
 #include "core/report/report.h"
 #include "core/report/report_layout.h"
+#include "core/report/report_output.h"
 #include "core/report/static_text.h"
 #include "core/report/system_data.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace nexor::report;
@@ -228,6 +230,87 @@ TEST(ReportLayout, ImagesKeepTheirAspectCentredOrStretchAndRulesKeepTheirWidth) 
     EXPECT_EQ(line->orientation, Qt::Vertical);
     EXPECT_EQ(line->width, 0.5);
     EXPECT_EQ(line->rect, QRectF(110, 10, 0, 40));
+}
+
+TEST(ReportLayout, TextsAlignedToTheBandFollowItsEdgesWhenThePageTurns) {
+    Report report;
+    report.pageSetup().setMargins(QMarginsF(10, 10, 10, 10));
+    Band &band = report.addBand(BandKind::PageHeader, 10);
+    const struct {
+        const char *name;
+        Qt::Alignment alignment;
+        double portraitLeft;
+        double landscapeLeft;
+    } cases[] = {
+        {"lbDireita", Qt::AlignRight, 10 + 190 - 40, 10 + 277 - 40},
+        {"lbCentro", Qt::AlignHCenter, 10 + 75, 10 + 118.5},
+        {"lbEsquerda", Qt::AlignLeft, 10, 10},
+    };
+    for (const auto &c : cases) {
+        auto &text = band.add<StaticText>(c.name, QRectF(50, 2, 40, 5), "Texto");
+        text.setAlignment(c.alignment);
+        text.setAlignToBand(true);
+    }
+    band.add<StaticText>("lbFixo", QRectF(50, 2, 40, 5), "Texto").setAlignment(Qt::AlignRight);
+    for (auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        report.pageSetup().setOrientation(orientation);
+        const DocumentPage page = layOutReport(report).pages.at(0);
+        for (const auto &c : cases) {
+            const double left = orientation == QPageLayout::Portrait ? c.portraitLeft : c.landscapeLeft;
+            EXPECT_EQ(page.itemsNamed<TextItem>(c.name).at(0)->rect, QRectF(left, 12, 40, 5)) << c.name;
+        }
+        EXPECT_EQ(page.itemsNamed<TextItem>("lbFixo").at(0)->rect, QRectF(60, 12, 40, 5));
+    }
+}
+
+TEST_F(LayoutTest, ABandBackgroundFillsThePrintableWidthUnderItsElementsAndABorderRulesItsTop) {
+    addRows(2);
+    Band &header = *report.bands(BandKind::ColumnHeader).front();
+    header.setBackground(Qt::lightGray);
+    Band &footer = *report.bands(BandKind::PageFooter).front();
+    footer.setTopBorder(true);
+    const DocumentPage page = layOut().pages.at(0);
+
+    // Elements are named as the band (here without a name) and sit under or over the texts.
+    const auto fills = page.itemsNamed<FillItem>("");
+    ASSERT_EQ(fills.size(), 1u) << "once per print of the band, never per row";
+    EXPECT_EQ(fills[0]->rect, QRectF(10, 25, 190, 5));
+    EXPECT_EQ(fills[0]->color, QColor(Qt::lightGray));
+    const auto rules = page.itemsNamed<LineItem>("");
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_EQ(rules[0]->rect, QRectF(10, kFooterTop, 190, 0));
+
+    auto position = [&](auto predicate) {
+        return std::find_if(page.items.begin(), page.items.end(), predicate) - page.items.begin();
+    };
+    const auto fillAt = position([](const PageItem &item) { return std::holds_alternative<FillItem>(item); });
+    const auto captionAt = position([](const PageItem &item) { return itemName(item) == "lbColuna"; });
+    const auto pageNumberAt = position([](const PageItem &item) { return itemName(item) == "sdPagina"; });
+    const auto ruleAt = position([](const PageItem &item) { return std::holds_alternative<LineItem>(item); });
+    EXPECT_LT(fillAt, captionAt) << "painted first, so the caption shows on it";
+    EXPECT_GT(ruleAt, pageNumberAt);
+}
+
+TEST_F(LayoutTest, AReportThatDoesNotPrintWhenEmptyHasNoPagesAndGoesNowhere) {
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("vazio.pdf");
+    int hookRuns = 0;
+    report.beforePrint = [&](Report &) { ++hookRuns; };
+
+    EXPECT_EQ(layOut().pageCount(), 1) << "printed when empty by default: the frame without rows";
+    EXPECT_TRUE(layOut().pages[0].itemsNamed<TextItem>("dbValor").empty());
+
+    report.setPrintIfEmpty(false);
+    EXPECT_EQ(layOut().pageCount(), 0);
+    EXPECT_FALSE(previewReport(report)) << "no window is opened";
+    EXPECT_FALSE(exportReportToPdf(report, fileName));
+    EXPECT_FALSE(QFile::exists(fileName));
+    EXPECT_EQ(hookRuns, 5) << "the hook runs each time, before the rows are looked at";
+
+    addRows(1);
+    EXPECT_EQ(layOut().pageCount(), 1);
+    report.setPipeline(nullptr);
+    EXPECT_EQ(layOut().pageCount(), 1) << "without rows to look at, the detail prints once";
 }
 
 } // namespace

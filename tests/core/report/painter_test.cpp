@@ -47,6 +47,15 @@ TEST_F(PainterTest, ARuleIsDrawnAlongTheTopOfItsRectangleWithItsWidth) {
     EXPECT_EQ(inkColumns(image, 100, 105), std::make_pair(100, 499));
 }
 
+TEST_F(PainterTest, AFillCoversItsRectangle) {
+    DocumentPage page;
+    page.items.push_back(FillItem{"fundo", QRectF(10, 10, 40, 5), QColor(192, 192, 192)});
+    const QImage image = paint(page);
+    EXPECT_EQ(QColor(image.pixel(300, 120)), QColor(192, 192, 192));
+    EXPECT_EQ(QColor(image.pixel(300, 155)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(505, 120)), QColor(Qt::white));
+}
+
 TEST_F(PainterTest, TextsAreAlignedInTheirRectangleLineByLine) {
     DocumentPage page;
     TextItem text{"tx", QRectF(10, 20, 60, 12), "MMMM MMMM", {"MMMM", "MMMM"}, 6, QFont("Arial", 12), Qt::AlignRight, Qt::black};

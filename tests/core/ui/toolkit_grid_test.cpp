@@ -2,6 +2,7 @@
 
 #include "core/ui/query_table_model.h"
 #include "core/ui/toolkit_grid.h"
+#include "core/ui/toolkit_grid_banded_view.h"
 #include "core/ui/toolkit_grid_footer.h"
 #include "core/ui/toolkit_grid_view.h"
 
@@ -10,7 +11,9 @@
 
 using nexor::ui::ColumnSummary;
 using nexor::ui::SummaryKind;
+using nexor::ui::GridBand;
 using nexor::ui::ToolkitGrid;
+using nexor::ui::ToolkitGridBandedView;
 using nexor::ui::ToolkitGridView;
 
 namespace {
@@ -131,6 +134,41 @@ TEST_F(ToolkitGridTest, SummingReadsTheRemainingRowsOnce) {
     openCompanies();
     EXPECT_EQ(view->footer()->text(0), "31375");
     EXPECT_EQ(view->model()->rowCount(), 250);
+}
+
+TEST_F(ToolkitGridTest, ABandedViewShowsBandsOverItsColumnsAndAHiddenBandHidesThem) {
+    ToolkitGrid banded("cxGrid1DBBandedTableView1", nullptr, ToolkitGrid::ViewKind::Banded);
+    ToolkitGridBandedView *bandedView = banded.bandedView();
+    ASSERT_NE(bandedView, nullptr);
+    EXPECT_EQ(banded.findChild<ToolkitGridBandedView *>("cxGrid1DBBandedTableView1"), bandedView);
+    EXPECT_EQ(grid.bandedView(), nullptr) << "a table view is no banded view";
+
+    addCompanies(3);
+    bandedView->setDataSource(&source);
+    bandedView->setColumns({{.fieldName = "CODIGO_EMPRESA"},
+                            {.fieldName = "NOME", .visible = false},
+                            {.fieldName = "FUNDACAO"},
+                            {.fieldName = "CAPITAL"}});
+    bandedView->setBands({{.caption = "Empresa", .columnCount = 2}, {.caption = "Valores", .columnCount = 1, .visible = false}});
+    openCompanies();
+    const int bands[] = {0, 0, 1, -1};
+    const bool hidden[] = {false, true, true, false};
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(bandedView->bandOfColumn(column), bands[column]) << column;
+        EXPECT_EQ(bandedView->isColumnHidden(column), hidden[column]) << column;
+    }
+
+    bandedView->setBands({{.caption = "Empresa", .columnCount = 2}, {.caption = "Valores", .columnCount = 2}});
+    openCompanies("WHERE CODIGO_EMPRESA > 1");
+    EXPECT_FALSE(bandedView->isColumnHidden(2)) << "the band shows again";
+    EXPECT_TRUE(bandedView->isColumnHidden(1)) << "a hidden column stays hidden under a shown band";
+    EXPECT_EQ(bandedView->bandOfColumn(3), 1);
+
+    banded.resize(600, 300);
+    banded.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&banded));
+    EXPECT_GT(bandedView->horizontalHeader()->height(), view->horizontalHeader()->height() * 3 / 2)
+        << "room for the band captions over the column titles";
 }
 
 } // namespace

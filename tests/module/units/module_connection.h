@@ -4,6 +4,9 @@
 #include "support/erp_fixture.h"
 
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 // A session on a copy of the demo database with the module's connection "Data_Base"
 // attached to its handle, as after the host's DBSync.
