@@ -1,3 +1,4 @@
+#include "core/report/design_fonts.h"
 #include "host/command_line.h"
 #include "host/main_window_run.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[]) {
     if (commandLine && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nexor-host"));
+    nexor::report::DesignFonts::registerWithApplication();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList given = QApplication::arguments().mid(1);  // without the toolkit's own options
