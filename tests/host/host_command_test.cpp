@@ -17,9 +17,9 @@ using Outcome = CommandOutcome;
 class HostCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("NEXOR_ROLE_PASSWORD", "HOSTTESTROLEPASSWORD");
-        qputenv("NEXOR_DEPLOYMENT_FILE", dir.filePath(QStringLiteral("deployment.ini")).toUtf8());
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        environment.set("NEXOR_ROLE_PASSWORD", "HOSTTESTROLEPASSWORD");
+        environment.set("NEXOR_DEPLOYMENT_FILE", dir.filePath(QStringLiteral("deployment.ini")).toUtf8());
+        environment.set("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
         path = dir.filePath(QStringLiteral("erp.db"));
     }
 
@@ -29,6 +29,7 @@ protected:
 
     QTemporaryDir dir;
     QString path;
+    ScopedEnvironment environment;
 };
 
 TEST_F(HostCommandTest, SqlPrintsRowsAndChangedRowCounts) {
