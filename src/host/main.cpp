@@ -1,3 +1,4 @@
+#include "core/i18n/application_language.h"
 #include "core/report/design_fonts.h"
 #include "host/command_line.h"
 #include "host/main_window_run.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nexor-host"));
     nexor::report::DesignFonts::registerWithApplication();
+    nexor::i18n::setUpApplicationLanguage();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList given = QApplication::arguments().mid(1);  // without the toolkit's own options

@@ -6,7 +6,6 @@
 #include "module/errors/create_window.h"
 #include "module/errors/error_artwork.h"
 #include "module/errors/u_processar_contabilizacao_inconsistencia.h"
-#include "module/errors/window_placement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -43,6 +42,7 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
     setObjectName(QStringLiteral("F_Erro"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
+    setCentred(true);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -99,7 +99,6 @@ void TF_Erro::showEvent(QShowEvent *event) {
         Image1->setPixmap(errorBackground(Image1->size()));
         Image2->setPixmap(errorIcon(Image2->size()));
     }
-    centreOnScreen(*this);
     ui::Form::showEvent(event);
 }
 

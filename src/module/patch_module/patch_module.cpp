@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/format_settings.h"
+#include "core/i18n/application_language.h"
 #include "core/i18n/language_dispatcher.h"
 #include "core/i18n/toolkit_texts.h"
 #include "core/report/design_fonts.h"
@@ -55,6 +56,7 @@ void PatchModule::initializeToolkit() {
     else if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw Error(QStringLiteral("O módulo precisa de uma aplicação com janelas (QApplication) no processo do host"));
     report::DesignFonts::registerWithApplication();
+    i18n::setUpApplicationLanguage();
     m_application = new ui::Application(QCoreApplication::instance());
     m_application->setObjectName(QStringLiteral("NexorPatchApplication"));
     m_toolkitInitialized = true;
