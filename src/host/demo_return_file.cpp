@@ -2,6 +2,7 @@
 
 #include "core/db/query.h"
 #include "core/errors.h"
+#include "core/file_error_reason.h"
 #include "erp/erp_session.h"
 
 #include <QSaveFile>
@@ -96,9 +97,9 @@ int writeDemoReturnFile(erp::ErpSession &session, qint64 batch, const QString &p
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file.errorString()));
+        throw FileError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, fileErrorReason(file)));
     for (const QString &line : lines) file.write(line.toLatin1() + "\r\n");
-    if (!file.commit()) throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    if (!file.commit()) throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, fileErrorReason(file)));
     return int(cheques.size());
 }
 
