@@ -1,12 +1,26 @@
 #include "core/i18n/application_language.h"
 #include "core/report/design_fonts.h"
 #include "host/command_line.h"
-#include "host/main_window_run.h"
+#include "host/main_window.h"
 
 #include <QApplication>
 #include <QTextStream>
 
+namespace {
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// Without XDG_RUNTIME_DIR (a service account, a cron job, a container) Qt says which folder it
+// uses instead; that is no news for the user of the host, and a command prints its own lines.
+void withoutRuntimeDirNotes(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (g_defaultHandler) g_defaultHandler(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
+    g_defaultHandler = qInstallMessageHandler(withoutRuntimeDirNotes);
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const bool commandLine = nexor::host::isCommandLine(arguments);

@@ -1,7 +1,6 @@
 #include "host/command_line.h"
 #include "host_fixture.h"
-#include "host/main_window_options.h"
-#include "host/main_window_run.h"
+#include "host/main_window.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,8 @@
 
 #include "core/ui/application.h"
 #include "core/ui/scripted_dialogs.h"
-#include "host/command_line_dialogs.h"
-#include "host/main_window_options.h"
-#include "host/main_window_run.h"
+#include "host/command_line.h"
+#include "host/main_window.h"
 #include "host_fixture.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "host/module_loader.h"
+#include "host/host_session.h"
 
 #include "core/errors.h"
 #include "erp/erp_session.h"
-#include "host/hand_over_rows.h"
 #include "host_fixture.h"
 
 #include <QCoreApplication>
