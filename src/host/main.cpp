@@ -30,6 +30,8 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nexor-host"));
     nexor::report::DesignFonts::registerWithApplication();
+    // The ERP's windows and the module's are laid out for Tahoma 8, as on the ERP's desktops.
+    if (nexor::report::DesignFonts::isInstalled(QStringLiteral("Tahoma"))) QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
     nexor::i18n::setUpApplicationLanguage();
     QTextStream out(stdout);
     QTextStream err(stderr);

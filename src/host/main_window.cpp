@@ -1,6 +1,7 @@
 #include "host/main_window.h"
 
 #include "core/ui/application.h"
+#include "core/ui/window_placement.h"
 #include "erp/erp_session.h"
 #include "host/command_line.h"
 #include "host/host_session.h"
@@ -127,7 +128,7 @@ void HostMainWindow::updateSummary() {
     }
     const QString featureList = features.isEmpty() ? QString()
                                                    : QStringLiteral("<p><b>Funções:</b><br>%1</p>").arg(features.join(QStringLiteral("<br>")));
-    m_summary->setText(QStringLiteral("<h2 style=\"color: navy\">Sessão do ERP</h2><table cellspacing=\"6\">%1</table>%2").arg(rows, featureList));
+    m_summary->setText(QStringLiteral("<h2 style=\"color: navy\">Sessão do ERP</h2><table align=\"center\" cellspacing=\"6\">%1</table>%2").arg(rows, featureList));
 }
 
 void addCustodyFeatures(HostMainWindow &window, ui::Application &application, HostSession &host) {
@@ -168,6 +169,7 @@ int runMainWindow(const QStringList &arguments, QTextStream &err) {
         addCustodyFeatures(window, application, *host);
         window.showModule(host->module());
         QObject::connect(&window, &HostMainWindow::closed, qApp, &QCoreApplication::quit);
+        ui::centreOnScreen(window);
         window.show();
         exitCode = QApplication::exec();
         application.guard(nullptr, [&] { host->closeModule(); });

@@ -83,6 +83,11 @@ QString DesignFonts::faceFor(const QString &designedFamily) {
     return registeredFaces().value(designedFamily.toLower(), designedFamily);
 }
 
+bool DesignFonts::isInstalled(const QString &designedFamily) {
+    registerWithApplication();
+    return registeredFaces().contains(designedFamily.toLower());
+}
+
 QFont DesignFonts::resolved(QFont font) {
     font.setFamily(faceFor(font.family()));
     font.setKerning(false);

@@ -20,6 +20,7 @@ public:
 
     // The face that draws a designed family; the family itself when it has none installed.
     static QString faceFor(const QString &designedFamily);
+    static bool isInstalled(const QString &designedFamily);
 };
 
 } // namespace nexor::report

@@ -42,6 +42,8 @@ TEST(DesignFontsTest, TahomaIsDrawnWithItsFreeTwinAndOtherFamiliesAreLeftAlone) 
     if (DesignFonts::faceFor("Arial") == "Arial") GTEST_SKIP() << "the report fonts are not installed: run scripts/setup.sh";
     EXPECT_EQ(QFontInfo(DesignFonts::resolved(QFont("Tahoma", 8))).family(), "Tahoma");
     EXPECT_EQ(QFontInfo(DesignFonts::resolved(QFont("tahoma", 8))).family(), "Tahoma") << "names match without regard to case";
+    EXPECT_TRUE(DesignFonts::isInstalled("Tahoma"));
+    EXPECT_FALSE(DesignFonts::isInstalled("DejaVu Sans"));
     EXPECT_EQ(DesignFonts::faceFor("DejaVu Sans"), "DejaVu Sans");
     EXPECT_EQ(DesignFonts::resolved(QFont("DejaVu Sans", 8)).family(), "DejaVu Sans");
 }
