@@ -3,6 +3,7 @@
 #include "core/db/query.h"
 #include "core/errors.h"
 #include "core/file_error_reason.h"
+#include "core/text_lines.h"
 #include "erp/erp_session.h"
 
 #include <QSaveFile>
@@ -98,7 +99,7 @@ int writeDemoReturnFile(erp::ErpSession &session, qint64 batch, const QString &p
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, fileErrorReason(file)));
-    for (const QString &line : lines) file.write(line.toLatin1() + "\r\n");
+    file.write(joinedWithCrLf(lines).toLatin1());
     if (!file.commit()) throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, fileErrorReason(file)));
     return int(cheques.size());
 }

@@ -2,6 +2,7 @@
 
 #include "core/db/query.h"
 #include "core/errors.h"
+#include "core/text_lines.h"
 #include "core/ui/application.h"
 #include "module/errors/create_window.h"
 #include "module/errors/error_artwork.h"
@@ -24,12 +25,7 @@ const QString kNavy = QStringLiteral("#000080");
 const QString kAccountingMarker = QStringLiteral("CTB_ONLINE");
 
 // Every line break of the text (CR LF, LF or CR) as lineBreak.
-QString withLineBreaks(QString text, const QString &lineBreak) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (lineBreak != QLatin1String("\n")) text.replace(QLatin1Char('\n'), lineBreak);
-    return text;
-}
+QString withLineBreaks(const QString &text, const QString &lineBreak) { return splitLines(text).join(lineBreak); }
 
 void runBlock(const QString &text) {
     db::Query q;
@@ -156,9 +152,7 @@ void TF_Erro::Copiarinformaestcnicas1Click() {
         QStringLiteral("****** Mensagem Técnica ******"),
         sMensagemTecnica,
     };
-    QString text;
-    for (const QString &line : lines) text += line + QStringLiteral("\r\n");
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(joinedWithCrLf(lines));
 }
 
 } // namespace nexor::patch
