@@ -21,8 +21,10 @@
 namespace nexor::patch {
 
 namespace {
-const QString kNavy = QStringLiteral("#000080");
-const QString kAccountingMarker = QStringLiteral("CTB_ONLINE");
+// Plain character constants: the dialog is made while the library loads, before this file's
+// objects of class type are sure to exist.
+constexpr char kNavy[] = "#000080";
+constexpr char kAccountingMarker[] = "CTB_ONLINE";
 
 // Every line break of the text (CR LF, LF or CR) as lineBreak.
 QString withLineBreaks(const QString &text, const QString &lineBreak) { return splitLines(text).join(lineBreak); }
@@ -61,7 +63,7 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(kNavy));
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(QLatin1String(kNavy)));
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -69,7 +71,7 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
     SpeedButton1->setGeometry(270, 169, 100, 25);
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(kNavy));
+    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(QLatin1String(kNavy)));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
 
     PopupMenu1 = new QMenu(this);
@@ -100,7 +102,7 @@ void TF_Erro::showEvent(QShowEvent *event) {
 
 void TF_Erro::Translate(QObject *, const Error &error) {
     const QString &message = error.message();
-    if (message.contains(kAccountingMarker, Qt::CaseSensitive)) {
+    if (message.contains(QLatin1String(kAccountingMarker), Qt::CaseSensitive)) {
         ProcessarInconsistencias();
         return;
     }
