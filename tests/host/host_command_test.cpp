@@ -102,12 +102,17 @@ TEST_F(HostCommandTest, DefaultDatabaseIsCreatedOnFirstUse) {
     EXPECT_EQ(second.out, first.out);
 }
 
-// The executable itself, as a newcomer runs it.
+// The executable itself, as a newcomer runs it; as a service account would (no runtime
+// folder named), it prints its own lines only.
 TEST_F(HostCommandTest, ExecutableCreatesAndQueriesADemoDatabase) {
     QProcess process;
+    QProcessEnvironment withoutRuntimeDir = QProcessEnvironment::systemEnvironment();
+    withoutRuntimeDir.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(withoutRuntimeDir);
     process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("init-db"), path, QStringLiteral("--demo")});
     ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError(), QByteArray());
 
     process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("sql"), QStringLiteral("--db"), path,
                                                          QStringLiteral("select razao_social from nexor_fis.empresa where codigo_empresa = 1")});
