@@ -1,6 +1,6 @@
 #include "core/report/design_fonts.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QVariant>
@@ -70,8 +70,9 @@ void registerFace(const DesignedFace &face) {
 } // namespace
 
 void DesignFonts::registerWithApplication() {
-    QCoreApplication *application = QCoreApplication::instance();
-    // Application fonts belong to one application object; a later one registers them again.
+    // Fonts need a GUI application. They belong to one application object; a later one
+    // registers them again.
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!application || application->property(kRegisteredProperty).toBool()) return;
     registeredFaces().clear();
     for (const DesignedFace &face : designedFaces()) registerFace(face);
