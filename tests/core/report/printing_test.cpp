@@ -54,8 +54,8 @@ TEST_F(PrintingTest, TheChosenPrinterPrintsEveryPageWithoutAnyDialog) {
     if (!hasPopplerTools()) GTEST_SKIP() << "pdftotext is not installed";
     const QStringList pages = pdfPages(output);
     ASSERT_EQ(pages.size(), 2);
-    EXPECT_TRUE(pages[0].contains("Listagem de Teste"));
-    EXPECT_TRUE(pages[1].contains("Linha 80"));
+    EXPECT_TRUE(collapsedWhitespace(pages[0]).contains("Listagem de Teste"));
+    EXPECT_TRUE(collapsedWhitespace(pages[1]).contains("Linha 80"));
 }
 
 TEST_F(PrintingTest, OnlyThePagesChosenArePrinted) {

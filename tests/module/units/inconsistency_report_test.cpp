@@ -71,7 +71,7 @@ TEST_F(InconsistencyReportTest, EveryPageRepeatsTheHeaderAndNumbersItsFooter) {
         EXPECT_TRUE(page.contains("Empresa Data Chave Espécie Documento Descrição"));
         EXPECT_TRUE(page.contains(QStringLiteral("Pag.: %1").arg(p + 1)));
     }
-    EXPECT_TRUE(pages.last().contains("Inconsistência número 80"));
+    EXPECT_TRUE(collapsedWhitespace(pages.last()).contains("Inconsistência número 80"));
 }
 
 // The columns never overlap, so a value clipped to its column never reaches the next one; the
