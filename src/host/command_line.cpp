@@ -21,7 +21,7 @@ namespace nexor::host {
 
 namespace {
 
-inline constexpr int kPortuguese = 1;  // the language the commands hand to the module
+constexpr int kPortuguese = 1;  // the language the commands hand to the module
 
 // The arguments of one command: options of the form --name VALUE or --flag, and the
 // positional arguments in order. Everything after "--" is positional.
