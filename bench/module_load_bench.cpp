@@ -7,7 +7,7 @@
 // after its unload (the loader asks the dynamic linker), so later loads found it in memory.
 #include "erp/erp_database.h"
 #include "erp/erp_session.h"
-#include "host/hand_over_rows.h"
+#include "host/host_session.h"
 #include "host/module_loader.h"
 #include "ratio_reporter.h"
 

@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins poppler-utils
+  fonts-liberation2 fonts-wine   # report faces: Arial, Times New Roman, Courier New, Tahoma
+  qt6-translations-l10n          # Qt's own dialogs in Portuguese
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include "core/db/query.h"
 #include "core/errors.h"
+#include "core/file_error_reason.h"
+#include "core/text_lines.h"
 #include "erp/erp_session.h"
 
 #include <QSaveFile>
@@ -96,9 +98,9 @@ int writeDemoReturnFile(erp::ErpSession &session, qint64 batch, const QString &p
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file.errorString()));
-    for (const QString &line : lines) file.write(line.toLatin1() + "\r\n");
-    if (!file.commit()) throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+        throw FileError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, fileErrorReason(file)));
+    file.write(joinedWithCrLf(lines).toLatin1());
+    if (!file.commit()) throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, fileErrorReason(file)));
     return int(cheques.size());
 }
 

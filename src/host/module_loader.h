@@ -43,6 +43,9 @@ public:
         return reinterpret_cast<Entry>(resolve(name));
     }
 
+    // Whether the loaded module has the entry of that exact name.
+    bool hasEntry(const char *name) { return m_loaded && m_library.resolve(name); }
+
     // DBSync with the host's open session handle, through call().
     void dbSync(void *databaseHandle);
 

@@ -3,8 +3,7 @@
 #include "core/db/data_source.h"
 #include "core/ui/db_grid.h"
 #include "core/ui/dialogs.h"
-#include "host/custody_remittance_export.h"
-#include "host/file_chooser.h"
+#include "host/custody_window_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,9 +47,12 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(ui::Application &application,
     B_Arquivo = new QPushButton(QStringLiteral("..."), this);
     B_Arquivo->setObjectName(QStringLiteral("B_Arquivo"));
     B_Arquivo->setToolTip(QStringLiteral("Escolher o arquivo de remessa"));
+    B_Arquivo->setAutoDefault(false);
     B_Gerar = new QPushButton(QStringLiteral("&Gerar Arquivo"), this);
     B_Gerar->setObjectName(QStringLiteral("B_Gerar"));
     connect(B_Arquivo, &QPushButton::clicked, this, guarded([this] { B_ArquivoClick(); }));
+    // Enter in the file name does what the button does.
+    connect(E_Arquivo, &QLineEdit::returnPressed, B_Gerar, &QPushButton::click);
     connect(B_Gerar, &QPushButton::clicked, this, guarded([this] { B_GerarClick(); }));
 
     auto *fileRow = new QHBoxLayout;
@@ -61,6 +63,7 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(ui::Application &application,
     fileRow->addWidget(B_Arquivo);
     fileRow->addWidget(B_Gerar);
     auto *layout = new QVBoxLayout(this);
+    B_Sair = addExitToolBar(*this, *layout);
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(fileRow);
 
@@ -70,7 +73,8 @@ TF_RemessaCustodiaCheque::TF_RemessaCustodiaCheque(ui::Application &application,
 QString TF_RemessaCustodiaCheque::outputPath() const { return E_Arquivo->text(); }
 
 void TF_RemessaCustodiaCheque::B_ArquivoClick() {
-    const QString chosen = chooseFile(this, FileChoice::Save, QStringLiteral("Arquivo de remessa"), E_Arquivo->text());
+    const QString chosen = chooseFile(this, FileChoice::Save, QStringLiteral("Arquivo de remessa"), E_Arquivo->text(),
+                                      QStringLiteral("Arquivos de remessa (*.REM *.rem *.TXT *.txt)"));
     if (!chosen.isEmpty()) E_Arquivo->setText(chosen);
 }
 

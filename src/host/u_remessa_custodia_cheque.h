@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/ui/form.h"
-#include "host/custody_remittance_datasets.h"
+#include "host/custody_exchange.h"
 
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace nexor::db {
 class DataSource;
@@ -21,8 +22,8 @@ namespace nexor::host {
 class ModuleLoader;
 
 // "Enviar Arquivo Cheques em Custódia": the custody batches; the user picks one and the file
-// to write, and the module writes the batch's remittance file there. The module reads this
-// window as its CustodyRemittanceWindow.
+// to write, and the module writes the batch's remittance file there ("&Gerar Arquivo", or
+// Enter). The module reads this window as its CustodyRemittanceWindow.
 class TF_RemessaCustodiaCheque : public ui::Form, public patch::CustodyRemittanceWindow {
     Q_OBJECT
 public:
@@ -40,6 +41,7 @@ public:
     // Writes the chosen batch's file through the module and tells where it went.
     void B_GerarClick();
 
+    QToolButton *B_Sair = nullptr;
     db::DataSource *DS_MainTable = nullptr;
     ui::DbGrid *DBGrid1 = nullptr;
     QLineEdit *E_Arquivo = nullptr;

@@ -6,12 +6,11 @@
 
 void CustodyFixture::SetUp() {
     useTestDeployment();
-    qputenv("NEXOR_PATCH_MODULE", NEXOR_PATCH_LIBRARY);
+    environment.set("NEXOR_PATCH_MODULE", NEXOR_PATCH_LIBRARY);
     database = demoDatabase();
 }
 
 void CustodyFixture::TearDown() {
-    qunsetenv("NEXOR_PATCH_MODULE");
     ErpFixture::TearDown();
 }
 

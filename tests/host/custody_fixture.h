@@ -28,4 +28,5 @@ protected:
     QStringList batchItems();
 
     QString database;
+    ScopedEnvironment environment;
 };

@@ -4,18 +4,19 @@
 #include "core/ui/db_grid.h"
 #include "core/ui/query_table_model.h"
 #include "core/ui/scripted_dialogs.h"
-#include "host/custody_features.h"
 #include "host/demo_return_file.h"
-#include "host/file_chooser.h"
-#include "host/host_main_window.h"
+#include "host/custody_window_parts.h"
+#include "host/main_window.h"
 #include "host/host_session.h"
 #include "host/u_remessa_custodia_cheque.h"
 #include "host/u_retorno_custodia_cheque.h"
-#include "host/u_retorno_custodia_cheque_detalhe.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -55,8 +56,13 @@ protected:
     nexor::ui::ScopedDialogs installedDialogs{dialogs};
     QStringList chosenFiles;
     QList<FileChoice> choices;
-    nexor::host::ScopedFileChooser installedChooser{[this](QWidget *, FileChoice choice, const QString &, const QString &) {
+    QStringList starts;
+    QStringList filters;
+    nexor::host::ScopedFileChooser installedChooser{[this](QWidget *, FileChoice choice, const QString &, const QString &start,
+                                                           const QString &filter) {
         choices << choice;
+        starts << start;
+        filters << filter;
         return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
     }};
     nexor::ui::Application application;
@@ -154,8 +160,8 @@ TEST_F(CustodyWindowTest, MenuOpensTheWindowsAndTheListShowsTheImport) {
     ASSERT_TRUE(finance);
     QStringList captions;
     for (const QAction *action : finance->actions()) captions << action->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Enviar Arquivo Cheques em Custódia"),
-                                     QStringLiteral("Arquivo de Retorno de Custódia de Cheque")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&Enviar Arquivo Cheques em Custódia"),
+                                     QStringLiteral("Arquivo de &Retorno de Custódia de Cheque")}));
 
     QStringList titles;
     QString listed;
@@ -190,6 +196,75 @@ TEST_F(CustodyWindowTest, MenuOpensTheWindowsAndTheListShowsTheImport) {
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Enviar Arquivo Cheques em Custódia"), QStringLiteral("Arquivo de Retorno de Custódia de Cheque"),
                                    QStringLiteral("Processar Arquivo Retorno Inclusão Cheques em Custódia")}));
     EXPECT_EQ(listed, file(QStringLiteral("RET3.TXT")) + u' ' + QString::number(kBatchCheques));
+    EXPECT_EQ(dialogs.texts(), QStringList());
+}
+
+// The detail offers the accounts of the custody service, none picked when there are several;
+// its labels lead to their fields; the remittance's file field writes on Enter; each file
+// choice starts in the folder of the last one and offers the file kind's patterns.
+TEST_F(CustodyWindowTest, WindowsAreWorkedFromTheKeyboardAndRememberTheFolder) {
+    nexor::host::TF_RetornoCustodiaChequeDetalhe detail(application, host->session(), host->module());
+    QList<int> accounts;
+    for (int i = 0; i < detail.CB_ContaCorrente->count(); ++i) {
+        accounts << detail.CB_ContaCorrente->itemData(i).toInt();
+        EXPECT_TRUE(detail.CB_ContaCorrente->itemText(i).startsWith(QStringLiteral("237 - "))) << i;
+    }
+    EXPECT_EQ(accounts, (QList<int>{kOtherAccount, kBatchAccount})) << "the accounts with custody codes";
+    EXPECT_EQ(detail.CB_ContaCorrente->currentIndex(), -1);
+    QHash<QString, QWidget *> buddies;
+    for (const QLabel *label : detail.findChildren<QLabel *>()) buddies.insert(label->text(), label->buddy());
+    EXPECT_EQ(buddies.value(QStringLiteral("&Arquivo:")), detail.E_Arquivo);
+    EXPECT_EQ(buddies.value(QStringLiteral("&Conta Corrente:")), detail.CB_ContaCorrente);
+    ASSERT_TRUE(detail.B_Sair);
+    EXPECT_EQ(detail.B_Sair->text(), QStringLiteral("&Sair"));
+
+    nexor::host::TF_RemessaCustodiaCheque remittance(application, host->session(), host->module());
+    remittance.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&remittance));
+    remittance.DBGrid1->setCurrentIndex(remittance.DBGrid1->model()->index(kBatch - 1, 0));
+    const QString path = file(QStringLiteral("CUST0003.REM"));
+    chosenFiles = {path};
+    click(remittance.B_Arquivo);
+    remittance.E_Arquivo->setFocus();
+    QTest::keyClick(remittance.E_Arquivo, Qt::Key_Return);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Arquivo gerado: %1").arg(path)});
+
+    click(detail.B_Arquivo);
+    ASSERT_EQ(starts.size(), 2);
+    EXPECT_EQ(starts[1], QFileInfo(path).absolutePath());
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("*.REM"))) << filters[0].toStdString();
+    EXPECT_TRUE(filters[1].contains(QStringLiteral("*.RET"))) << filters[1].toStdString();
+}
+
+// A double click on an imported file in the list shows its items.
+TEST_F(CustodyWindowTest, ADoubleClickOnAReturnFileShowsItsItems) {
+    writeReturnFile(QStringLiteral("RET3.TXT"));
+    {
+        nexor::host::TF_RetornoCustodiaChequeDetalhe detail(application, host->session(), host->module());
+        chooseAccount(detail, kBatchAccount);
+        detail.E_Arquivo->setText(file(QStringLiteral("RET3.TXT")));
+        click(detail.B_ProcessarRetorno);
+    }
+    nexor::host::TF_RetornoCustodiaCheque list(application, host->session(), host->module());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_EQ(list.DBGrid1->queryModel()->rowCount(), 1);
+    int items = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto *shown = qobject_cast<nexor::host::TF_RetornoCustodiaChequeItens *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(shown);
+        title = shown->windowTitle();
+        items = shown->DBGrid1->queryModel()->rowCount();
+        shown->B_Sair->click();
+    });
+    const QModelIndex first = list.DBGrid1->model()->index(0, 1);
+    QTest::mousePress(list.DBGrid1->viewport(), Qt::LeftButton, {}, list.DBGrid1->visualRect(first).center());
+    QTest::mouseDClick(list.DBGrid1->viewport(), Qt::LeftButton, {}, list.DBGrid1->visualRect(first).center());
+    EXPECT_EQ(items, kBatchCheques);
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Itens do Arquivo de Retorno"))) << title.toStdString();
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
 

@@ -1,4 +1,4 @@
-#include "host/hand_over_rows.h"
+#include "host/host_session.h"
 
 #include "core/db/database.h"
 #include "core/db/query.h"

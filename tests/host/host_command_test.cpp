@@ -1,7 +1,6 @@
 #include "host/command_line.h"
 #include "host_fixture.h"
-#include "host/main_window_options.h"
-#include "host/main_window_run.h"
+#include "host/main_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +16,9 @@ using Outcome = CommandOutcome;
 class HostCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("NEXOR_ROLE_PASSWORD", "HOSTTESTROLEPASSWORD");
-        qputenv("NEXOR_DEPLOYMENT_FILE", dir.filePath(QStringLiteral("deployment.ini")).toUtf8());
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        environment.set("NEXOR_ROLE_PASSWORD", "HOSTTESTROLEPASSWORD");
+        environment.set("NEXOR_DEPLOYMENT_FILE", dir.filePath(QStringLiteral("deployment.ini")).toUtf8());
+        environment.set("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
         path = dir.filePath(QStringLiteral("erp.db"));
     }
 
@@ -29,6 +28,7 @@ protected:
 
     QTemporaryDir dir;
     QString path;
+    ScopedEnvironment environment;
 };
 
 TEST_F(HostCommandTest, SqlPrintsRowsAndChangedRowCounts) {
@@ -102,12 +102,17 @@ TEST_F(HostCommandTest, DefaultDatabaseIsCreatedOnFirstUse) {
     EXPECT_EQ(second.out, first.out);
 }
 
-// The executable itself, as a newcomer runs it.
+// The executable itself, as a newcomer runs it; as a service account would (no runtime
+// folder named), it prints its own lines only.
 TEST_F(HostCommandTest, ExecutableCreatesAndQueriesADemoDatabase) {
     QProcess process;
+    QProcessEnvironment withoutRuntimeDir = QProcessEnvironment::systemEnvironment();
+    withoutRuntimeDir.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(withoutRuntimeDir);
     process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("init-db"), path, QStringLiteral("--demo")});
     ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.readAllStandardError(), QByteArray());
 
     process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("sql"), QStringLiteral("--db"), path,
                                                          QStringLiteral("select razao_social from nexor_fis.empresa where codigo_empresa = 1")});

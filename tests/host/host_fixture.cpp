@@ -5,6 +5,8 @@
 #include "erp/erp_session.h"
 #include "host/command_line.h"
 
+#include "support/scoped_environment.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -17,8 +19,9 @@ QString templateDatabase() {
     static QTemporaryDir templates;
     const QString path = templates.filePath(QStringLiteral("empty.db"));
     if (!QFile::exists(path)) {
-        qputenv("NEXOR_ROLE_PASSWORD", "HOSTFIXTUREROLEPASSWORD");
-        qputenv("NEXOR_DEPLOYMENT_FILE", templates.filePath(QStringLiteral("deployment.ini")).toUtf8());
+        static ScopedEnvironment environment;  // the test program's deployment
+        environment.set("NEXOR_ROLE_PASSWORD", "HOSTFIXTUREROLEPASSWORD");
+        environment.set("NEXOR_DEPLOYMENT_FILE", templates.filePath(QStringLiteral("deployment.ini")).toUtf8());
         nexor::erp::createErpDatabase(path, nexor::erp::DemoData::Without);
     }
     return path;
@@ -44,13 +47,8 @@ QStringList HostFixture::rows(nexor::erp::ErpSession &session, const QString &sq
 
 void FakeModuleFixture::SetUp() {
     HostFixture::SetUp();
-    for (const char *variable : kFakeModuleVariables) qunsetenv(variable);
-    qputenv("NEXOR_FAKE_MODULE_LOG", dir.filePath(QStringLiteral("calls.log")).toUtf8());
-}
-
-void FakeModuleFixture::TearDown() {
-    for (const char *variable : kFakeModuleVariables) qunsetenv(variable);
-    HostFixture::TearDown();
+    for (const char *variable : kFakeModuleVariables) environment.unset(variable);
+    environment.set("NEXOR_FAKE_MODULE_LOG", dir.filePath(QStringLiteral("calls.log")).toUtf8());
 }
 
 QStringList FakeModuleFixture::calls() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/scoped_environment.h"
+
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,8 +36,9 @@ protected:
 class FakeModuleFixture : public HostFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The lines the fake module recorded so far.
     QStringList calls() const;
+
+    ScopedEnvironment environment;
 };

@@ -1,11 +1,14 @@
-#include "host/host_main_window.h"
+#include "host/main_window.h"
+#include "host/module_loader.h"
 
+#include "core/db/query.h"
 #include "core/errors.h"
 #include "core/ui/application.h"
 #include "core/ui/scripted_dialogs.h"
 #include "erp/erp_session.h"
 #include "host_fixture.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +26,8 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         session = std::make_unique<nexor::erp::ErpSession>(path, QStringLiteral("NEXOR"));
+        session->query(QStringLiteral("INSERT INTO nexor_fis.empresa (codigo_empresa, razao_social) VALUES (1, '%1')").arg(companyName))
+            ->execSql();
         window = std::make_unique<HostMainWindow>(application, *session);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -33,6 +38,8 @@ protected:
         for (const QAction *menu : window->menuBar()->actions()) titles << menu->text();
         return titles;
     }
+    static inline const QString companyName = QStringLiteral("Indústria de Testes Ltda");
+
     QString label(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
 
     nexor::ui::ScriptedDialogs dialogs;
@@ -44,7 +51,7 @@ protected:
 
 TEST_F(HostMainWindowTest, ShowsTheSessionAndOffersOnlyExitAtFirst) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Nexor - Sistemas Corporativos"));
-    EXPECT_EQ(menuTitles(), QStringList{QStringLiteral("Arquivo")});
+    EXPECT_EQ(menuTitles(), QStringList{QStringLiteral("&Arquivo")});
     const auto *file = window->findChild<QMenu *>(QStringLiteral("MenuArquivo"));
     ASSERT_TRUE(file);
     ASSERT_EQ(file->actions().size(), 1);
@@ -52,7 +59,28 @@ TEST_F(HostMainWindowTest, ShowsTheSessionAndOffersOnlyExitAtFirst) {
     EXPECT_EQ(file->actions().front()->text(), QStringLiteral("Sai&r"));
     EXPECT_EQ(label("DatabaseLabel"), QStringLiteral("Banco de dados: %1").arg(path));
     EXPECT_EQ(label("UserLabel"), QStringLiteral("Usuário: NEXOR"));
-    EXPECT_EQ(label("CompanyLabel"), QStringLiteral("Empresa: 1"));
+    EXPECT_EQ(label("CompanyLabel"), QStringLiteral("Empresa: 1 - %1").arg(companyName));
+}
+
+// The client area tells what the session is, and which module with which entries serves it.
+TEST_F(HostMainWindowTest, TheClientAreaShowsTheSessionAndTheModule) {
+    const QString summary = label("SessionSummary");
+    for (const QString &expected : {QFileInfo(path).absoluteFilePath(), QStringLiteral("NEXOR"),
+                                    QStringLiteral("1 - %1").arg(companyName), QStringLiteral("não carregado")})
+        EXPECT_TRUE(summary.contains(expected.toHtmlEscaped())) << expected.toStdString() << "\n" << summary.toStdString();
+
+    nexor::host::ModuleLoader module(QStringLiteral(NEXOR_FAKE_MODULE));
+    module.load();
+    window->addFeature(QStringLiteral("&Financeiro"), QStringLiteral("&Remessa"), [] {});
+    window->showModule(module);
+    const QString withModule = label("SessionSummary");
+    EXPECT_TRUE(withModule.contains(QStringLiteral("%1 (carregado)").arg(QStringLiteral(NEXOR_FAKE_MODULE)))) << withModule.toStdString();
+    EXPECT_TRUE(withModule.contains(
+        QStringLiteral("DBSync, LibExit, ex_remessa_custodia_cheque_bradesco, ex_retorno_custodia_cheque_bradesco")))
+        << withModule.toStdString();
+    EXPECT_FALSE(withModule.contains(QStringLiteral("Ex_F_OcorrenciaPagar"))) << "the fake module has no occurrence register";
+    EXPECT_TRUE(withModule.contains(QStringLiteral("Financeiro &gt; Remessa"))) << withModule.toStdString();
+    module.close();
 }
 
 TEST_F(HostMainWindowTest, ExitClosesTheWindow) {
@@ -77,8 +105,8 @@ TEST_F(HostMainWindowTest, FeaturesRunThroughTheGuard) {
         {QStringLiteral("Retorno"), QStringLiteral("ActionRetorno"), [] { throw nexor::SilentAbort(); }, {}},
         {QStringLiteral("Nada"), QStringLiteral("ActionNada"), [] {}, {}},
     };
-    for (const auto &c : cases) window->addFeature(QStringLiteral("Financeiro"), c.caption, c.action);
-    EXPECT_EQ(menuTitles(), (QStringList{QStringLiteral("Arquivo"), QStringLiteral("Financeiro")}));
+    for (const auto &c : cases) window->addFeature(QStringLiteral("&Financeiro"), c.caption, c.action);
+    EXPECT_EQ(menuTitles(), (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("&Financeiro")}));
     const auto *finance = window->findChild<QMenu *>(QStringLiteral("MenuFinanceiro"));
     ASSERT_TRUE(finance);
     ASSERT_EQ(finance->actions().size(), qsizetype(std::size(cases)));

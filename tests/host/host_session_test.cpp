@@ -2,9 +2,8 @@
 
 #include "core/ui/application.h"
 #include "core/ui/scripted_dialogs.h"
-#include "host/command_line_dialogs.h"
-#include "host/main_window_options.h"
-#include "host/main_window_run.h"
+#include "host/command_line.h"
+#include "host/main_window.h"
 #include "host_fixture.h"
 
 #include <QAction>
@@ -22,11 +21,7 @@ class HostSessionTest : public FakeModuleFixture {
 protected:
     void SetUp() override {
         FakeModuleFixture::SetUp();
-        qputenv("NEXOR_PATCH_MODULE", NEXOR_FAKE_MODULE);
-    }
-    void TearDown() override {
-        qunsetenv("NEXOR_PATCH_MODULE");
-        FakeModuleFixture::TearDown();
+        environment.set("NEXOR_PATCH_MODULE", NEXOR_FAKE_MODULE);
     }
 
     QString expectedSync(int language) const {
@@ -81,8 +76,8 @@ TEST_F(HostSessionTest, FailuresWhileOpeningAreShown) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        const QByteArray previous = c.variable ? qgetenv(c.variable) : QByteArray();
-        if (c.variable) qputenv(c.variable, c.value.toUtf8());
+        ScopedEnvironment changed;
+        if (c.variable) changed.set(c.variable, c.value.toUtf8());
         nexor::ui::ScriptedDialogs dialogs;
         const nexor::ui::ScopedDialogs installed(dialogs);
         nexor::ui::Application application;
@@ -92,15 +87,14 @@ TEST_F(HostSessionTest, FailuresWhileOpeningAreShown) {
         ASSERT_EQ(dialogs.shown().size(), 1u);
         EXPECT_EQ(dialogs.shown().front().kind, nexor::ui::MessageKind::Error);
         EXPECT_TRUE(dialogs.shown().front().text.startsWith(c.message)) << dialogs.shown().front().text.toStdString();
-        if (c.variable) qputenv(c.variable, previous);
     }
 }
 
 // On the command line the module's boxes, and the errors of its entries, are one line each
 // on stderr.
 TEST_F(HostSessionTest, OnTheCommandLineBoxesAreLinesOnStderr) {
-    qputenv("NEXOR_FAKE_DBSYNC_BOX", "Atenção:\n  confira a remessa");
-    qputenv("NEXOR_FAKE_DBSYNC_ERROR", "Falha na sincronização");
+    environment.set("NEXOR_FAKE_DBSYNC_BOX", "Atenção:\n  confira a remessa");
+    environment.set("NEXOR_FAKE_DBSYNC_ERROR", "Falha na sincronização");
     const nexor::host::CommandLineDialogs dialogs(errStream);
     nexor::ui::Application application;
     EXPECT_TRUE(openHostSession(application, options(), errStream));

@@ -1,8 +1,8 @@
 #include "host/module_loader.h"
+#include "host/host_session.h"
 
 #include "core/errors.h"
 #include "erp/erp_session.h"
-#include "host/hand_over_rows.h"
 #include "host_fixture.h"
 
 #include <QCoreApplication>
@@ -47,11 +47,10 @@ TEST_F(ModuleLoaderTest, RealModuleLoadsBindsAndUnloads) {
 }
 
 TEST_F(ModuleLoaderTest, DefaultFileIsBesideTheExecutableUnlessTheEnvironmentNamesOne) {
-    qunsetenv("NEXOR_PATCH_MODULE");
+    environment.unset("NEXOR_PATCH_MODULE");
     EXPECT_EQ(ModuleLoader::defaultFileName(), QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("nexorpatch")));
-    qputenv("NEXOR_PATCH_MODULE", NEXOR_FAKE_MODULE);
+    environment.set("NEXOR_PATCH_MODULE", NEXOR_FAKE_MODULE);
     EXPECT_EQ(ModuleLoader::defaultFileName(), QStringLiteral(NEXOR_FAKE_MODULE));
-    qunsetenv("NEXOR_PATCH_MODULE");
 }
 
 // LibExit runs once, on close or else on destruction, after every DBSync.
@@ -88,8 +87,8 @@ TEST_F(ModuleLoaderTest, LoadFailuresNameTheFileOrTheEntry) {
 // The module's errors reach the host as the error family with their message; a failing LibExit
 // still unloads the module, and its error outlives it.
 TEST_F(ModuleLoaderTest, ErrorsOfTheEntriesReachTheHost) {
-    qputenv("NEXOR_FAKE_DBSYNC_ERROR", "Falha na sincronização");
-    qputenv("NEXOR_FAKE_LIBEXIT_ERROR", "Falha na saída");
+    environment.set("NEXOR_FAKE_DBSYNC_ERROR", "Falha na sincronização");
+    environment.set("NEXOR_FAKE_LIBEXIT_ERROR", "Falha na saída");
     ErpSession session(path, QStringLiteral("NEXOR"));
     ModuleLoader module(QStringLiteral(NEXOR_FAKE_MODULE));
     module.load();

@@ -1,14 +1,18 @@
 #include "support/erp_fixture.h"
 
+#include "support/scoped_environment.h"
+
 #include <QDir>
 
 using nexor::erp::DemoData;
 using nexor::erp::ErpSession;
 
 void useTestDeployment() {
+    // For the whole test program; the user's own settings are back when it ends.
     static QTemporaryDir deploymentDir;
-    qputenv("NEXOR_ROLE_PASSWORD", kTestRolePassword);
-    qputenv("NEXOR_DEPLOYMENT_FILE", deploymentDir.filePath(QStringLiteral("deployment.ini")).toUtf8());
+    static ScopedEnvironment environment;
+    environment.set("NEXOR_ROLE_PASSWORD", kTestRolePassword);
+    environment.set("NEXOR_DEPLOYMENT_FILE", deploymentDir.filePath(QStringLiteral("deployment.ini")).toUtf8());
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "core/i18n/ini_reader.h"
 
+#include "core/text_lines.h"
+
 namespace nexor::i18n {
 
 namespace {
@@ -19,8 +21,8 @@ QList<IniSection> parseIni(QStringView text) {
     if (text.startsWith(QChar::ByteOrderMark)) text = text.mid(1);
     QList<IniSection> sections;
     qsizetype current = -1;
-    for (QStringView line : text.split(u'\n')) {
-        line = line.trimmed();
+    for (const QString &rawLine : splitLines(text)) {
+        const QStringView line = QStringView(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const QString name = line.mid(1, line.size() - 2).trimmed().toString();

@@ -1,6 +1,7 @@
 #include "core/i18n/toolkit_localizer.h"
 
 #include "core/errors.h"
+#include "core/file_error_reason.h"
 #include "core/i18n/toolkit_texts.h"
 
 #include <QFile>
@@ -25,9 +26,9 @@ void ToolkitLocalizer::loadFromFile(const QString &path) {
     if (info.exists()) {
         if (info.isDir()) unreadable(path, QStringLiteral("é uma pasta"));
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) unreadable(path, file.errorString());
+        if (!file.open(QIODevice::ReadOnly)) unreadable(path, fileErrorReason(file));
         languages = parseIni(QString::fromUtf8(file.readAll()));
-        if (file.error() != QFileDevice::NoError) unreadable(path, file.errorString());
+        if (file.error() != QFileDevice::NoError) unreadable(path, fileErrorReason(file));
     }
     m_languages = languages;
     m_selected = m_languages.isEmpty() ? -1 : 0;

@@ -27,7 +27,6 @@ public:
 
     const Document &document() const { return m_document; }
     QPrintPreviewWidget *previewWidget() const { return m_preview; }
-    QToolBar *toolBar() const { return m_toolBar; }
 
     // Through the process's printer chooser; nothing when none is chosen.
     void print();

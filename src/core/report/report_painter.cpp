@@ -1,6 +1,7 @@
 #include "core/report/report_painter.h"
 
 #include "core/errors.h"
+#include "core/report/design_fonts.h"
 #include "core/report/units.h"
 
 #include <QPageRanges>
@@ -34,9 +35,10 @@ void ReportPainter::paint(const TextItem &item) {
     if (item.alignment & Qt::AlignBottom) top = item.rect.bottom() - blockHeight;
     else if (item.alignment & Qt::AlignVCenter) top = item.rect.top() + (item.rect.height() - blockHeight) / 2;
 
-    m_painter.setFont(item.font);
+    m_painter.setFont(DesignFonts::resolved(item.font));
     m_painter.setPen(item.color);
-    const int flags = int(item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    // Each line is clipped to its element's box: a long value never prints over its neighbour.
+    const int flags = int(item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine;
     for (const QString &line : item.lines) {
         const QRectF lineRect(item.rect.left(), top, item.rect.width(), item.lineHeight);
         m_painter.drawText(toDots(lineRect), flags, line);

@@ -1,5 +1,6 @@
 #include "core/report/text_metrics.h"
 
+#include "core/report/design_fonts.h"
 #include "core/report/units.h"
 
 #include <QFontMetricsF>
@@ -23,7 +24,8 @@ QPaintDevice &measuringDevice() {
 }
 
 // Hinting fits glyphs to a device's pixel grid; without it advances are the design ones.
-QFont unhinted(QFont font) {
+QFont unhinted(const QFont &designed) {
+    QFont font = DesignFonts::resolved(designed);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

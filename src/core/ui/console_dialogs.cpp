@@ -1,15 +1,16 @@
 #include "core/ui/console_dialogs.h"
 
-#include <QRegularExpression>
+#include "core/text_lines.h"
 
 namespace nexor::ui {
 
 namespace {
+// The text's lines, trimmed, the empty ones left out, on one line.
 QString oneLine(const QString &text) {
-    static const QRegularExpression lineBreaks(QStringLiteral("\\s*(\r\n|\n|\r)\\s*"));
-    QString line = text;
-    line.replace(lineBreaks, QStringLiteral(" "));
-    return line.trimmed();
+    QStringList parts;
+    for (const QString &line : splitLines(text))
+        if (const QString part = line.trimmed(); !part.isEmpty()) parts << part;
+    return parts.join(u' ');
 }
 } // namespace
 

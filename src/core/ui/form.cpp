@@ -1,6 +1,7 @@
 #include "core/ui/form.h"
 
 #include "core/ui/application.h"
+#include "core/ui/window_placement.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,6 +29,11 @@ void Form::setKeyPreview(bool on) {
         qApp->installEventFilter(this);
     else
         qApp->removeEventFilter(this);
+}
+
+void Form::showEvent(QShowEvent *event) {
+    if (m_centred && !event->spontaneous()) centreOnScreen(*this);
+    QDialog::showEvent(event);
 }
 
 int Form::showModal() { return m_application.showModal(*this); }

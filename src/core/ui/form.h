@@ -23,6 +23,9 @@ public:
     // A slot that runs handler through the guard, for connect().
     std::function<void()> guarded(std::function<void()> handler);
 
+    // A centred window is placed in the middle of its screen each time it is shown.
+    void setCentred(bool on) { m_centred = on; }
+
     void setKeyPreview(bool on);
     bool keyPreview() const { return m_keyPreview; }
 
@@ -33,10 +36,12 @@ protected:
     virtual bool formKeyPress(QKeyEvent *event);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     Application &m_application;
     bool m_keyPreview = false;
+    bool m_centred = false;
 };
 
 } // namespace nexor::ui

@@ -48,7 +48,6 @@ public:
 
     // Off by default: the grid only shows.
     void setEditable(bool on) { m_editable = on; }
-    bool isEditable() const { return m_editable; }
 
     int currentRow() const { return m_currentRow; }
     // Moves the query to that row (posting a pending edit first); throws what the query throws.

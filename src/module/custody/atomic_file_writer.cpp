@@ -1,6 +1,7 @@
 #include "module/custody/atomic_file_writer.h"
 
 #include "core/errors.h"
+#include "core/file_error_reason.h"
 
 namespace nexor::patch {
 
@@ -30,7 +31,7 @@ void AtomicFileWriter::commit() {
 }
 
 void AtomicFileWriter::fail() {
-    throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_path, m_file.errorString()));
+    throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_path, fileErrorReason(m_file)));
 }
 
 } // namespace nexor::patch

@@ -3,6 +3,7 @@
 #include "core/db/field.h"
 #include "core/db/query.h"
 #include "core/errors.h"
+#include "core/file_error_reason.h"
 #include "core/format_float.h"
 #include "core/text.h"
 #include "core/ui/dialogs.h"
@@ -172,7 +173,7 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
     db::Query &batch = window.MainTable();
     QFile file(batch.fieldByName(QStringLiteral("NOME_ARQUIVO")).asString());
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(file.fileName(), file.errorString()));
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(file.fileName(), fileErrorReason(file)));
     ReturnFileLines lines(file);
     int lineNumber = 1;
     checkHeader(window, lines.readLine());

@@ -1,7 +1,5 @@
 #include "module/errors/c_global_form5.h"
 
-#include "module/errors/window_placement.h"
-
 #include <QFrame>
 #include <QLayout>
 #include <QToolBar>
@@ -25,7 +23,7 @@ QFrame *whiteStrip(const QString &name, int height, QWidget *parent) {
 TF_Global_Form5::TF_Global_Form5(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setFixedSize(398, 210);
-    centreOnScreen(*this);
+    setCentred(true);
 
     Panel_ToolBar = whiteStrip(QStringLiteral("Panel_ToolBar"), 37, this);
     Panel_TopToolBar = whiteStrip(QStringLiteral("Panel_TopToolBar"), 5, Panel_ToolBar);

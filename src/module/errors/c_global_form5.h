@@ -15,7 +15,6 @@ class TF_Global_Form5 : public ui::Form {
 public:
     explicit TF_Global_Form5(ui::Application &application, QWidget *parent = nullptr);
 
-    QToolBar *toolBar() const { return ToolBar1; }
     // The area below the tool-bar strip, for the descendants' controls.
     QWidget *clientArea() const { return m_client; }
 

@@ -2,11 +2,11 @@
 
 #include "core/db/query.h"
 #include "core/errors.h"
+#include "core/text_lines.h"
 #include "core/ui/application.h"
 #include "module/errors/create_window.h"
 #include "module/errors/error_artwork.h"
 #include "module/errors/u_processar_contabilizacao_inconsistencia.h"
-#include "module/errors/window_placement.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,16 +21,13 @@
 namespace nexor::patch {
 
 namespace {
-const QString kNavy = QStringLiteral("#000080");
-const QString kAccountingMarker = QStringLiteral("CTB_ONLINE");
+// Plain character constants: the dialog is made while the library loads, before this file's
+// objects of class type are sure to exist.
+constexpr char kNavy[] = "#000080";
+constexpr char kAccountingMarker[] = "CTB_ONLINE";
 
 // Every line break of the text (CR LF, LF or CR) as lineBreak.
-QString withLineBreaks(QString text, const QString &lineBreak) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (lineBreak != QLatin1String("\n")) text.replace(QLatin1Char('\n'), lineBreak);
-    return text;
-}
+QString withLineBreaks(const QString &text, const QString &lineBreak) { return splitLines(text).join(lineBreak); }
 
 void runBlock(const QString &text) {
     db::Query q;
@@ -43,6 +40,7 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
     setObjectName(QStringLiteral("F_Erro"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
+    setCentred(true);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -65,7 +63,7 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(kNavy));
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(QLatin1String(kNavy)));
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -73,7 +71,7 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
     SpeedButton1->setGeometry(270, 169, 100, 25);
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(kNavy));
+    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(QLatin1String(kNavy)));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
 
     PopupMenu1 = new QMenu(this);
@@ -99,13 +97,12 @@ void TF_Erro::showEvent(QShowEvent *event) {
         Image1->setPixmap(errorBackground(Image1->size()));
         Image2->setPixmap(errorIcon(Image2->size()));
     }
-    centreOnScreen(*this);
     ui::Form::showEvent(event);
 }
 
 void TF_Erro::Translate(QObject *, const Error &error) {
     const QString &message = error.message();
-    if (message.contains(kAccountingMarker, Qt::CaseSensitive)) {
+    if (message.contains(QLatin1String(kAccountingMarker), Qt::CaseSensitive)) {
         ProcessarInconsistencias();
         return;
     }
@@ -157,9 +154,7 @@ void TF_Erro::Copiarinformaestcnicas1Click() {
         QStringLiteral("****** Mensagem Técnica ******"),
         sMensagemTecnica,
     };
-    QString text;
-    for (const QString &line : lines) text += line + QStringLiteral("\r\n");
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(joinedWithCrLf(lines));
 }
 
 } // namespace nexor::patch

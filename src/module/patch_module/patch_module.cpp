@@ -3,8 +3,10 @@
 #include "core/db/database.h"
 #include "core/errors.h"
 #include "core/format_settings.h"
+#include "core/i18n/application_language.h"
 #include "core/i18n/language_dispatcher.h"
 #include "core/i18n/toolkit_texts.h"
+#include "core/report/design_fonts.h"
 #include "core/ui/application.h"
 #include "module/errors/u_erro.h"
 #include "module/session/u_datamodule_library.h"
@@ -53,6 +55,8 @@ void PatchModule::initializeToolkit() {
     if (!QCoreApplication::instance()) m_ownApplication = std::make_unique<QApplication>(g_argc, g_argv);
     else if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw Error(QStringLiteral("O módulo precisa de uma aplicação com janelas (QApplication) no processo do host"));
+    report::DesignFonts::registerWithApplication();
+    i18n::setUpApplicationLanguage();
     m_application = new ui::Application(QCoreApplication::instance());
     m_application->setObjectName(QStringLiteral("NexorPatchApplication"));
     m_toolkitInitialized = true;

@@ -4,6 +4,7 @@
 #include "core/db/query.h"
 #include "core/errors.h"
 #include "core/text.h"
+#include "core/text_lines.h"
 
 #include <QStringList>
 
@@ -123,9 +124,7 @@ QString LeParametrosSessao() {
     }
     q.setSqlText(QStringLiteral("delete nexor.nexor_session where name like '*BDE*%'"));
     q.execSql();
-    QString text;
-    for (const QString &line : lines) text += line + QStringLiteral("\r\n");
-    return text;
+    return joinedWithCrLf(lines);
 }
 
 } // namespace nexor::patch

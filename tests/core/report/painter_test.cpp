@@ -76,4 +76,19 @@ TEST_F(PainterTest, TextsAreAlignedInTheirRectangleLineByLine) {
     EXPECT_EQ(inkColumns(image, 520, 600).first, -1) << "nothing under the last line";
 }
 
+TEST_F(PainterTest, ALineWiderThanItsBoxIsClippedAtTheBoxNotPrintedOverItsNeighbour) {
+    DocumentPage page;
+    const QString value = "Ocorrência bloqueada pela contabilidade";
+    for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight}) {
+        const double top = alignment == Qt::AlignLeft ? 20 : 40;
+        page.items.push_back(TextItem{"tx", QRectF(50, top, 20, 5), value, {value}, 5, QFont("Arial", 10), alignment, Qt::black});
+    }
+    const QImage image = paint(page);
+    for (const int lineTop : {200, 400}) {
+        const auto [left, right] = inkColumns(image, lineTop, lineTop + 50);
+        EXPECT_GE(left, 500) << lineTop;
+        EXPECT_LT(right, 700) << lineTop;
+    }
+}
+
 } // namespace

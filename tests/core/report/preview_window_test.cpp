@@ -1,4 +1,4 @@
-#include "inconsistency_report.h"
+#include "two_page_listing.h"
 
 #include "core/i18n/toolkit_texts.h"
 #include "core/report/pdf_file_chooser.h"
@@ -19,13 +19,13 @@ using namespace nexor::report;
 
 namespace {
 
-// The inconsistency list of two pages in a preview window on the screen.
+// A listing of two pages in a preview window on the screen.
 class PreviewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        buildInconsistencyReport(report, "1 - Nexor", "03/2024");
-        MemoryPipeline rows = inconsistencyRows(twoPagesOfDescriptions());
+        buildListing(report);
+        MemoryPipeline rows = twoPagesOfRows();
         report.setPipeline(&rows);
         document = layOutReport(report);
         report.setPipeline(nullptr);
@@ -52,7 +52,7 @@ protected:
 TEST_F(PreviewWindowTest, OpensMaximizedWithTheWholePageInView) {
     const auto window = openWindow();
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_EQ(window->windowTitle(), "Relação Inconsistências Contabilização");
+    EXPECT_EQ(window->windowTitle(), "Listagem de Teste");
     EXPECT_EQ(window->previewWidget()->zoomMode(), QPrintPreviewWidget::FitInView);
     EXPECT_EQ(window->previewWidget()->pageCount(), 2);
     EXPECT_EQ(window->findChild<QLabel *>("lbPagina")->text(), "Página 1 de 2");
@@ -122,7 +122,7 @@ TEST_F(PreviewWindowTest, SaveWritesAPdfToTheFileChosen) {
     });
     const auto window = openWindow();
     action(*window, "actSave")->trigger();
-    EXPECT_EQ(suggested, "Relação Inconsistências Contabilização.pdf");
+    EXPECT_EQ(suggested, "Listagem de Teste.pdf");
     QFile saved(dir.filePath("salvo.pdf"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << "the PDF suffix is added";
     EXPECT_TRUE(saved.read(5) == "%PDF-");

@@ -1,4 +1,4 @@
-#include "inconsistency_report.h"
+#include "two_page_listing.h"
 #include "support/pdf_text.h"
 
 #include "core/report/printer_chooser.h"
@@ -13,14 +13,14 @@ using namespace nexor::report;
 
 namespace {
 
-// The inconsistency list over enough rows for two pages, printed through a chooser that
+// A listing of two pages, printed through a chooser that
 // gives a printer writing a PDF file.
 class PrintingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        buildInconsistencyReport(report, "1 - Nexor", "03/2024");
-        rows = std::make_unique<MemoryPipeline>(inconsistencyRows(twoPagesOfDescriptions()));
+        buildListing(report);
+        rows = std::make_unique<MemoryPipeline>(twoPagesOfRows());
         report.setPipeline(rows.get());
     }
 
@@ -47,15 +47,15 @@ TEST_F(PrintingTest, TheChosenPrinterPrintsEveryPageWithoutAnyDialog) {
     EXPECT_TRUE(outputReport(report, OutputDevice::Printer));
 
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].title, "Relação Inconsistências Contabilização");
+    EXPECT_EQ(requests[0].title, "Listagem de Teste");
     EXPECT_EQ(requests[0].pageCount, 2);
     EXPECT_EQ(requests[0].pageSetup.pageSize().id(), QPageSize::A4);
     ASSERT_TRUE(QFileInfo::exists(output));
     if (!hasPopplerTools()) GTEST_SKIP() << "pdftotext is not installed";
     const QStringList pages = pdfPages(output);
     ASSERT_EQ(pages.size(), 2);
-    EXPECT_TRUE(pages[0].contains("Relação Inconsistências Contabilização"));
-    EXPECT_TRUE(pages[1].contains("Inconsistência 80"));
+    EXPECT_TRUE(collapsedWhitespace(pages[0]).contains("Listagem de Teste"));
+    EXPECT_TRUE(collapsedWhitespace(pages[1]).contains("Linha 80"));
 }
 
 TEST_F(PrintingTest, OnlyThePagesChosenArePrinted) {

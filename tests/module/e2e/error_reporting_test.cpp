@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -89,12 +90,33 @@ protected:
     ui::Application *app = nullptr;
 };
 
+// The darkest colour a control draws: its text's.
+QColor darkestInk(QWidget &widget) {
+    const QImage image = widget.grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < qGray(darkest.rgb())) darkest = image.pixelColor(x, y);
+    return darkest;
+}
+
 TEST_F(ErrorReportingTest, ADatabaseErrorIsExplainedInTheErrorDialog) {
-    const auto seen = handle([] {
-        db::Query q;
-        q.setSqlText(QStringLiteral("insert into nexor_fis.empresa (codigo_empresa, razao_social) values (1, 'Outra')"));
-        q.execSql();
-    });
+    QColor memoInk;
+    QColor buttonInk;
+    const auto seen = handle(
+        [] {
+            db::Query q;
+            q.setSqlText(QStringLiteral("insert into nexor_fis.empresa (codigo_empresa, razao_social) values (1, 'Outra')"));
+            q.execSql();
+        },
+        [&](QDialog &dialog) {
+            memoInk = darkestInk(*dialog.findChild<QPlainTextEdit *>(QStringLiteral("Memo1")));
+            buttonInk = darkestInk(*dialog.findChild<QToolButton *>(QStringLiteral("SpeedButton1")));
+        });
+    for (const QColor &ink : {memoInk, buttonInk}) {
+        EXPECT_GT(ink.blue(), ink.red() + 60) << "navy, not black: " << ink.name().toStdString();
+        EXPECT_GT(ink.blue(), ink.green() + 60) << ink.name().toStdString();
+    }
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].name, QStringLiteral("F_Erro"));
     EXPECT_FALSE(seen[0].text.isEmpty());

@@ -1,6 +1,7 @@
 #include "core/db/database.h"
 #include "core/db/database_error.h"
 #include "core/errors.h"
+#include "support/scoped_environment.h"
 #include "core/i18n/language_dispatcher.h"
 #include "core/i18n/toolkit_localizer.h"
 #include "core/i18n/toolkit_texts.h"
@@ -70,7 +71,8 @@ TEST_F(DataModuleTest, LoggingInByItselfEnablesTheRoleAndSetsTheDefaultCompany) 
 
 TEST_F(DataModuleTest, AWrongRolePasswordFailsTheLoginWithoutShowingIt) {
     const QByteArray wrong = "WRONGPASSWORD123";
-    qputenv("NEXOR_ROLE_PASSWORD", wrong);
+    ScopedEnvironment environment;
+    environment.set("NEXOR_ROLE_PASSWORD", wrong);
     TDataModule_Library dataModule;
     try {
         logIn(dataModule, TDataModule_Library::builtInParameters());
@@ -79,7 +81,6 @@ TEST_F(DataModuleTest, AWrongRolePasswordFailsTheLoginWithoutShowingIt) {
         EXPECT_FALSE(e.message().contains(QString::fromLatin1(wrong))) << e.message().toStdString();
     }
     EXPECT_FALSE(dataModule.Database1->isConnected());
-    useTestDeployment();
 }
 
 TEST_F(DataModuleTest, TheLocalizerFileTranslatesTheToolkitInItsSecondLanguage) {

@@ -29,7 +29,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
     void TearDown() override {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(localeBefore);
         ModuleConnectionTest::TearDown();
     }
 
@@ -56,6 +56,7 @@ protected:
     }
 
     ui::Application application;
+    const QLocale localeBefore;
 };
 
 TEST_F(InconsistencyWindowTest, CreationReadsTheCompanyAndThePeriod) {

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/db/query.h"
+#include "core/db/update_sql.h"
+#include "module/patch_module/nexor_patch.h"
+
+#include <QString>
+
+namespace nexor::erp {
+class ErpSession;
+}
+
+namespace nexor::host {
+
+class ModuleLoader;
+
+// The host's side of the cheque-custody exchange with the module, shared by the command line
+// and the custody windows: the statements over the custody tables, the datasets the module's
+// entries read and fill, and the two runs through the module.
+
+// The host's statements over the cheque-custody tables, in the ERP's Oracle SQL.
+
+// The cheques of one custody batch (:ID_CUSTODIA_CHEQUE) in the form the bank expects, one
+// row per cheque: what the remittance window hands to the module as Q_RemessaChequesCustodia.
+QString custodyRemittanceStatement();
+
+// The custody batches with their account, company and number of cheques, by id.
+QString custodyBatchListStatement();
+
+// The imported return files with their account and number of items, newest first.
+QString custodyReturnListStatement();
+
+// One imported return file (:ID_CUSTODIA_CHEQUE_RETORNO), with the columns of the list.
+QString custodyReturnStatement();
+
+// The items of one imported return file (:ID_CUSTODIA_CHEQUE_RETORNO), with their cheque.
+QString custodyReturnItemsStatement();
+
+// The insert statement of the return items' update object (UpdRetornoCustodia).
+QString custodyReturnItemInsertStatement();
+
+// The current accounts that the bank's custody service knows (with a custody company code),
+// with bank (three digits), agency and number, for choosing one.
+QString custodyAccountListStatement();
+
+// What the remittance entry reads, on the host's session: the custody batches (Q_MainTable),
+// the cheques of the batch being sent (Q_RemessaChequesCustodia, filled by
+// CustodyRemittanceExport) and the file to write. The command line hands this to the module
+// as its window; the remittance window holds one.
+class CustodyRemittanceDatasets final : public patch::CustodyRemittanceWindow {
+public:
+    explicit CustodyRemittanceDatasets(erp::ErpSession &session);
+
+    db::Query &Q_MainTable() override { return m_batches; }
+    db::Query &Q_RemessaChequesCustodia() override { return m_cheques; }
+    QString outputPath() const override { return m_outputPath; }
+    void setOutputPath(const QString &path) { m_outputPath = path; }
+
+    // Opens the batch list afresh, on its first batch.
+    void openBatches();
+    // Opens the batch list on the batch with that id; throws when there is none.
+    void openOnBatch(qint64 id);
+
+private:
+    db::Query m_batches;
+    db::Query m_cheques;
+    QString m_outputPath;
+};
+
+// The remittance of one custody batch through the module, for the window and the command
+// line alike.
+class CustodyRemittanceExport {
+public:
+    explicit CustodyRemittanceExport(ModuleLoader &module) : m_module(module) {}
+
+    // Fills the window's cheque query with the cheques of the batch its batch query is on,
+    // then has the module write them to the window's output path. The entry's errors go
+    // through; a refusal leaves as SilentAbort after the module showed its message.
+    void run(patch::CustodyRemittanceWindow &window);
+
+private:
+    ModuleLoader &m_module;
+};
+
+// What the return entry reads and fills, on the host's session: the imported return file
+// being processed (MainTable) and its items (Q_RetornoCustodia, in cached-updates mode, with
+// UpdRetornoCustodia inserting them). Both statements take the file's
+// :ID_CUSTODIA_CHEQUE_RETORNO. The command line hands this to the module as its window; the
+// return detail window holds one.
+class CustodyReturnDatasets final : public patch::CustodyReturnWindow {
+public:
+    explicit CustodyReturnDatasets(erp::ErpSession &session);
+
+    db::Query &MainTable() override { return m_batch; }
+    db::Query &Q_RetornoCustodia() override { return m_items; }
+    db::UpdateSql &UpdRetornoCustodia() { return m_update; }
+
+private:
+    db::Query m_batch;
+    db::UpdateSql m_update;
+    db::Query m_items;
+};
+
+struct CustodyReturnResult {
+    qint64 id = 0;  // ID_CUSTODIA_CHEQUE_RETORNO of the new return row
+    int items = 0;  // the return items the module imported
+};
+
+// The import of one return file through the module, for the window and the command line
+// alike. Everything happens in one transaction on the host's session: the new return row,
+// the items the module appends and applies. They are committed when the module accepts the
+// whole file; otherwise everything is rolled back and the window's item cache discarded.
+class CustodyReturnImport {
+public:
+    CustodyReturnImport(erp::ErpSession &session, ModuleLoader &module) : m_session(session), m_module(module) {}
+
+    // Registers filePath (a full path) as a return file of the account, opens the window's
+    // datasets on it and calls the module's entry. On success the window's items show what
+    // was imported. Throws when the account does not exist, passes the entry's errors on
+    // (a refusal as SilentAbort, after the module showed its message).
+    CustodyReturnResult run(patch::CustodyReturnWindow &window, qint64 account, const QString &filePath);
+
+private:
+    void checkAccount(qint64 account) const;
+    qint64 insertReturn(qint64 account, const QString &filePath) const;
+    void callEntry(patch::CustodyReturnWindow &window);
+
+    erp::ErpSession &m_session;
+    ModuleLoader &m_module;
+};
+
+} // namespace nexor::host

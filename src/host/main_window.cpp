@@ -1,0 +1,180 @@
+#include "host/main_window.h"
+
+#include "core/ui/application.h"
+#include "core/ui/window_placement.h"
+#include "erp/erp_session.h"
+#include "host/command_line.h"
+#include "host/host_session.h"
+#include "host/u_remessa_custodia_cheque.h"
+#include "host/u_retorno_custodia_cheque.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+
+namespace nexor::host {
+
+namespace {
+
+// The entries of the module the host calls.
+const char *const kModuleEntries[] = {"DBSync", "LibExit", "Ex_F_OcorrenciaPagar", "ex_remessa_custodia_cheque_bradesco",
+                                      "ex_retorno_custodia_cheque_bradesco"};
+
+// "Sai&r" gives "Sair", "Ocorrências a pagar..." gives "OcorrenciasAPagar".
+QString objectNameOf(const QString &prefix, const QString &text) {
+    QString name = prefix;
+    bool wordStart = true;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.isSpace()) {
+            wordStart = true;
+        } else if (c.isLetterOrNumber() && c.unicode() < 0x80) {
+            name += wordStart ? c.toUpper() : c;
+            wordStart = false;
+        }
+    }
+    return name;
+}
+
+QString withoutMnemonic(QString text) { return text.remove(QRegularExpression(QStringLiteral("&(?=[^&])"))); }
+
+QLabel *statusLabel(const QString &objectName, const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    return label;
+}
+
+} // namespace
+
+HostMainWindow::HostMainWindow(ui::Application &application, const erp::ErpSession &session, QWidget *parent)
+    : QMainWindow(parent), m_application(application) {
+    setObjectName(QStringLiteral("HostMainWindow"));
+    setWindowTitle(QStringLiteral("Nexor - Sistemas Corporativos"));
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("SessionSummary"));
+    m_summary->setAlignment(Qt::AlignCenter);
+    m_summary->setTextFormat(Qt::RichText);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summary->setAutoFillBackground(true);
+    QPalette white = m_summary->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_summary->setPalette(white);
+    setCentralWidget(m_summary);
+    resize(1024, 700);
+    addFeature(QStringLiteral("&Arquivo"), QStringLiteral("Sai&r"), [this] { close(); });
+    showSession(session);
+}
+
+QAction *HostMainWindow::addFeature(const QString &menu, const QString &caption, std::function<void()> action) {
+    QAction *feature = menuTitled(menu)->addAction(caption);
+    feature->setObjectName(objectNameOf(QStringLiteral("Action"), caption));
+    connect(feature, &QAction::triggered, this, [this, action = std::move(action)] { m_application.guard(this, action); });
+    updateSummary();
+    return feature;
+}
+
+void HostMainWindow::showModule(ModuleLoader &module) {
+    m_moduleLine = module.isLoaded() ? QStringLiteral("%1 (carregado)").arg(module.fileName())
+                                     : QStringLiteral("%1 (não carregado)").arg(module.fileName());
+    m_entries.clear();
+    for (const char *entry : kModuleEntries)
+        if (module.hasEntry(entry)) m_entries << QString::fromLatin1(entry);
+    updateSummary();
+}
+
+void HostMainWindow::closeEvent(QCloseEvent *event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) emit closed();
+}
+
+QMenu *HostMainWindow::menuTitled(const QString &title) {
+    const QString name = objectNameOf(QStringLiteral("Menu"), title);
+    if (auto *menu = menuBar()->findChild<QMenu *>(name, Qt::FindDirectChildrenOnly)) return menu;
+    QMenu *menu = menuBar()->addMenu(title);
+    menu->setObjectName(name);
+    return menu;
+}
+
+void HostMainWindow::showSession(const erp::ErpSession &session) {
+    const int company = currentCompany(session);
+    const QString name = companyName(session, company);
+    const QString companyText = name.isEmpty() ? QString::number(company) : QStringLiteral("%1 - %2").arg(company).arg(name);
+    statusBar()->addWidget(statusLabel(QStringLiteral("DatabaseLabel"), QStringLiteral("Banco de dados: %1").arg(session.path()), this));
+    statusBar()->addWidget(statusLabel(QStringLiteral("UserLabel"), QStringLiteral("Usuário: %1").arg(session.user()), this));
+    statusBar()->addWidget(statusLabel(QStringLiteral("CompanyLabel"), QStringLiteral("Empresa: %1").arg(companyText), this));
+    m_sessionLines = {QStringLiteral("Banco de dados:"), QFileInfo(session.path()).absoluteFilePath(), QStringLiteral("Usuário:"),
+                      session.user(), QStringLiteral("Empresa:"), companyText};
+    updateSummary();
+}
+
+void HostMainWindow::updateSummary() {
+    if (!m_summary) return;
+    QStringList lines = m_sessionLines;
+    lines << QStringLiteral("Módulo:") << (m_moduleLine.isEmpty() ? QStringLiteral("não carregado") : m_moduleLine);
+    if (!m_entries.isEmpty()) lines << QStringLiteral("Entradas:") << m_entries.join(QStringLiteral(", "));
+    QString rows;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+        rows += QStringLiteral("<tr><td align=\"right\"><b>%1</b></td><td>%2</td></tr>")
+                    .arg(lines[i].toHtmlEscaped(), lines[i + 1].toHtmlEscaped());
+    QStringList features;
+    for (const QAction *menu : menuBar()->actions()) {
+        if (!menu->menu() || menu->menu()->objectName() == QLatin1String("MenuArquivo")) continue;
+        for (const QAction *feature : menu->menu()->actions())
+            features << QStringLiteral("%1 &gt; %2").arg(withoutMnemonic(menu->text()).toHtmlEscaped(),
+                                                          withoutMnemonic(feature->text()).toHtmlEscaped());
+    }
+    const QString featureList = features.isEmpty() ? QString()
+                                                   : QStringLiteral("<p><b>Funções:</b><br>%1</p>").arg(features.join(QStringLiteral("<br>")));
+    m_summary->setText(QStringLiteral("<h2 style=\"color: navy\">Sessão do ERP</h2><table align=\"center\" cellspacing=\"6\">%1</table>%2").arg(rows, featureList));
+}
+
+void addCustodyFeatures(HostMainWindow &window, ui::Application &application, HostSession &host) {
+    const QString menu = QStringLiteral("&Financeiro");
+    window.addFeature(menu, QStringLiteral("&Enviar Arquivo Cheques em Custódia"), [&window, &application, &host] {
+        TF_RemessaCustodiaCheque form(application, host.session(), host.module(), &window);
+        form.showModal();
+    });
+    window.addFeature(menu, QStringLiteral("Arquivo de &Retorno de Custódia de Cheque"), [&window, &application, &host] {
+        TF_RetornoCustodiaCheque form(application, host.session(), host.module(), &window);
+        form.showModal();
+    });
+}
+
+std::unique_ptr<HostSession> openHostSession(ui::Application &application, const MainWindowOptions &options, QTextStream &err) {
+    std::unique_ptr<HostSession> host;
+    application.guard(nullptr, [&] {
+        host = std::make_unique<HostSession>(databasePath(options.database, err), options.user, options.language);
+    });
+    if (host) application.guard(nullptr, [&] { host->start(); });
+    return host;
+}
+
+int runMainWindow(const QStringList &arguments, QTextStream &err) {
+    MainWindowOptions options;
+    try {
+        options = parseMainWindowOptions(arguments);
+    } catch (const UsageError &e) {
+        err << e.message() << '\n' << usageText() << Qt::flush;
+        return kUsageFailure;
+    }
+    ui::Application application;
+    const std::unique_ptr<HostSession> host = openHostSession(application, options, err);
+    if (!host) return kFailure;
+    int exitCode = kFailure;
+    {
+        HostMainWindow window(application, host->session());
+        addCustodyFeatures(window, application, *host);
+        window.showModule(host->module());
+        QObject::connect(&window, &HostMainWindow::closed, qApp, &QCoreApplication::quit);
+        ui::centreOnScreen(window);
+        window.show();
+        exitCode = QApplication::exec();
+        application.guard(nullptr, [&] { host->closeModule(); });
+    }
+    return exitCode;
+}
+
+} // namespace nexor::host
