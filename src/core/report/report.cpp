@@ -14,10 +14,4 @@ std::vector<Band *> Report::bands(BandKind kind) const {
     return found;
 }
 
-Band *Report::findBand(const QString &name) const {
-    for (const auto &band : m_bands)
-        if (band->name().compare(name, Qt::CaseInsensitive) == 0) return band.get();
-    return nullptr;
-}
-
 } // namespace nexor::report

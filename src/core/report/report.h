@@ -39,7 +39,6 @@ public:
     Band &addBand(BandKind kind, double height, const QString &name = {});
     const std::vector<std::unique_ptr<Band>> &bands() const { return m_bands; }
     std::vector<Band *> bands(BandKind kind) const;
-    Band *findBand(const QString &name) const;  // without regard to case; null when none
 
     // The element of that name in any band, if it is a T; null otherwise.
     template <class T = Element>

@@ -30,11 +30,6 @@ void ToolkitGridFooter::setSummary(int column, const ColumnSummary &summary) {
     invalidate();
 }
 
-void ToolkitGridFooter::clearSummaries() {
-    m_summaries.clear();
-    invalidate();
-}
-
 QString ToolkitGridFooter::text(int column) {
     refresh();
     return m_texts.value(column);

@@ -20,7 +20,6 @@ public:
     ToolkitGridFooter(QTableView &view, QueryTableModel &model);
 
     void setSummary(int column, const ColumnSummary &summary);
-    void clearSummaries();
     // The text under a column; empty where it has no summary.
     QString text(int column);
 

@@ -41,23 +41,6 @@ TF_Single_Form5::TF_Single_Form5(ui::Application &application, QWidget *parent) 
             [this](const QPoint &at) { PopupMenu3->popup(mapToGlobal(at)); });
 }
 
-QToolButton *TF_Single_Form5::addToolButton(const QString &name, const QString &caption, const QString &hint,
-                                            const QIcon &icon) {
-    auto *button = new QToolButton(ToolBar1);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(icon);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(QSize(12, 12));
-    button->setFixedSize(70, 26);
-    // Small enough for the picture and the caption to share the 26 pixels of the button.
-    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; font-size: 10px; padding: 0px; "
-                                         "margin: 0px; }"));
-    ToolBar1->addWidget(button);
-    return button;
-}
 
 void TF_Single_Form5::FormCreate() { QApplication::processEvents(); }
 

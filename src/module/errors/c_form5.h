@@ -23,8 +23,6 @@ public:
 
 protected:
     bool formKeyPress(QKeyEvent *event) override;
-    // A tool-bar button in the module's style: bold navy caption under its picture.
-    QToolButton *addToolButton(const QString &name, const QString &caption, const QString &hint, const QIcon &icon);
 
     QToolButton *B_Sair = nullptr;
     QMenu *PopupMenu3 = nullptr;

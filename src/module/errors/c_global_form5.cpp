@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLayout>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace nexor::patch {
@@ -62,6 +63,26 @@ TF_Global_Form5::TF_Global_Form5(ui::Application &application, QWidget *parent) 
     windowLayout->setSpacing(0);
     windowLayout->addWidget(Panel_ToolBar);
     windowLayout->addWidget(m_client, 1);
+}
+
+QToolButton *TF_Global_Form5::addToolButton(const QString &name, const QString &caption, const QString &hint,
+                                             const QIcon &icon, Qt::ToolButtonStyle style, int width) {
+    auto *button = new QToolButton(ToolBar1);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setIcon(icon);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(style);
+    button->setIconSize(QSize(12, 12));
+    button->setFixedSize(width, 26);
+    // Under its picture, the caption is small enough for both to share the 26 pixels of the button.
+    button->setStyleSheet(style == Qt::ToolButtonTextUnderIcon
+                              ? QStringLiteral("QToolButton { color: navy; font-weight: bold; font-size: 10px; "
+                                               "padding: 0px; margin: 0px; }")
+                              : QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
+    ToolBar1->addWidget(button);
+    return button;
 }
 
 } // namespace nexor::patch

@@ -3,7 +3,9 @@
 #include "core/ui/form.h"
 
 class QFrame;
+class QIcon;
 class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace nexor::patch {
@@ -19,6 +21,10 @@ public:
     QWidget *clientArea() const { return m_client; }
 
 protected:
+    // A tool-bar button in the module's style: bold navy caption under (or beside) its picture.
+    QToolButton *addToolButton(const QString &name, const QString &caption, const QString &hint, const QIcon &icon,
+                               Qt::ToolButtonStyle style = Qt::ToolButtonTextUnderIcon, int width = 70);
+
     QFrame *Panel_ToolBar = nullptr;
     QFrame *Panel_TopToolBar = nullptr;
     QToolBar *ToolBar1 = nullptr;

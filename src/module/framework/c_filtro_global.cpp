@@ -7,7 +7,6 @@
 #include "core/format_settings.h"
 #include "core/text.h"
 #include "core/ui/dialogs.h"
-#include "module/errors/window_placement.h"
 #include "module/framework/comma_text.h"
 
 #include <QCheckBox>
@@ -131,10 +130,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, QWidget *parent) 
     setWindowTitle(QStringLiteral("Filtro"));
     setFixedSize(600, 430);
 
-    B_OK = toolBarButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma o filtro"),
-                         style()->standardIcon(QStyle::SP_DialogApplyButton));
-    B_Cancela = toolBarButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QStringLiteral("Cancela o filtro"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+    B_OK = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma o filtro"),
+                         style()->standardIcon(QStyle::SP_DialogApplyButton), Qt::ToolButtonTextBesideIcon, 75);
+    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QStringLiteral("Cancela o filtro"),
+                              style()->standardIcon(QStyle::SP_DialogCancelButton), Qt::ToolButtonTextBesideIcon, 75);
     connect(B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
 
@@ -149,26 +148,9 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, QWidget *parent) 
     Query1 = new db::Query(this);
     Query1->setObjectName(QStringLiteral("Query1"));
     Query1->setDatabaseName(QStringLiteral("Data_Base"));
-    centreOnScreen(*this);
 }
 
 TF_FiltroGlobal::~TF_FiltroGlobal() = default;
-
-QToolButton *TF_FiltroGlobal::toolBarButton(const QString &name, const QString &caption, const QString &hint,
-                                            const QIcon &icon) {
-    auto *button = new QToolButton(ToolBar1);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(icon);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setIconSize(QSize(12, 12));
-    button->setFixedSize(75, 26);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
-    ToolBar1->addWidget(button);
-    return button;
-}
 
 QToolButton *TF_FiltroGlobal::operatorButton(const QString &name, const QString &caption, const QString &hint) {
     auto *button = new QToolButton(GroupBox1);

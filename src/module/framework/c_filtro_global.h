@@ -99,7 +99,6 @@ public:
 private:
     QWidget *criterionPage();
     QWidget *orderingPage();
-    QToolButton *toolBarButton(const QString &name, const QString &caption, const QString &hint, const QIcon &icon);
     QToolButton *operatorButton(const QString &name, const QString &caption, const QString &hint);
     void appendToCriterion(const QString &text);
     QString selectedColumn() const;
