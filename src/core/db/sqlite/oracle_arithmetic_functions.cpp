@@ -1,5 +1,6 @@
-// Oracle's + and - over the stored forms: a date (ISO text) plus or minus a number of days
-// is a date, a date minus a date is a number of days, anything else must be numbers.
+// Oracle's arithmetic over the stored forms: a date (ISO text) plus or minus a number of days
+// is a date, a date minus a date is a number of days, anything else must be numbers. NUMBER
+// division is exact and a zero divisor is an error, never a NULL.
 
 #include "core/db/sqlite/oracle_sql_values.h"
 
@@ -57,9 +58,34 @@ void subtract(sqlite3_context *context, int, sqlite3_value **argv) {
     numbers(context, argv[0], argv[1], false);
 }
 
+void multiply(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        sqlite3_int64 result = 0;
+        if (!__builtin_mul_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &result))
+            return sqlite3_result_int64(context, result);
+    }
+    resultNumber(context, numberOf(argv[0]) * numberOf(argv[1]));
+}
+
+void divide(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
+    const double divisor = numberOf(argv[1]);
+    const double dividend = numberOf(argv[0]);
+    if (divisor == 0) throw DatabaseError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 a = sqlite3_value_int64(argv[0]);
+        const sqlite3_int64 b = sqlite3_value_int64(argv[1]);
+        if (b != -1 && a % b == 0) return sqlite3_result_int64(context, a / b);
+    }
+    resultNumber(context, dividend / divisor);
+}
+
 constexpr SqlFunction kArithmeticFunctions[] = {
     {"ORA_ADD", 2, 2, true, guarded<add>},
     {"ORA_SUB", 2, 2, true, guarded<subtract>},
+    {"ORA_MUL", 2, 2, true, guarded<multiply>},
+    {"ORA_DIV", 2, 2, true, guarded<divide>},
 };
 
 } // namespace

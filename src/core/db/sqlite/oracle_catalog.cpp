@@ -2,6 +2,7 @@
 
 #include "core/db/sqlite/oracle_errors.h"
 #include "core/db/sqlite/oracle_names.h"
+#include "core/db/sqlite/sqlite_cursor.h"
 #include "core/db/sqlite/sqlite_rows.h"
 
 #include <sqlite3.h>
@@ -28,21 +29,35 @@ void OracleCatalog::addRoutine(const OracleRoutine &routine) {
     addSchemaOf(routine.name);
 }
 
-const QSet<QString> *OracleCatalog::columnsOf(const QString &qualifiedName) const {
-    static const QSet<QString> dual{QStringLiteral("DUMMY")};
+const OracleCatalog::TableColumns *OracleCatalog::tableColumns(const QString &qualifiedName) const {
+    static const TableColumns dual{{QStringLiteral("DUMMY")}, {{QStringLiteral("DUMMY"), FieldType::Text}}};
     const QString upper = qualifiedName.toUpper();
     if (upper == u"DUAL" || upper == u"SYS.DUAL") return &dual;
-    if (auto it = m_columns.find(upper); it != m_columns.end()) return it->second.isEmpty() ? nullptr : &it->second;
+    if (auto it = m_columns.find(upper); it != m_columns.end()) return it->second.names.isEmpty() ? nullptr : &it->second;
     if (!m_db) return nullptr;
-    QSet<QString> columns;
-    const QByteArray sql = QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(sqlStringLiteral(upper)).toUtf8();
+    TableColumns columns;
+    const QByteArray sql = QStringLiteral("SELECT name, type FROM pragma_table_info(%1)").arg(sqlStringLiteral(upper)).toUtf8();
     try {
-        forEachRow(m_db, sql.constData(), [&](sqlite3_stmt *row) { columns.insert(columnText(row, 0).toUpper()); });
+        forEachRow(m_db, sql.constData(), [&](sqlite3_stmt *row) {
+            const QString name = columnText(row, 0).toUpper();
+            columns.names.insert(name);
+            columns.types.insert(name, fieldTypeFromDeclaration(columnText(row, 1).toUtf8().constData()));
+        });
     } catch (const DatabaseError &) {
-        columns.clear();  // a view whose tables are gone cannot tell its columns
+        columns = {};  // a view whose tables are gone cannot tell its columns
     }
-    const QSet<QString> &stored = m_columns.emplace(upper, std::move(columns)).first->second;
-    return stored.isEmpty() ? nullptr : &stored;
+    const TableColumns &stored = m_columns.emplace(upper, std::move(columns)).first->second;
+    return stored.names.isEmpty() ? nullptr : &stored;
+}
+
+const QSet<QString> *OracleCatalog::columnsOf(const QString &qualifiedName) const {
+    const TableColumns *columns = tableColumns(qualifiedName);
+    return columns ? &columns->names : nullptr;
+}
+
+FieldType OracleCatalog::columnType(const QString &qualifiedName, const QString &upperColumn) const {
+    const TableColumns *columns = tableColumns(qualifiedName);
+    return columns ? columns->types.value(upperColumn, FieldType::Unknown) : FieldType::Unknown;
 }
 
 OracleCatalog OracleCatalog::load(sqlite3 *db) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/field_type.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -36,6 +38,8 @@ public:
     // compares it; nullptr when there is no such table or it cannot tell. Read from the
     // database at the first question: few statements ever ask.
     const QSet<QString> *columnsOf(const QString &qualifiedName) const;
+    // The declared type of a table's column (upper-case name); Unknown when it cannot tell.
+    FieldType columnType(const QString &qualifiedName, const QString &upperColumn) const;
 
     void addSchema(const QString &upperName) { m_schemas.insert(upperName); }
     void addSequence(const QString &upperQualifiedName);
@@ -54,7 +58,12 @@ private:
     QSet<QString> m_temporaryTables;
     QHash<QString, OracleRoutine> m_routines;
     sqlite3 *m_db = nullptr;
-    mutable std::unordered_map<QString, QSet<QString>> m_columns;  // node-based: what columnsOf gave stays put
+    struct TableColumns {
+        QSet<QString> names;
+        QHash<QString, FieldType> types;
+    };
+    const TableColumns *tableColumns(const QString &qualifiedName) const;
+    mutable std::unordered_map<QString, TableColumns> m_columns;  // node-based: what columnsOf gave stays put
 };
 
 } // namespace nexor::db::sqlite

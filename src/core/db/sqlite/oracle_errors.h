@@ -22,4 +22,12 @@ namespace nexor::db::sqlite {
     throw DatabaseError(QStringLiteral("ORA-00933: only one statement can be run at a time, but text follows the end of the statement"));
 }
 
+// Parentheses and CASE nest no deeper than this: the translator recurses, and so does
+// SQLite's parser after it.
+inline constexpr int kMaxNesting = 100;
+
+[[noreturn]] inline void throwTooDeep(int maximum = kMaxNesting) {
+    throwUnsupported(QStringLiteral("An expression nested this deep (maximum depth %1)").arg(maximum));
+}
+
 } // namespace nexor::db::sqlite

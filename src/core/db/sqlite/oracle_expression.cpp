@@ -9,7 +9,11 @@
 #include "core/db/sqlite/oracle_routines.h"
 #include "core/db/sqlite/oracle_sql_writer.h"
 
+#include "core/db/sqlite/sqlite_cursor.h"
+
+#include <QHash>
 #include <QSet>
+#include <span>
 
 namespace nexor::db::sqlite {
 
@@ -72,13 +76,72 @@ QString sqliteFunctionName(const QString &upper) {
     return upper;
 }
 
+// Operators of other dialects, named rather than passed on.
+void refuseOperator(const SqlToken &token) {
+    const QString &op = token.text;
+    if (op == u"::") throwUnsupported(QStringLiteral("The operator '::'"));
+    if (op == u":=") throwUnsupported(QStringLiteral("Assignment (:=) outside PL/SQL"));
+    if (op == u"=>" || op == u"**" || op == u"@" || op == u"^" || op == u"~" || op == u"?")
+        throwUnsupported(QStringLiteral("The operator '%1'").arg(op));
+}
+
+// What one Oracle function gives, as far as its name tells.
+enum class ResultKind { Unknown, Text, Number, Date, FirstArgument, AnyArgument, Decode, Nvl2, Cast };
+
+ResultKind resultKindOf(const QString &upperName) {
+    static const QHash<QString, ResultKind> kinds = [] {
+        QHash<QString, ResultKind> map;
+        for (const char *name : {"TO_CHAR", "SUBSTR", "UPPER", "LOWER", "INITCAP", "LPAD", "RPAD", "LTRIM", "RTRIM", "TRIM",
+                                 "REPLACE", "CONCAT", "CHR", "SYS_CONTEXT", "TRANSLATE", "LISTAGG", "RAWTOHEX"})
+            map.insert(QString::fromLatin1(name), ResultKind::Text);
+        for (const char *name : {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY"}) map.insert(QString::fromLatin1(name), ResultKind::Date);
+        for (const char *name : {"TO_NUMBER", "LENGTH", "INSTR", "MOD", "ABS", "CEIL", "FLOOR", "SIGN", "POWER", "SQRT",
+                                 "EXP", "LN", "LOG", "COUNT", "SUM", "AVG", "ASCII", "EXTRACT", "MONTHS_BETWEEN",
+                                 "ROW_NUMBER", "RANK", "DENSE_RANK", "STDDEV", "VARIANCE", "MEDIAN", "BITAND"})
+            map.insert(QString::fromLatin1(name), ResultKind::Number);
+        for (const char *name : {"NVL", "COALESCE", "GREATEST", "LEAST", "MIN", "MAX", "NULLIF"})
+            map.insert(QString::fromLatin1(name), ResultKind::AnyArgument);
+        for (const char *name : {"TRUNC", "ROUND"}) map.insert(QString::fromLatin1(name), ResultKind::FirstArgument);
+        map.insert(QStringLiteral("DECODE"), ResultKind::Decode);
+        map.insert(QStringLiteral("NVL2"), ResultKind::Nvl2);
+        map.insert(QStringLiteral("CAST"), ResultKind::Cast);
+        return map;
+    }();
+    return kinds.value(upperName, ResultKind::Unknown);
+}
+
+bool isNumber(FieldType type) { return type == FieldType::Integer || type == FieldType::Float; }
+
+FieldType firstKnown(std::span<const FieldType> types) {
+    for (FieldType type : types)
+        if (type != FieldType::Unknown) return type;
+    return FieldType::Unknown;
+}
+
+// The type of an Oracle + or - from the types of its operands: dates move by days, two
+// dates differ by a number of days, everything else is converted to numbers.
+FieldType additiveType(bool plus, FieldType left, FieldType right) {
+    const bool leftDate = left == FieldType::DateTime;
+    const bool rightDate = right == FieldType::DateTime;
+    if (plus && (leftDate || rightDate)) return FieldType::DateTime;
+    if (!plus && leftDate && rightDate) return FieldType::Float;
+    if (!plus && leftDate) return right == FieldType::Unknown ? FieldType::Unknown : FieldType::DateTime;
+    if (left == FieldType::Unknown || right == FieldType::Unknown) return FieldType::Unknown;
+    return FieldType::Float;
+}
+
 class ExpressionTranslator {
 public:
     ExpressionTranslator(OracleScope &scope, RownumUse rownum) : m_scope(scope), m_rownum(rownum) {}
 
-    QString expression(NodeSpan nodes) {
+    // A condition or an expression. Comparisons, NOT/AND/OR, IS, LIKE, BETWEEN and IN
+    // stay where they are, SQLite ranks them as Oracle does; the runs between them are
+    // operands parsed with Oracle's precedence.
+    TypedSql expression(NodeSpan nodes) {
         SqlWriter out;
         size_t start = 0;
+        size_t operands = 0;
+        TypedSql only;
         for (size_t i = 0; i < nodes.size(); ++i) {
             // A whole CASE ... END is one value, which may stand beside || or + like any other.
             if (nodes[i].isWord(u"CASE")) {
@@ -86,19 +149,28 @@ public:
                 continue;
             }
             if (!isSegmentBoundary(nodes[i])) continue;
-            if (i > start) out << segmentAt(nodes, start, i);
+            if (i > start) {
+                only = operandAt(nodes, start, i);
+                out << only.sql;
+                ++operands;
+            }
             out << (isComparison(nodes[i]) ? comparison(nodes[i]) : nodes[i].isPunct(u',') ? QStringLiteral(",") : keyword(nodes[i]));
+            ++operands;
             start = i + 1;
         }
-        if (start < nodes.size()) out << segmentAt(nodes, start, nodes.size());
-        return out.text();
+        if (start < nodes.size()) {
+            only = operandAt(nodes, start, nodes.size());
+            if (operands == 0) return only;
+            out << only.sql;
+        }
+        return {out.text(), FieldType::Unknown};
     }
 
     QString list(NodeSpan nodes) {
         QStringList items;
         for (NodeSpan item : splitAt(nodes, u',')) {
             if (item.empty()) throwSyntaxError(QStringLiteral("missing expression in a list"));
-            items << expression(item);
+            items << expression(item).sql;
         }
         return items.join(QStringLiteral(", "));
     }
@@ -110,142 +182,217 @@ private:
 
     // The run nodes[start, end) between two boundaries. A subquery right after IN, EXISTS
     // or ALL stands for its rows; anywhere else a subquery is a single value.
-    QString segmentAt(NodeSpan nodes, size_t start, size_t end) {
+    TypedSql operandAt(NodeSpan nodes, size_t start, size_t end) {
         const NodeSpan run = nodes.subspan(start, end - start);
         const bool afterRowsKeyword = start > 0 && (nodes[start - 1].isWord(u"IN") || nodes[start - 1].isWord(u"EXISTS") ||
                                                     nodes[start - 1].isWord(u"ALL"));
         if (afterRowsKeyword && run.size() == 1 && run.front().isSubquery())
-            return u'(' + translateQuery(run.front().children, m_scope) + u')';
-        return segment(run);
-    }
-
-    // A run without comparison or logical words. Oracle's || takes NULL as '' and gives
-    // NULL for an empty result; ORA_CONCAT does just that.
-    QString segment(NodeSpan nodes) {
-        std::vector<NodeSpan> operands;
-        size_t start = 0;
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (nodes[i].isWord(u"CASE")) i = caseEnd(nodes, i);
-            if (!nodes[i].isOperator(u"||")) continue;
-            operands.push_back(nodes.subspan(start, i - start));
-            start = i + 1;
-        }
-        if (operands.empty()) return operand(nodes);
-        operands.push_back(nodes.subspan(start));
-        QStringList texts;
-        for (NodeSpan part : operands) {
-            if (part.empty()) throwSyntaxError(QStringLiteral("missing operand of ||"));
-            texts << operand(part);
-        }
-        return QStringLiteral("ORA_CONCAT(") + texts.join(QStringLiteral(", ")) + u')';
-    }
-
-    // Oracle's + and - add days to dates, and the translator cannot tell a DATE column from
-    // a number: ORA_ADD and ORA_SUB decide by the values. * and / bind tighter and stay.
-    QString operand(NodeSpan nodes) {
-        std::vector<size_t> additive;
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (nodes[i].isWord(u"CASE")) i = caseEnd(nodes, i);
-            else if (i > 0 && (nodes[i].isOperator(u"+") || nodes[i].isOperator(u"-")) && endsExpression(nodes[i - 1])) additive.push_back(i);
-        }
-        if (additive.empty()) return primaries(nodes);
-        QString result = primaries(nodes.first(additive.front()));
-        for (size_t k = 0; k < additive.size(); ++k) {
-            const size_t start = additive[k] + 1;
-            const size_t end = k + 1 < additive.size() ? additive[k + 1] : nodes.size();
-            if (start >= end) throwSyntaxError(QStringLiteral("missing operand of %1").arg(nodes[additive[k]].token.text));
-            result = QStringLiteral("%1(%2, %3)")
-                         .arg(nodes[additive[k]].isOperator(u"+") ? QStringLiteral("ORA_ADD") : QStringLiteral("ORA_SUB"), result,
-                              primaries(nodes.subspan(start, end - start)));
-        }
+            return {u'(' + translateQuery(run.front().children, m_scope) + u')', FieldType::Unknown};
+        size_t pos = 0;
+        TypedSql result = additive(run, pos);
+        if (pos < run.size()) unexpected(run[pos]);
         return result;
     }
 
+    [[noreturn]] static void unexpected(const SqlNode &node) {
+        if (!node.group && node.token.kind == SqlToken::Operator) refuseOperator(node.token);
+        if (node.isPunct(u';')) throwSyntaxError(QStringLiteral("';' inside a statement"));
+        throwSyntaxError(QStringLiteral("unexpected '%1'").arg(node.group ? QStringLiteral("(") : node.token.text));
+    }
 
-    QString primaries(NodeSpan nodes) {
+    // One step of a left-to-right chain: the accumulated value becomes the first argument of
+    // open...close. Written as prefixes and suffixes, so a long chain costs its length. SQLite's
+    // own + - * group left to right as Oracle's do, so known numbers need no parentheses, which
+    // would nest SQLite's parser as deep as the chain is long.
+    struct ChainStep {
+        QString open;   // "ORA_ADD(", or empty for SQLite's own operator
+        QString close;  // ", right)" or " * right"
+    };
+
+    static QString chainText(const QString &first, const std::vector<ChainStep> &steps) {
+        qsizetype size = first.size();
+        for (const ChainStep &step : steps) size += step.open.size() + step.close.size();
+        QString text;
+        text.reserve(size);
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) text += it->open;
+        text += first;
+        for (const ChainStep &step : steps) text += step.close;
+        return text;
+    }
+
+    // Binary +, - and || share one precedence and group left to right. || takes NULL as ''
+    // and gives NULL for an empty result (ORA_CONCAT); + and - move dates by days unless
+    // both sides are known numbers (ORA_ADD, ORA_SUB).
+    TypedSql additive(NodeSpan nodes, size_t &pos) {
+        TypedSql first = multiplicative(nodes, pos);
+        std::vector<ChainStep> steps;
+        FieldType type = first.type;
+        while (pos < nodes.size() && (nodes[pos].isOperator(u"||") || nodes[pos].isOperator(u"+") || nodes[pos].isOperator(u"-"))) {
+            const QString op = nodes[pos].token.text;
+            if (++pos >= nodes.size()) throwSyntaxError(QStringLiteral("missing operand of %1").arg(op));
+            const TypedSql right = multiplicative(nodes, pos);
+            if (op == u"||") {
+                // A run of || is one call: ORA_CONCAT takes any number of arguments.
+                if (type == FieldType::Text && !steps.empty() && steps.back().open == u"ORA_CONCAT(") {
+                    steps.back().close.chop(1);
+                    steps.back().close += QStringLiteral(", ") + right.sql + u')';
+                } else {
+                    steps.push_back({QStringLiteral("ORA_CONCAT("), QStringLiteral(", ") + right.sql + u')'});
+                }
+                type = FieldType::Text;
+                continue;
+            }
+            const bool plus = op == u"+";
+            if (isNumber(type) && isNumber(right.type))
+                steps.push_back({QString(), u' ' + op + u' ' + right.sql});
+            else
+                steps.push_back({plus ? QStringLiteral("ORA_ADD(") : QStringLiteral("ORA_SUB("), QStringLiteral(", ") + right.sql + u')'});
+            type = additiveType(plus, type, right.type);
+        }
+        if (steps.empty()) return first;
+        return {chainText(first.sql, steps), type};
+    }
+
+    // * and / bind tighter than + and -. NUMBER division is exact and refuses a zero
+    // divisor (ORA_DIV); a product of known numbers is SQLite's own.
+    TypedSql multiplicative(NodeSpan nodes, size_t &pos) {
+        TypedSql first = unary(nodes, pos);
+        std::vector<ChainStep> steps;
+        FieldType type = first.type;
+        while (pos < nodes.size() && (nodes[pos].isOperator(u"*") || nodes[pos].isOperator(u"/"))) {
+            const bool divide = nodes[pos].isOperator(u"/");
+            if (++pos >= nodes.size()) throwSyntaxError(QStringLiteral("missing operand of %1").arg(divide ? u'/' : u'*'));
+            const TypedSql right = unary(nodes, pos);
+            if (divide) steps.push_back({QStringLiteral("ORA_DIV("), QStringLiteral(", ") + right.sql + u')'});
+            else if (isNumber(type) && isNumber(right.type)) steps.push_back({QString(), QStringLiteral(" * ") + right.sql});
+            else steps.push_back({QStringLiteral("ORA_MUL("), QStringLiteral(", ") + right.sql + u')'});
+            type = FieldType::Float;
+        }
+        if (steps.empty()) return first;
+        return {chainText(first.sql, steps), type};
+    }
+
+    // Signs bind tightest. A minus before anything but a known number goes through ORA_SUB,
+    // which refuses text that is no number and a date.
+    TypedSql unary(NodeSpan nodes, size_t &pos) {
+        bool negative = false;
+        while (pos < nodes.size() && (nodes[pos].isOperator(u"-") || nodes[pos].isOperator(u"+"))) {
+            if (nodes[pos].isOperator(u"-")) negative = !negative;
+            ++pos;
+        }
+        if (pos >= nodes.size()) throwSyntaxError(QStringLiteral("missing operand of a sign"));
+        TypedSql value = primary(nodes, pos);
+        if (!negative) return value;
+        if (isNumber(value.type)) return {QStringLiteral("(- ") + value.sql + u')', value.type};
+        return {QStringLiteral("ORA_SUB(0, ") + value.sql + u')', FieldType::Float};
+    }
+
+    TypedSql primary(NodeSpan nodes, size_t &pos) {
+        const SqlNode &node = nodes[pos];
+        if (node.group) {
+            ++pos;
+            return group(node);
+        }
+        if (node.isWord(u"CASE")) return caseExpression(nodes, pos);
+        const SqlToken &token = node.token;
+        switch (token.kind) {
+        case SqlToken::String:
+            ++pos;
+            return {token.value().isEmpty() ? QStringLiteral("NULL") : token.text, FieldType::Text};
+        case SqlToken::Number:
+            ++pos;
+            return {token.text, FieldType::Float};
+        case SqlToken::Parameter:
+            return {parameter(nodes, pos), FieldType::Unknown};
+        case SqlToken::Identifier:
+        case SqlToken::QuotedIdentifier:
+            return name(nodes, pos);
+        case SqlToken::Operator:
+            if (token.text == u"*") {  // COUNT(*), SELECT *
+                ++pos;
+                return {QStringLiteral("*"), FieldType::Unknown};
+            }
+            refuseOperator(token);
+            break;
+        default:
+            break;
+        }
+        unexpected(node);
+    }
+
+    // CASE [subject] WHEN ... THEN ... [ELSE ...] END; its type is that of its results.
+    TypedSql caseExpression(NodeSpan nodes, size_t &pos) {
+        NestingLevel level(m_scope);
+        const size_t caseIndex = pos;
+        const size_t end = caseEnd(nodes, caseIndex);
+        const NodeSpan inside = nodes.subspan(caseIndex + 1, end - caseIndex - 1);
+        pos = end + 1;
+        if (inside.empty()) throwSyntaxError(QStringLiteral("CASE without WHEN"));
         SqlWriter out;
-        size_t i = 0;
-        while (i < nodes.size()) {
-            const SqlNode &node = nodes[i];
-            if (node.group) {
-                out << group(node);
-                ++i;
+        out << QStringLiteral("CASE");
+        std::vector<FieldType> results;
+        size_t start = 0;
+        QStringView before;  // the keyword that opened the current part
+        auto part = [&](size_t from, size_t to) {
+            if (from >= to) {
+                if (before.isEmpty()) return;
+                throwSyntaxError(QStringLiteral("missing expression after %1").arg(before.toString()));
+            }
+            const TypedSql value = expression(inside.subspan(from, to - from));
+            if (before == u"THEN" || before == u"ELSE") results.push_back(value.type);
+            out << value.sql;
+        };
+        for (size_t i = 0; i < inside.size(); ++i) {
+            if (inside[i].isWord(u"CASE")) {
+                i = caseEnd(inside, i);
                 continue;
             }
-            if (node.isWord(u"CASE")) {
-                i = caseExpression(nodes, i, out);
-                continue;
-            }
-            const SqlToken &token = node.token;
-            switch (token.kind) {
-            case SqlToken::String:
-                out << (token.value().isEmpty() ? QStringLiteral("NULL") : token.text);
-                ++i;
-                break;
-            case SqlToken::Number:
-                out << token.text;
-                ++i;
-                break;
-            case SqlToken::Parameter:
-                i = parameter(nodes, i, out);
-                break;
-            case SqlToken::Identifier:
-            case SqlToken::QuotedIdentifier:
-                i = name(nodes, i, out);
-                break;
-            case SqlToken::Operator:
-                out << operatorText(token);
-                ++i;
-                break;
-            default:
-                if (token.isPunct(u';')) throwSyntaxError(QStringLiteral("';' inside a statement"));
-                throwSyntaxError(QStringLiteral("unexpected '%1'").arg(token.text));
+            for (QStringView word : {u"WHEN", u"THEN", u"ELSE"}) {
+                if (!inside[i].isWord(word)) continue;
+                part(start, i);
+                out << word.toString();
+                before = word;
+                start = i + 1;
             }
         }
-        return out.text();
+        if (before.isEmpty()) throwSyntaxError(QStringLiteral("CASE without WHEN"));
+        part(start, inside.size());
+        out << QStringLiteral("END");
+        return {out.text(), firstKnown(results)};
     }
 
-    // CASE ... END; returns the index after END.
-    size_t caseExpression(NodeSpan nodes, size_t caseIndex, SqlWriter &out) {
-        const size_t end = caseEnd(nodes, caseIndex);
-        if (end == caseIndex + 1) throwSyntaxError(QStringLiteral("CASE without WHEN"));
-        out << QStringLiteral("CASE") << expression(nodes.subspan(caseIndex + 1, end - caseIndex - 1)) << QStringLiteral("END");
-        return end + 1;
-    }
-
-    static QString operatorText(const SqlToken &token) {
-        const QString &op = token.text;
-        if (op == u"::") throwUnsupported(QStringLiteral("The operator '::'"));
-        if (op == u":=") throwUnsupported(QStringLiteral("Assignment (:=) outside PL/SQL"));
-        if (op == u"=>" || op == u"**" || op == u"@" || op == u"^" || op == u"~" || op == u"?")
-            throwUnsupported(QStringLiteral("The operator '%1'").arg(op));
-        return op;
-    }
-
-    size_t parameter(NodeSpan nodes, size_t i, SqlWriter &out) {
+    QString parameter(NodeSpan nodes, size_t &i) {
         const SqlToken &token = nodes[i].token;
         const QString upper = token.value().toUpper();
         if (m_scope.triggerBody) {
             if ((upper == u"NEW" || upper == u"OLD") && i + 2 < nodes.size() && nodes[i + 1].isPunct(u'.') && nodes[i + 2].isName()) {
-                out << upper + u'.' + sqliteName(nodes[i + 2].token);
-                return i + 3;
+                const QString text = upper + u'.' + sqliteName(nodes[i + 2].token);
+                i += 3;
+                return text;
             }
             throwUnsupported(QStringLiteral("A bind variable (%1) inside a trigger").arg(token.text));
         }
-        out << m_scope.parameters.marker(token.value());
-        return i + 1;
+        ++i;
+        return m_scope.parameters.marker(token.value());
     }
 
-    QString group(const SqlNode &node) {
+    TypedSql group(const SqlNode &node) {
         if (node.isOuterJoinMarker())
             throwUnsupported(QStringLiteral("The outer-join marker (+) outside an AND-ed WHERE condition of a comma-joined FROM list"));
-        if (node.isSubquery()) return u'(' + translateQuery(node.children, m_scope, QueryUse::SingleValue) + u')';
-        if (node.children.empty()) return QStringLiteral("()");
-        return u'(' + list(node.children) + u')';
+        if (node.isSubquery()) return {u'(' + translateQuery(node.children, m_scope, QueryUse::SingleValue) + u')', FieldType::Unknown};
+        if (node.children.empty()) return {QStringLiteral("()"), FieldType::Unknown};
+        NestingLevel level(m_scope);
+        const std::vector<NodeSpan> items = splitAt(node.children, u',');
+        if (items.size() == 1) {
+            if (items.front().empty()) throwSyntaxError(QStringLiteral("missing expression in a list"));
+            const TypedSql inner = expression(items.front());
+            return {u'(' + inner.sql + u')', inner.type};
+        }
+        return {u'(' + list(node.children) + u')', FieldType::Unknown};
     }
 
-    // A name, a dotted name or a call; returns the index after what it consumed.
-    size_t name(NodeSpan nodes, size_t i, SqlWriter &out) {
+    // A name, a dotted name or a call; moves i past what it consumed.
+    TypedSql name(NodeSpan nodes, size_t &i) {
         std::vector<const SqlNode *> parts{&nodes[i]};
         size_t next = i + 1;
         while (next + 1 < nodes.size() && nodes[next].isPunct(u'.') &&
@@ -256,9 +403,10 @@ private:
         const SqlNode *arguments = next < nodes.size() && nodes[next].group ? &nodes[next] : nullptr;
         if (parts.size() == 1 && parts.front()->isIdentifier()) {
             refuseWord(parts.front()->token.text.toUpper());
-            return arguments ? call(nodes, next, out) : word(nodes, i, out);
+            if (arguments) return call(nodes, i, next);
+            return word(nodes, i);
         }
-        return dottedName(parts, arguments, next, out);
+        return dottedName(parts, arguments, i, next);
     }
 
     static void refuseWord(const QString &upper) {
@@ -268,27 +416,25 @@ private:
         throwUnsupported(QStringLiteral("A hierarchical query (%1)").arg(upper));
     }
 
-    size_t word(NodeSpan nodes, size_t i, SqlWriter &out) {
+    TypedSql word(NodeSpan nodes, size_t &i) {
         const SqlNode &node = nodes[i];
         const QString upper = node.token.text.toUpper();
-        if (expressionKeywords().contains(upper)) {
-            out << upper;
-        } else if (clockWords().contains(upper)) {
-            out << QStringLiteral("ORA_SYSDATE()");
-        } else if (upper == u"USER") {
-            out << QStringLiteral("ORA_SYS_CONTEXT('USERENV', 'SESSION_USER')");
-        } else if (upper == u"ROWNUM") {
+        ++i;
+        if (expressionKeywords().contains(upper)) return {upper, FieldType::Unknown};
+        if (clockWords().contains(upper)) return {QStringLiteral("ORA_SYSDATE()"), FieldType::DateTime};
+        if (upper == u"USER") return {QStringLiteral("ORA_SYS_CONTEXT('USERENV', 'SESSION_USER')"), FieldType::Text};
+        if (upper == u"ROWNUM") {
             if (m_rownum != RownumUse::RowNumber)
                 throwUnsupported(QStringLiteral("ROWNUM here (only in a select list or as WHERE ROWNUM <= n)"));
-            out << QStringLiteral("(ROW_NUMBER() OVER ())");
-        } else if ((upper == u"DATE" || upper == u"TIMESTAMP") && i + 1 < nodes.size() &&
-                   nodes[i + 1].token.kind == SqlToken::String && !nodes[i + 1].group) {
-            out << sqlStringLiteral(dateLiteral(nodes[i + 1].token.value()));
-            return i + 2;
-        } else {
-            out << sqliteName(node.token);
+            return {QStringLiteral("(ROW_NUMBER() OVER ())"), FieldType::Float};
         }
-        return i + 1;
+        if ((upper == u"DATE" || upper == u"TIMESTAMP") && i < nodes.size() && nodes[i].token.kind == SqlToken::String &&
+            !nodes[i].group) {
+            const QString text = sqlStringLiteral(dateLiteral(nodes[i].token.value()));
+            ++i;
+            return {text, FieldType::DateTime};
+        }
+        return {sqliteName(node.token), columnTypeInScope({oracleName(node.token)}, m_scope.tables, m_scope.catalog)};
     }
 
     static QString dateLiteral(const QString &text) {
@@ -297,11 +443,29 @@ private:
         return isoDateTimeText(*value);
     }
 
-    size_t call(NodeSpan nodes, size_t groupIndex, SqlWriter &out) {
-        const QString upper = nodes[groupIndex - 1].token.text.toUpper();
+    // name(arguments) [OVER (...)]; i is at the name, groupIndex at the arguments.
+    TypedSql call(NodeSpan nodes, size_t &i, size_t groupIndex) {
+        const QString upper = nodes[i].token.text.toUpper();
         const NodeSpan arguments = nodes[groupIndex].children;
-        const auto translated = translateBuiltinCall(upper, arguments, [this](NodeSpan argument) { return expression(argument); });
-        QString text = translated ? *translated : sqliteFunctionName(upper) + u'(' + (arguments.empty() ? QString() : list(arguments)) + u')';
+        std::vector<FieldType> argumentTypes;
+        const auto translateArgument = [this, &argumentTypes](NodeSpan argument) {
+            TypedSql value = expression(argument);
+            argumentTypes.push_back(value.type);
+            return value.sql;
+        };
+        const auto translated = translateBuiltinCall(upper, arguments, translateArgument);
+        QString text;
+        if (translated) {
+            text = *translated;
+        } else {
+            QStringList texts;
+            if (!arguments.empty())
+                for (NodeSpan argument : splitAt(arguments, u',')) {
+                    if (argument.empty()) throwSyntaxError(QStringLiteral("missing expression in a list"));
+                    texts << translateArgument(argument);
+                }
+            text = sqliteFunctionName(upper) + u'(' + texts.join(QStringLiteral(", ")) + u')';
+        }
         size_t next = groupIndex + 1;
         if (next + 1 < nodes.size() && nodes[next].isWord(u"OVER") && nodes[next + 1].group) {
             text += QStringLiteral(" OVER (") + window(nodes[next + 1].children) + u')';
@@ -309,8 +473,37 @@ private:
         } else if (next < nodes.size() && nodes[next].isWord(u"KEEP")) {
             throwUnsupported(QStringLiteral("KEEP (DENSE_RANK ...)"));
         }
-        out << text;
-        return next;
+        i = next;
+        return {text, callType(upper, arguments, argumentTypes)};
+    }
+
+    static FieldType callType(const QString &upper, NodeSpan arguments, const std::vector<FieldType> &types) {
+        switch (resultKindOf(upper)) {
+        case ResultKind::Text: return FieldType::Text;
+        case ResultKind::Number: return FieldType::Float;
+        case ResultKind::Date: return FieldType::DateTime;
+        case ResultKind::AnyArgument: return firstKnown(types);
+        case ResultKind::FirstArgument:
+            return !types.empty() && types.front() == FieldType::DateTime ? FieldType::DateTime
+                   : !types.empty() && types.front() == FieldType::Unknown ? FieldType::Unknown
+                                                                           : FieldType::Float;
+        case ResultKind::Decode: {
+            // DECODE(subject, search, result, ..., default): the results and the default.
+            std::vector<FieldType> results;
+            for (size_t k = 2; k < types.size(); k += 2) results.push_back(types[k]);
+            if (types.size() % 2 == 0 && types.size() >= 4) results.push_back(types.back());
+            return firstKnown(results);
+        }
+        case ResultKind::Nvl2: return types.size() == 3 ? firstKnown(std::span(types).subspan(1)) : FieldType::Unknown;
+        case ResultKind::Cast: {
+            const qsizetype as = indexOfWord(arguments, u"AS");
+            if (as < 0 || as + 1 >= qsizetype(arguments.size())) return FieldType::Unknown;
+            const FieldType type = fieldTypeFromDeclaration(arguments[size_t(as) + 1].token.text.toUpper().toUtf8().constData());
+            return type == FieldType::Integer ? FieldType::Float : type;
+        }
+        case ResultKind::Unknown: break;
+        }
+        return FieldType::Unknown;
     }
 
     // The inside of OVER (...): PARTITION BY, ORDER BY and a frame, each optional.
@@ -343,7 +536,7 @@ private:
         return out.text();
     }
 
-    size_t dottedName(const std::vector<const SqlNode *> &parts, const SqlNode *arguments, size_t next, SqlWriter &out) {
+    TypedSql dottedName(const std::vector<const SqlNode *> &parts, const SqlNode *arguments, size_t &i, size_t next) {
         QStringList stored;
         for (const SqlNode *part : parts) stored << (part->isOperator(u"*") ? QStringLiteral("*") : oracleName(part->token));
         const QString fullName = stored.join(u'.');
@@ -353,12 +546,12 @@ private:
             const QString sequence = stored.mid(0, stored.size() - 1).join(u'.');
             if (!m_scope.catalog.isSequence(sequence))
                 throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist: %1").arg(sequence));
-            out << QStringLiteral("ORA_%1(%2)").arg(last, sqlStringLiteral(sequence));
-            return next;
+            i = next;
+            return {QStringLiteral("ORA_%1(%2)").arg(last, sqlStringLiteral(sequence)), FieldType::Float};
         }
         if (const OracleRoutine *routine = m_scope.catalog.routine(fullName)) {
-            out << expandFunctionCall(*routine, arguments ? NodeSpan(arguments->children) : NodeSpan(), m_scope);
-            return arguments ? next + 1 : next;
+            i = arguments ? next + 1 : next;
+            return {expandFunctionCall(*routine, arguments ? NodeSpan(arguments->children) : NodeSpan(), m_scope), FieldType::Unknown};
         }
         if (fullName == u"DBMS_SESSION.SET_CONTEXT")
             throwUnsupported(QStringLiteral("DBMS_SESSION.SET_CONTEXT inside an expression (call it as a statement of a block)"));
@@ -370,8 +563,9 @@ private:
         QStringList written;
         for (qsizetype k = first; k < stored.size(); ++k)
             written << (parts[size_t(k)]->isOperator(u"*") ? QStringLiteral("*") : sqliteName(stored[k]));
-        out << written.join(u'.');
-        return next;
+        i = next;
+        const FieldType type = last == u"*" ? FieldType::Unknown : columnTypeInScope(stored.mid(first), m_scope.tables, m_scope.catalog);
+        return {written.join(u'.'), type};
     }
 
     OracleScope &m_scope;
@@ -391,9 +585,13 @@ bool containsRownum(NodeSpan nodes) {
     return false;
 }
 
-QString translateExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
+TypedSql translateTypedExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
     if (nodes.empty()) throwSyntaxError(QStringLiteral("missing expression"));
     return ExpressionTranslator(scope, rownum).expression(nodes);
+}
+
+QString translateExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
+    return translateTypedExpression(nodes, scope, rownum).sql;
 }
 
 QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {

@@ -11,10 +11,18 @@ namespace nexor::db::sqlite {
 // simple WHERE limits that the query translator takes out first) it is refused.
 enum class RownumUse { Refused, RowNumber };
 
+// An expression in SQLite's dialect and the type Oracle gives it (Unknown where nothing tells:
+// a parameter, a routine, a column of a subquery; a condition).
+struct TypedSql {
+    QString sql;
+    FieldType type = FieldType::Unknown;
+};
+
 // Translates one Oracle expression or condition: names, literals, parameters, built-in
 // functions, package functions (expanded inline), sequences, SYSDATE, USER, subqueries,
 // and concatenation with Oracle's treatment of NULL and ''.
 QString translateExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);
+TypedSql translateTypedExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);
 
 // Translates a comma-separated list of expressions.
 QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);

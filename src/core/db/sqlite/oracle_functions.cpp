@@ -1,7 +1,7 @@
 #include "core/db/sqlite/oracle_functions.h"
 
 #include "core/db/database_error.h"
-#include "core/db/sqlite/oracle_session_state.h"
+#include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/oracle_sql_values.h"
 
 namespace nexor::db::sqlite {
@@ -38,39 +38,29 @@ void registerAll(sqlite3 *db, std::span<const SqlAggregate> aggregates) {
                                                    a.step, a.final, nullptr));
 }
 
-void nothing(sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_null(context); }
-
-// SQLite calls this when the handle closes: its session state goes with it.
-void forgetHandle(void *db) { dropSessionState(static_cast<sqlite3 *>(db)); }
-
 } // namespace
 
-void registerOracleFunctions(sqlite3 *db) {
-    withSessionRegistryLocked([db] {
-        const auto state = sessionStateOf(db);
-        if (state->functionsRegistered) return;
-        registerAll(db, textFunctions());
-        registerAll(db, conversionFunctions());
-        registerAll(db, sessionFunctions());
-        registerAll(db, arithmeticFunctions());
-        registerAll(db, aggregateFunctions());
-        createFunction(db, "ORA_SESSION_ANCHOR", 0, false, nothing, db, forgetHandle);
-        state->functionsRegistered = true;
-    });
+void createOracleFunctions(sqlite3 *db) {
+    registerAll(db, textFunctions());
+    registerAll(db, conversionFunctions());
+    registerAll(db, sessionFunctions());
+    registerAll(db, arithmeticFunctions());
+    registerAll(db, aggregateFunctions());
 }
 
+void registerOracleFunctions(sqlite3 *db) { HandleState::of(db); }
+
 void setSessionContext(sqlite3 *db, const QString &nameSpace, const QString &name, const QVariant &value) {
-    registerOracleFunctions(db);
-    sessionStateOf(db)->setContext(nameSpace, name, value.isNull() ? QVariant() : QVariant(value.toString()));
+    HandleState::of(db)->setContext(nameSpace, name, value.isNull() ? QVariant() : QVariant(value.toString()));
 }
 
 QVariant sessionContext(sqlite3 *db, const QString &nameSpace, const QString &name) {
-    const auto state = findSessionState(db);
+    const auto state = HandleState::find(db);
     return state ? state->context(nameSpace, name) : QVariant();
 }
 
 void forgetSessionContext(sqlite3 *db) {
-    if (const auto state = findSessionState(db)) state->clearSession();
+    if (const auto state = HandleState::find(db)) state->clearSession();
 }
 
 } // namespace nexor::db::sqlite

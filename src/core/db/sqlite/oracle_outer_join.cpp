@@ -78,7 +78,9 @@ bool hasOuterJoinMarker(NodeSpan nodes) {
     return false;
 }
 
-QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope) {
+QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope,
+                     std::vector<size_t> &joinedOrder) {
+    joinedOrder.clear();
     std::map<size_t, OuterJoin> joins;
     std::vector<NodeSpan> remaining;
     for (NodeSpan condition : conditions) {
@@ -118,6 +120,7 @@ QString joinFromList(const std::vector<TableReference> &tables, std::vector<Node
                 }
                 out << QStringLiteral("LEFT JOIN") << tables[it->first].sql << QStringLiteral("ON") << on.join(QStringLiteral(" AND "));
                 placed.insert(it->first);
+                joinedOrder.push_back(it->first);
                 joins.erase(it);
                 progress = true;
                 break;
@@ -129,6 +132,7 @@ QString joinFromList(const std::vector<TableReference> &tables, std::vector<Node
         if (!placed.empty()) out << QStringLiteral(",");
         out << tables[t].sql;
         placed.insert(t);
+        joinedOrder.push_back(t);
         placeReadyJoins();
     }
     if (!joins.empty())

@@ -16,7 +16,9 @@ bool hasOuterJoinMarker(NodeSpan nodes);
 // is the optional side of an Oracle outer join: it becomes LEFT JOIN table ON <those
 // conditions>, placed right after the tables its conditions need, so the rows of the other
 // side stay when it has no match. conditions holds the AND-ed WHERE conditions on entry and
-// those left for the WHERE clause on return.
-QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope);
+// those left for the WHERE clause on return. joinedOrder receives the tables' indexes in the
+// order they are joined.
+QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope,
+                     std::vector<size_t> &joinedOrder);
 
 } // namespace nexor::db::sqlite

@@ -12,7 +12,9 @@
 #include "core/db/sqlite/oracle_sql_writer.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace nexor::db::sqlite {
 
@@ -35,6 +37,7 @@ bool givesAtMostOneRow(const SelectClauses &clauses, const std::optional<QString
 QueryText translateRows(NodeSpan nodes, OracleScope &scope);
 
 QueryText translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember) {
+    std::vector<FieldType> *const resultTypes = std::exchange(scope.resultTypes, nullptr);
     const SelectClauses clauses = splitSelect(core);
     if (clauses.selectList.empty()) throwSyntaxError(QStringLiteral("missing select list"));
     if (!clauses.from) throw DatabaseError(QStringLiteral("ORA-00923: FROM keyword not found where expected"));
@@ -58,18 +61,27 @@ QueryText translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember
     QueryLevelInScope level(scope);
     QString from;
     std::vector<TableReference> tables;
+    QString allColumns = QStringLiteral("*");
     if (usesJoinSyntax(*clauses.from)) {
         from = translateJoinedFrom(*clauses.from, scope, level);
     } else {
         tables = translateFromList(*clauses.from, scope);
         for (const TableReference &table : tables) level.add(tableInScope(table));
-        from = joinFromList(tables, conditions, scope);
+        std::vector<size_t> joinedOrder;
+        from = joinFromList(tables, conditions, scope, joinedOrder);
+        // An outer join may join a table later than the FROM list names it; * keeps the
+        // FROM list's order, which fields read by position rely on.
+        if (!std::is_sorted(joinedOrder.begin(), joinedOrder.end())) {
+            QStringList qualified;
+            for (const TableReference &table : tables) qualified << sqliteName(table.reference) + QStringLiteral(".*");
+            allColumns = qualified.join(QStringLiteral(", "));
+        }
     }
 
     SqlWriter out;
     out << QStringLiteral("SELECT");
     if (clauses.distinct) out << QStringLiteral("DISTINCT");
-    out << translateSelectList(clauses.selectList, scope) << QStringLiteral("FROM") << from;
+    out << translateSelectList(clauses.selectList, scope, resultTypes, allColumns) << QStringLiteral("FROM") << from;
     if (!conditions.empty()) {
         QStringList texts;
         for (NodeSpan condition : conditions) texts << translateExpression(condition, scope);
@@ -116,7 +128,11 @@ QueryText translateRows(NodeSpan nodes, OracleScope &scope) {
     if (nodes.empty()) throwSyntaxError(QStringLiteral("missing query"));
     SqlWriter out;
     size_t mainQuery = 0;
-    if (nodes.front().isWord(u"WITH")) out << translateWith(splitWith(nodes, mainQuery), scope);
+    if (nodes.front().isWord(u"WITH")) {
+        std::vector<FieldType> *const resultTypes = std::exchange(scope.resultTypes, nullptr);
+        out << translateWith(splitWith(nodes, mainQuery), scope);
+        scope.resultTypes = resultTypes;
+    }
     QueryMembers split = splitMembers(nodes.subspan(mainQuery));
     if (split.members.size() == 1) {
         const QueryText member = translateQueryMember(split.members.front(), scope, false);

@@ -15,6 +15,28 @@ QString ParameterMarkers::marker(const QString &name) {
     return u'?' + QString::number(index + 1);
 }
 
+NestingLevel::NestingLevel(OracleScope &scope) : m_scope(scope) {
+    if (++m_scope.nesting > kMaxNesting) {
+        --m_scope.nesting;
+        throwTooDeep(kMaxNesting);
+    }
+}
+
+FieldType columnTypeInScope(const QStringList &storedParts, const QueryLevel *level, const OracleCatalog &catalog) {
+    if (storedParts.isEmpty() || storedParts.size() > 3) return FieldType::Unknown;
+    const QString column = storedParts.back().toUpper();
+    const QString reference = storedParts.size() >= 2 ? storedParts[storedParts.size() - 2] : QString();
+    for (; level; level = level->outer) {
+        for (const TableInScope &table : level->tables) {
+            if (table.table.isEmpty()) continue;
+            if (!reference.isEmpty() && table.reference.compare(reference, Qt::CaseInsensitive) != 0) continue;
+            const FieldType type = catalog.columnType(table.table, column);
+            if (type != FieldType::Unknown || !reference.isEmpty()) return type;
+        }
+    }
+    return FieldType::Unknown;
+}
+
 std::optional<QString> tableOfColumn(const QString &column, const QueryLevel *level, const OracleCatalog &catalog) {
     const QString upper = column.toUpper();
     for (; level; level = level->outer) {

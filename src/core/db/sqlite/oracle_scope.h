@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/field_type.h"
 #include "core/db/sqlite/oracle_catalog.h"
 
 #include <QString>
@@ -41,6 +42,10 @@ struct OracleScope {
     int routineDepth = 0;                 // how many routine bodies we are inside
     bool triggerBody = false;             // :NEW and :OLD are row references, not parameters
     const QueryLevel *tables = nullptr;   // the innermost query's tables; nullptr outside any query
+    int nesting = 0;                      // how deep the expression being translated is nested
+    // Where the statement's own select list leaves the type of each result column; taken
+    // (set to nullptr) by the first select list that answers for the statement.
+    std::vector<FieldType> *resultTypes = nullptr;
 };
 
 // Makes a query's tables the innermost level of the scope for as long as it lives.
@@ -63,6 +68,23 @@ private:
 // ORA-00918 when the nearest query that has it has it in two tables, and refuses when
 // subqueries among that query's tables leave it unclear.
 std::optional<QString> tableOfColumn(const QString &column, const QueryLevel *level, const OracleCatalog &catalog);
+
+// Counts one level of parentheses or CASE for as long as it lives; refuses to go past
+// kMaxNesting.
+class NestingLevel {
+public:
+    explicit NestingLevel(OracleScope &scope);
+    ~NestingLevel() { --m_scope.nesting; }
+    NestingLevel(const NestingLevel &) = delete;
+    NestingLevel &operator=(const NestingLevel &) = delete;
+
+private:
+    OracleScope &m_scope;
+};
+
+// The declared type of a column that a name (bare, alias.column or schema.table.column)
+// reaches through the tables in scope; Unknown when no stored table in scope tells.
+FieldType columnTypeInScope(const QStringList &storedParts, const QueryLevel *level, const OracleCatalog &catalog);
 
 // Routine bodies may call routines; deeper nesting than this is taken for recursion.
 inline constexpr int kMaxRoutineDepth = 16;

@@ -59,16 +59,19 @@ NodeSpan splitAlias(NodeSpan item, const SqlNode *&alias) {
     return item.first(n - 1);
 }
 
-QString selectItem(NodeSpan item, OracleScope &scope) {
+// One item, its type left in type (Unknown for a '*').
+QString selectItem(NodeSpan item, OracleScope &scope, FieldType &type) {
     if (item.empty()) throwSyntaxError(QStringLiteral("missing select list item"));
+    type = FieldType::Unknown;
     if (item.back().isOperator(u"*")) return translateExpression(item, scope);
     const SqlNode *alias = nullptr;
     const NodeSpan expression = splitAlias(item, alias);
     if (expression.empty()) throwSyntaxError(QStringLiteral("missing expression before alias"));
-    const QString text = translateExpression(expression, scope, RownumUse::RowNumber);
-    if (alias) return text + QStringLiteral(" AS ") + sqliteName(alias->token);
-    if (isColumnReference(expression, scope.catalog)) return text;
-    return text + QStringLiteral(" AS ") + sqliteName(oracleHeading(expression));
+    const TypedSql typed = translateTypedExpression(expression, scope, RownumUse::RowNumber);
+    type = typed.type;
+    if (alias) return typed.sql + QStringLiteral(" AS ") + sqliteName(alias->token);
+    if (isColumnReference(expression, scope.catalog)) return typed.sql;
+    return typed.sql + QStringLiteral(" AS ") + sqliteName(oracleHeading(expression));
 }
 
 bool aggregates(NodeSpan nodes) {
@@ -90,9 +93,16 @@ bool aggregates(NodeSpan nodes) {
 
 } // namespace
 
-QString translateSelectList(NodeSpan items, OracleScope &scope) {
+QString translateSelectList(NodeSpan items, OracleScope &scope, std::vector<FieldType> *types, const QString &allColumns) {
     QStringList texts;
-    for (NodeSpan item : splitAt(items, u',')) texts << selectItem(item, scope);
+    bool star = false;
+    for (NodeSpan item : splitAt(items, u',')) {
+        FieldType type = FieldType::Unknown;
+        texts << (item.size() == 1 && item.front().isOperator(u"*") ? allColumns : selectItem(item, scope, type));
+        star = star || item.back().isOperator(u"*");
+        if (types) types->push_back(type);
+    }
+    if (types && star) types->clear();
     return texts.join(QStringLiteral(", "));
 }
 

@@ -7,7 +7,6 @@
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/oracle_clock.h"
 #include "core/db/sqlite/oracle_role_password.h"
-#include "core/db/sqlite/oracle_session_state.h"
 
 #include <memory>
 
@@ -15,14 +14,14 @@ namespace nexor::db::sqlite {
 
 namespace {
 
-using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
-
-// Prepares a statement on the handle that runs the function; null when it cannot be
+// Prepares a statement on the handle that runs the function; empty when it cannot be
 // prepared (typically because a catalog table does not exist yet).
-Statement prepare(sqlite3_context *context, const char *sql) {
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(sqlite3_context_db_handle(context), sql, -1, &statement, nullptr);
-    return Statement(statement, &sqlite3_finalize);
+PreparedStatement prepare(sqlite3_context *context, const char *sql) {
+    try {
+        return PreparedStatement(sqlite3_context_db_handle(context), QString::fromLatin1(sql));
+    } catch (const DatabaseError &) {
+        return {};
+    }
 }
 
 // A statement from the handle's cache of prepared statements, given back on every way out:
@@ -34,19 +33,19 @@ public:
         try {
             m_statement = m_state->acquire(QString::fromLatin1(sql));
         } catch (const DatabaseError &) {
-            m_statement = nullptr;
+            m_statement = {};
         }
     }
-    ~CachedStatement() { m_state->release(m_statement); }
+    ~CachedStatement() { m_state->release(std::move(m_statement)); }
     CachedStatement(const CachedStatement &) = delete;
     CachedStatement &operator=(const CachedStatement &) = delete;
 
-    sqlite3_stmt *get() const { return m_statement; }
-    explicit operator bool() const { return m_statement != nullptr; }
+    sqlite3_stmt *get() const { return m_statement.get(); }
+    explicit operator bool() const { return bool(m_statement); }
 
 private:
     std::shared_ptr<HandleState> m_state;
-    sqlite3_stmt *m_statement = nullptr;
+    PreparedStatement m_statement;
 };
 
 void bindText(sqlite3_stmt *statement, int index, const QString &text) {
@@ -54,9 +53,7 @@ void bindText(sqlite3_stmt *statement, int index, const QString &text) {
     sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-std::shared_ptr<OracleSessionState> stateOf(sqlite3_context *context) {
-    return sessionStateOf(sqlite3_context_db_handle(context));
-}
+std::shared_ptr<HandleState> stateOf(sqlite3_context *context) { return HandleState::of(sqlite3_context_db_handle(context)); }
 
 void sysdate(sqlite3_context *context, int, sqlite3_value **) { resultDate(context, databaseNow()); }
 
@@ -122,7 +119,7 @@ void setRole(sqlite3_context *context, int, sqlite3_value **argv) {
         return sqlite3_result_null(context);
     }
     const QString role = textOf(argv[0]);
-    const Statement lookup = prepare(context, "SELECT PASSWORD_HASH FROM \"ORA$ROLE\" WHERE NAME = ?1");
+    const PreparedStatement lookup = prepare(context, "SELECT PASSWORD_HASH FROM \"ORA$ROLE\" WHERE NAME = ?1");
     if (lookup) bindText(lookup.get(), 1, role);
     if (!lookup || sqlite3_step(lookup.get()) != SQLITE_ROW)
         throw DatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));

@@ -1,6 +1,7 @@
 #include "core/db/sqlite/oracle_syntax.h"
 
 #include "core/db/database_error.h"
+#include "core/db/sqlite/oracle_errors.h"
 #include "core/db/sqlite/oracle_sql_writer.h"
 
 namespace nexor::db::sqlite {
@@ -53,6 +54,7 @@ SqlNodes parseSqlNodes(QStringView sql) {
         checkTerminated(token);
         if (token.isTrivia()) continue;
         if (token.isPunct(u'(')) {
+            if (qsizetype(openers.size()) >= kMaxNesting) throwTooDeep();
             openers.push_back(std::move(token));
             open.emplace_back();
         } else if (token.isPunct(u')')) {

@@ -36,9 +36,13 @@ Translation translateStatement(NodeSpan statement, const QString &text, const Or
     const SqlNode &first = statement.front();
     if (first.isWord(u"SELECT") || first.isWord(u"WITH") || first.isSubquery()) {
         ParameterMarkers parameters;
+        std::vector<FieldType> types;
         OracleScope scope{catalog, parameters};
+        scope.resultTypes = &types;
         const QString sql = translateQuery(statement, scope);
-        return single(sql, parameters.names());
+        Translation translation = single(sql, parameters.names());
+        translation.columnTypes = std::move(types);
+        return translation;
     }
     if (first.isWord(u"INSERT") || first.isWord(u"UPDATE") || first.isWord(u"DELETE") || first.isWord(u"MERGE")) {
         ParameterMarkers parameters;

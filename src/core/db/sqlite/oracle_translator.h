@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/field_type.h"
 #include "core/db/sqlite/oracle_catalog.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ struct Translation {
     bool block = false;           // run as one unit: stop at the first error
     bool changesCatalog = false;  // DDL or catalog writes: reload the catalog afterwards
     bool cacheable = true;        // false when the text carries a secret (SET ROLE ... IDENTIFIED BY)
+    // A query's result columns typed by their expressions (Unknown where the expression does
+    // not tell); empty when the select list has a '*'. A plain column keeps its declared type.
+    std::vector<FieldType> columnTypes;
 };
 
 // Translates one Oracle statement. Throws DatabaseError naming the construct it does not

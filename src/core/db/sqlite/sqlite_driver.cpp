@@ -9,6 +9,7 @@
 #include "core/text.h"
 
 #include <QFileInfo>
+#include <utility>
 #include <sqlite3.h>
 
 namespace nexor::db::sqlite {
@@ -46,9 +47,8 @@ sqlite3 *SqliteDriver::openHandle(const QString &path, bool create) {
 
 void SqliteDriver::closeHandle(sqlite3 *db) {
     if (!db) return;
-    HandleState::forget(db);
-    forgetSessionContext(db);
-    sqlite3_close_v2(db);
+    if (const auto state = HandleState::find(db)) state->letGoOfStatements();
+    sqlite3_close_v2(db);  // takes the handle's state with it
 }
 
 void SqliteDriver::prepareHandle(sqlite3 *db) {
@@ -75,6 +75,7 @@ void SqliteDriver::login(const ConnectionParams &params) {
     m_db = openHandle(path, false);
     m_borrowed = false;
     m_state = HandleState::of(m_db);
+    m_state->connectionAttached();
     const QString user = trimBlanks(params.valueOr(QStringLiteral("USER NAME"), QString()));
     if (!user.isEmpty()) setSessionContext(m_db, QStringLiteral("USERENV"), QStringLiteral("SESSION_USER"), user.toUpper());
 }
@@ -87,6 +88,7 @@ void SqliteDriver::attach(void *nativeHandle) {
     m_db = db;
     m_borrowed = true;
     m_state = HandleState::of(m_db);
+    m_state->connectionAttached();
 }
 
 void SqliteDriver::detach() {
@@ -96,7 +98,7 @@ void SqliteDriver::detach() {
     }
     m_db = nullptr;
     m_borrowed = false;
-    m_state.reset();
+    std::exchange(m_state, nullptr)->connectionDetached();
 }
 
 void SqliteDriver::close() {
@@ -107,7 +109,7 @@ void SqliteDriver::close() {
     }
     sqlite3 *db = m_db;
     m_db = nullptr;
-    m_state.reset();
+    std::exchange(m_state, nullptr)->connectionDetached();
     closeHandle(db);
 }
 
