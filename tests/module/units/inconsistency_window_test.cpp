@@ -107,7 +107,7 @@ TEST_F(InconsistencyWindowTest, PrintingGivesTheListWithItsHeaderAndFooter) {
     });
     window->findChild<QToolButton *>(QStringLiteral("B_Imprime"))->click();
 
-    const QString text = pdfText(pdf);
+    const QString text = pdfFlatText(pdf);
     for (const QString &expected : {QStringLiteral("Relação Inconsistências Contabilização"),
                                     QStringLiteral("Empresa: NEXOR INDúSTRIA E COMéRCIO DE EMBALAGENS LTDA"),
                                     QStringLiteral("Período: ") + window->periodoContabil(), QStringLiteral("Espécie"),
