@@ -1,7 +1,7 @@
 #include "core/db/sqlite/handle_state.h"
 
 #include "core/db/database_error.h"
-#include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/db/sqlite/oracle_catalog.h"
-#include "core/db/sqlite/oracle_translator.h"
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/translator.h"
 #include "core/db/sqlite/prepared_statement.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "core/db/sqlite/prepared_statement.h"
 
-#include "core/db/sqlite/oracle_errors.h"
+#include "core/db/sqlite/translate/errors.h"
 #include "core/db/sqlite/sqlite_error.h"
 
 #include <cstring>

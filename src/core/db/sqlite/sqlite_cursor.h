@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/db/driver.h"
-#include "core/db/sqlite/oracle_translator.h"
+#include "core/db/sqlite/translate/translator.h"
 #include "core/db/sqlite/prepared_statement.h"
 
 #include <deque>

@@ -1,18 +1,26 @@
 #include "core/db/sqlite/sqlite_driver.h"
 
 #include "core/db/connection_params.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/handle_state.h"
-#include "core/db/sqlite/oracle_functions.h"
-#include "core/db/sqlite/oracle_temporary_tables.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 #include "core/db/sqlite/sqlite_error.h"
+#include "core/db/sqlite/sqlite_rows.h"
 #include "core/text.h"
 
+#include <QByteArrayList>
 #include <QFileInfo>
-#include <utility>
 #include <sqlite3.h>
+#include <utility>
+
+struct sqlite3;
 
 namespace nexor::db::sqlite {
+
+// Gives the handle its own copy (a TEMP table) of every global temporary table recorded in
+// ORA$TEMPORARY_TABLE, so that its rows are private to the session as in Oracle. Copies it
+// has already are left as they are; a database without that table has none to give.
+void createTemporaryTables(sqlite3 *db);
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
@@ -154,6 +162,14 @@ void SqliteDriver::rollback() {
 std::unique_ptr<Cursor> SqliteDriver::prepare(const QString &sql) {
     checkOpen();
     return std::make_unique<SqliteCursor>(m_state, m_state->translate(sql));
+}
+
+void createTemporaryTables(sqlite3 *db) {
+    if (!hasTable(db, "ORA$TEMPORARY_TABLE")) return;
+    QByteArrayList definitions;
+    forEachRow(db, "SELECT DDL FROM \"ORA$TEMPORARY_TABLE\"",
+               [&](sqlite3_stmt *row) { definitions << columnText(row, 0).toUtf8(); });
+    for (const QByteArray &ddl : definitions) forEachRow(db, ddl.constData(), [](sqlite3_stmt *) {});
 }
 
 } // namespace nexor::db::sqlite
