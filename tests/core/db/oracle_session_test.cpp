@@ -2,7 +2,7 @@
 // relies on from a session, seen through Query as the module uses it.
 #include "db_fixture.h"
 
-#include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 
 using nexor::db::Database;
 using nexor::db::DatabaseError;

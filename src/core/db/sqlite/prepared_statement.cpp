@@ -1,7 +1,6 @@
 #include "core/db/sqlite/prepared_statement.h"
 
-#include "core/db/sqlite/translate/errors.h"
-#include "core/db/sqlite/sqlite_error.h"
+#include "core/db/sqlite/engine_errors.h"
 
 #include <cstring>
 #include <sqlite3.h>
@@ -37,7 +36,7 @@ PreparedStatement::PreparedStatement(sqlite3 *db, const QString &sql) {
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail);
     if (rc != SQLITE_OK) throwSqliteError(db, rc);
-    if (!m_stmt) throw DatabaseError(QStringLiteral("ORA-00900: the statement is empty"));
+    if (!m_stmt) throwEmptyStatement();
     if (tail && !onlyTrivia(tail)) {
         sqlite3_finalize(std::exchange(m_stmt, nullptr));
         throwTextAfterStatement();

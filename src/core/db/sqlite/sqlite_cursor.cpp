@@ -2,7 +2,7 @@
 
 #include "core/db/date_time.h"
 #include "core/db/sqlite/handle_state.h"
-#include "core/db/sqlite/sqlite_error.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/text.h"
 
 #include <QScopeGuard>

@@ -4,7 +4,7 @@
 #include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/sqlite_cursor.h"
-#include "core/db/sqlite/sqlite_error.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/sqlite_rows.h"
 #include "core/text.h"
 

@@ -1,7 +1,7 @@
 #include "core/db/sqlite/sqlite_rows.h"
 
 #include "core/db/sqlite/prepared_statement.h"
-#include "core/db/sqlite/sqlite_error.h"
+#include "core/db/sqlite/engine_errors.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/db/sqlite/oracle_catalog.h"
-#include "core/db/sqlite/oracle_functions.h"
-#include "core/db/sqlite/oracle_translator.h"
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/functions/sql_functions.h"
+#include "core/db/sqlite/translate/translator.h"
 #include "core/db/sqlite/sqlite_driver.h"
 
 #include <QList>

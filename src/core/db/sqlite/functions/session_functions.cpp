@@ -4,6 +4,7 @@
 #include "core/db/sqlite/functions/sql_values.h"
 
 #include "core/db/database_error.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/functions/clock.h"
 #include "core/db/sqlite/functions/role_password.h"
@@ -66,11 +67,11 @@ void nextval(sqlite3_context *context, int, sqlite3_value **argv) {
         "UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = CASE WHEN INCREMENT_BY >= 0"
         " THEN MAX(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) ELSE MIN(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) END"
         " + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_NUMBER, INCREMENT_BY");
-    if (!update) throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist: %1").arg(name));
+    if (!update) throwNoSuchSequence(name);
     bindText(update.get(), 1, name);
     if (const auto highest = state->highestValue(name)) sqlite3_bind_int64(update.get(), 2, *highest);
     const int rc = sqlite3_step(update.get());
-    if (rc == SQLITE_DONE) throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist: %1").arg(name));
+    if (rc == SQLITE_DONE) throwNoSuchSequence(name);
     if (rc != SQLITE_ROW) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_context_db_handle(context))));
     const qint64 value = sqlite3_column_int64(update.get(), 0);
     const bool ascending = sqlite3_column_int64(update.get(), 1) >= 0;

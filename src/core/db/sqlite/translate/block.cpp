@@ -1,28 +1,18 @@
 #include "core/db/sqlite/translate/block.h"
 
 #include "core/db/sqlite/translate/dml.h"
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/translate/routines.h"
 
-#include <QSet>
 #include <QStringList>
 
 namespace nexor::db::sqlite {
 
 namespace {
 
-bool isPlSqlOnly(const SqlNode &node) {
-    static const QSet<QString> words{
-        QStringLiteral("BEGIN"),  QStringLiteral("DECLARE"),  QStringLiteral("IF"),       QStringLiteral("LOOP"),
-        QStringLiteral("FOR"),    QStringLiteral("WHILE"),    QStringLiteral("CASE"),     QStringLiteral("RETURN"),
-        QStringLiteral("EXIT"),   QStringLiteral("GOTO"),     QStringLiteral("COMMIT"),   QStringLiteral("ROLLBACK"),
-        QStringLiteral("SAVEPOINT"), QStringLiteral("EXECUTE"), QStringLiteral("OPEN"),   QStringLiteral("FETCH"),
-        QStringLiteral("CLOSE"),  QStringLiteral("RAISE"),    QStringLiteral("EXCEPTION"), QStringLiteral("PRAGMA"),
-    };
-    return node.isIdentifier() && words.contains(node.token.text.toUpper());
-}
+bool isPlSqlOnly(const SqlNode &node) { return node.is(PlSqlOnly); }
 
 // "SELECT f(arguments)" for the built-in procedures that become a SQL function.
 void builtinProcedure(const QString &function, NodeSpan arguments, int count, const BlockContext &context,

@@ -1,6 +1,6 @@
 #include "core/db/sqlite/translate/catalog.h"
 
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 #include "core/db/sqlite/sqlite_rows.h"

@@ -1,6 +1,6 @@
 #include "core/db/sqlite/translate/data_types.h"
 
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 
 #include <QStringList>
 

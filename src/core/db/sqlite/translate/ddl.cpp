@@ -5,14 +5,13 @@
 #include "core/db/sqlite/translate/catalog_tables.h"
 #include "core/db/sqlite/translate/data_types.h"
 #include "core/db/sqlite/translate/dml.h"
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/translate/query.h"
 #include "core/db/sqlite/translate/sql_writer.h"
 #include "core/db/sqlite/translate/syntax.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -270,17 +269,7 @@ bool startsConstraint(const SqlNode &node) {
 }
 
 // Storage and physical options after the column list; they mean nothing to SQLite.
-bool isPhysicalOption(const SqlNode &node) {
-    static const QSet<QString> words{
-        QStringLiteral("TABLESPACE"), QStringLiteral("STORAGE"),    QStringLiteral("PCTFREE"),    QStringLiteral("PCTUSED"),
-        QStringLiteral("INITRANS"),   QStringLiteral("MAXTRANS"),   QStringLiteral("LOGGING"),    QStringLiteral("NOLOGGING"),
-        QStringLiteral("COMPRESS"),   QStringLiteral("NOCOMPRESS"), QStringLiteral("CACHE"),      QStringLiteral("NOCACHE"),
-        QStringLiteral("PARALLEL"),   QStringLiteral("NOPARALLEL"), QStringLiteral("MONITORING"), QStringLiteral("NOMONITORING"),
-        QStringLiteral("SEGMENT"),    QStringLiteral("LOB"),        QStringLiteral("COMPUTE"),    QStringLiteral("ONLINE"),
-        QStringLiteral("ROWDEPENDENCIES"), QStringLiteral("NOROWDEPENDENCIES"),
-    };
-    return node.isIdentifier() && words.contains(node.token.text.toUpper());
-}
+bool isPhysicalOption(const SqlNode &node) { return node.is(PhysicalOption); }
 
 QString nameList(const SqlNode &group) {
     QStringList names;

@@ -1,6 +1,6 @@
 #include "core/db/sqlite/translate/dml.h"
 
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/translate/query.h"

@@ -3,7 +3,7 @@
 #include "core/db/sqlite/functions/date_format.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 #include "core/db/sqlite/translate/data_types.h"
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/translate/query.h"
 #include "core/db/sqlite/translate/routines.h"
@@ -11,7 +11,6 @@
 #include "core/db/sqlite/translate/syntax.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,33 +28,6 @@ std::optional<QString> translateBuiltinCall(const QString &upperName, NodeSpan a
                                             const ArgumentTranslator &translate);
 
 namespace {
-
-const QSet<QString> &expressionKeywords() {
-    static const QSet<QString> words{
-        QStringLiteral("AND"),  QStringLiteral("OR"),      QStringLiteral("NOT"),    QStringLiteral("IS"),
-        QStringLiteral("NULL"), QStringLiteral("LIKE"),    QStringLiteral("ESCAPE"), QStringLiteral("BETWEEN"),
-        QStringLiteral("IN"),   QStringLiteral("EXISTS"),  QStringLiteral("CASE"),   QStringLiteral("WHEN"),
-        QStringLiteral("THEN"), QStringLiteral("ELSE"),    QStringLiteral("END"),    QStringLiteral("DISTINCT"),
-        QStringLiteral("ALL"),  QStringLiteral("ASC"),     QStringLiteral("DESC"),   QStringLiteral("AS"),
-    };
-    return words;
-}
-
-// Words of hierarchical queries and quantified comparisons that SQLite lacks.
-const QSet<QString> &refusedWords() {
-    static const QSet<QString> words{
-        QStringLiteral("PRIOR"), QStringLiteral("LEVEL"), QStringLiteral("CONNECT_BY_ROOT"),
-        QStringLiteral("ANY"),   QStringLiteral("SOME"),  QStringLiteral("INTERVAL"),
-    };
-    return words;
-}
-
-const QSet<QString> &clockWords() {
-    static const QSet<QString> words{QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"),
-                                     QStringLiteral("CURRENT_DATE"), QStringLiteral("CURRENT_TIMESTAMP"),
-                                     QStringLiteral("LOCALTIMESTAMP")};
-    return words;
-}
 
 bool isComparison(const SqlNode &node) {
     static const QStringList ops{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("!="), QStringLiteral("<"),
@@ -413,15 +385,16 @@ private:
         }
         const SqlNode *arguments = next < nodes.size() && nodes[next].group ? &nodes[next] : nullptr;
         if (parts.size() == 1 && parts.front()->isIdentifier()) {
-            refuseWord(parts.front()->token.text.toUpper());
+            refuseWord(*parts.front());
             if (arguments) return call(nodes, i, next);
             return word(nodes, i);
         }
         return dottedName(parts, arguments, i, next);
     }
 
-    static void refuseWord(const QString &upper) {
-        if (!refusedWords().contains(upper)) return;
+    static void refuseWord(const SqlNode &node) {
+        if (!node.is(RefusedWord)) return;
+        const QString upper = node.token.text.toUpper();
         if (upper == u"ANY" || upper == u"SOME") throwUnsupported(QStringLiteral("A comparison with %1").arg(upper));
         if (upper == u"INTERVAL") throwUnsupported(QStringLiteral("INTERVAL arithmetic"));
         throwUnsupported(QStringLiteral("A hierarchical query (%1)").arg(upper));
@@ -431,8 +404,8 @@ private:
         const SqlNode &node = nodes[i];
         const QString upper = node.token.text.toUpper();
         ++i;
-        if (expressionKeywords().contains(upper)) return {upper, FieldType::Unknown};
-        if (clockWords().contains(upper)) return {QStringLiteral("ORA_SYSDATE()"), FieldType::DateTime};
+        if (node.is(ExpressionWord)) return {upper, FieldType::Unknown};
+        if (node.is(ClockWord)) return {QStringLiteral("ORA_SYSDATE()"), FieldType::DateTime};
         if (upper == u"USER") return {QStringLiteral("ORA_SYS_CONTEXT('USERENV', 'SESSION_USER')"), FieldType::Text};
         if (upper == u"ROWNUM") {
             if (m_rownum != RownumUse::RowNumber)
@@ -556,7 +529,7 @@ private:
         if (!arguments && parts.size() >= 2 && parts.back()->isIdentifier() && (last == u"NEXTVAL" || last == u"CURRVAL")) {
             const QString sequence = stored.mid(0, stored.size() - 1).join(u'.');
             if (!m_scope.catalog.isSequence(sequence))
-                throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist: %1").arg(sequence));
+                throwNoSuchSequence(sequence);
             i = next;
             return {QStringLiteral("ORA_%1(%2)").arg(last, sqlStringLiteral(sequence)), FieldType::Float};
         }
@@ -566,7 +539,7 @@ private:
         }
         if (fullName == u"DBMS_SESSION.SET_CONTEXT")
             throwUnsupported(QStringLiteral("DBMS_SESSION.SET_CONTEXT inside an expression (call it as a statement of a block)"));
-        if (arguments) throw DatabaseError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(fullName));
+        if (arguments) throwInvalidIdentifier(fullName);
 
         // schema.table.column names the column through the table's bare name, which is the
         // alias that every schema-qualified table of a FROM list gets.
@@ -586,7 +559,7 @@ private:
 } // namespace
 
 bool isExpressionKeyword(const SqlNode &node) {
-    return node.isIdentifier() && expressionKeywords().contains(node.token.text.toUpper());
+    return node.is(ExpressionWord);
 }
 
 bool containsRownum(NodeSpan nodes) {

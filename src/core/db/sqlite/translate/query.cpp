@@ -1,6 +1,6 @@
 #include "core/db/sqlite/translate/query.h"
 
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/translate/scope.h"
@@ -8,7 +8,6 @@
 #include "core/db/sqlite/translate/syntax.h"
 #include "core/db/sqlite/translate/table_reference.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -383,12 +382,7 @@ std::optional<qsizetype> selectedColumnCount(NodeSpan query) {
 namespace {
 
 // Names that are not columns although they look like one.
-bool isPseudoColumn(const SqlNode &node) {
-    static const QSet<QString> words{QStringLiteral("SYSDATE"), QStringLiteral("SYSTIMESTAMP"), QStringLiteral("USER"),
-                                     QStringLiteral("ROWNUM"), QStringLiteral("CURRENT_DATE"), QStringLiteral("NULL"),
-                                     QStringLiteral("LEVEL"), QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("LOCALTIMESTAMP")};
-    return node.isIdentifier() && words.contains(node.token.text.toUpper());
-}
+bool isPseudoColumn(const SqlNode &node) { return node.is(PseudoColumn); }
 
 // A column reference (name, alias.name, schema.table.name): SQLite names it as Oracle does.
 bool isColumnReference(NodeSpan item, const OracleCatalog &catalog) {
@@ -446,9 +440,6 @@ QString selectItem(NodeSpan item, OracleScope &scope, FieldType &type) {
 }
 
 bool aggregates(NodeSpan nodes) {
-    static const QSet<QString> names{QStringLiteral("COUNT"),  QStringLiteral("SUM"),      QStringLiteral("AVG"),
-                                     QStringLiteral("MIN"),    QStringLiteral("MAX"),      QStringLiteral("STDDEV"),
-                                     QStringLiteral("VARIANCE"), QStringLiteral("MEDIAN"), QStringLiteral("LISTAGG")};
     for (size_t i = 0; i < nodes.size(); ++i) {
         const SqlNode &node = nodes[i];
         if (node.group) {
@@ -457,7 +448,7 @@ bool aggregates(NodeSpan nodes) {
         }
         const bool call = i + 1 < nodes.size() && nodes[i + 1].group;
         const bool windowed = i + 2 < nodes.size() && nodes[i + 2].isWord(u"OVER");
-        if (node.isIdentifier() && call && !windowed && names.contains(node.token.text.toUpper())) return true;
+        if (call && !windowed && node.is(Aggregate)) return true;
     }
     return false;
 }
@@ -597,7 +588,7 @@ void collectTableUses(NodeSpan nodes, const std::vector<TableReference> &tables,
         if (parts.size() >= 2) {
             const QString qualifier = parts.size() == 3 && catalog.isSchema(parts[0]) ? parts[1] : parts[0];
             if (const auto table = tableNamed(tables, qualifier)) uses.push_back({*table, marked});
-            else if (marked) throw DatabaseError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(parts.join(u'.')));
+            else if (marked) throwInvalidIdentifier(parts.join(u'.'));
         }
         i = next - 1;
     }

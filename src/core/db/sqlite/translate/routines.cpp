@@ -4,7 +4,7 @@
 #include "core/db/sqlite/translate/catalog.h"
 #include "core/db/sqlite/translate/catalog_tables.h"
 #include "core/db/sqlite/translate/ddl.h"
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/translate/scope.h"
@@ -84,14 +84,7 @@ void collectQualifiers(NodeSpan nodes, const OracleCatalog &catalog, QSet<QStrin
 }
 
 // Words after which a name is never an alias.
-bool precedesNonAlias(const SqlNode &node) {
-    static const QSet<QString> words{QStringLiteral("SELECT"), QStringLiteral("FROM"),  QStringLiteral("WHERE"),
-                                     QStringLiteral("JOIN"),   QStringLiteral("ON"),    QStringLiteral("BY"),
-                                     QStringLiteral("SET"),    QStringLiteral("INTO"),  QStringLiteral("UPDATE"),
-                                     QStringLiteral("DELETE"), QStringLiteral("VALUES"), QStringLiteral("HAVING"),
-                                     QStringLiteral("USING"),  QStringLiteral("TABLE"), QStringLiteral("RETURN")};
-    return isExpressionKeyword(node) || (node.isIdentifier() && words.contains(node.token.text.toUpper()));
-}
+bool precedesNonAlias(const SqlNode &node) { return node.is(ExpressionWord) || node.is(NonAliasLead); }
 
 bool isAliasOrQualifier(NodeSpan nodes, size_t i) {
     if (i + 1 < nodes.size() && nodes[i + 1].isPunct(u'.')) return i == 0 || !nodes[i - 1].isPunct(u'.');
@@ -187,6 +180,7 @@ QString expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments,
     checkRoutineDepth(routine, scope.routineDepth);
     const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
     OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody, scope.tables};
+    inner.nesting = scope.nesting;
     return u'(' + translateExpression(body, inner) + u')';
 }
 

@@ -1,6 +1,6 @@
 #include "core/db/sqlite/translate/scope.h"
 
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 
 namespace nexor::db::sqlite {
 

@@ -1,7 +1,7 @@
 #include "core/db/sqlite/translate/syntax.h"
 
 #include "core/db/database_error.h"
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/sql_writer.h"
 
 namespace nexor::db::sqlite {
@@ -64,7 +64,8 @@ SqlNodes parseSqlNodes(QStringView sql) {
             open.pop_back();
             open.back().push_back(std::move(group));
         } else {
-            open.back().push_back(SqlNode{std::move(token), {}, false});
+            const unsigned roles = token.kind == SqlToken::Identifier ? keywordRoles(token.text) : 0;
+            open.back().push_back(SqlNode{std::move(token), {}, false, roles});
         }
     }
     if (!openers.empty()) throw DatabaseError(QStringLiteral("ORA-00907: missing right parenthesis"));
@@ -110,7 +111,7 @@ SqlNode makeGroup(NodeSpan nodes) {
 }
 
 SqlNode makeToken(SqlToken::Kind kind, const QString &text) {
-    return SqlNode{SqlToken{kind, text, -1}, {}, false};
+    return SqlNode{SqlToken{kind, text, -1}, {}, false, kind == SqlToken::Identifier ? keywordRoles(text) : 0};
 }
 
 SqlNode makeNameToken(const QString &storedName) {

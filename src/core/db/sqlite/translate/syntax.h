@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/sql_tokenizer.h"
+#include "core/db/sqlite/translate/keywords.h"
 
 #include <QString>
 #include <QStringView>
@@ -15,7 +16,10 @@ struct SqlNode {
     SqlToken token;                 // the token; for a group, its opening parenthesis
     std::vector<SqlNode> children;  // the group's content
     bool group = false;
+    unsigned roles = 0;             // the word's roles from the keyword table
 
+    // True for an unquoted word that plays the role (see keywords.h).
+    bool is(KeywordRole role) const { return !group && (roles & role) != 0; }
     bool isWord(QStringView word) const { return !group && token.isWord(word); }
     bool isPunct(QChar c) const { return !group && token.isPunct(c); }
     bool isOperator(QStringView op) const { return !group && token.isOperator(op); }

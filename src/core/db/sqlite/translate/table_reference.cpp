@@ -1,27 +1,14 @@
 #include "core/db/sqlite/translate/table_reference.h"
 
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/translate/query.h"
 
-#include <QSet>
 #include <QStringList>
 
 namespace nexor::db::sqlite {
 
-bool isClauseWord(const SqlNode &node) {
-    static const QSet<QString> words{
-        QStringLiteral("WHERE"),   QStringLiteral("GROUP"),     QStringLiteral("ORDER"),  QStringLiteral("HAVING"),
-        QStringLiteral("CONNECT"), QStringLiteral("START"),     QStringLiteral("UNION"),  QStringLiteral("INTERSECT"),
-        QStringLiteral("MINUS"),   QStringLiteral("EXCEPT"),    QStringLiteral("JOIN"),   QStringLiteral("INNER"),
-        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),     QStringLiteral("FULL"),   QStringLiteral("CROSS"),
-        QStringLiteral("NATURAL"), QStringLiteral("ON"),        QStringLiteral("USING"),  QStringLiteral("SET"),
-        QStringLiteral("VALUES"),  QStringLiteral("FOR"),       QStringLiteral("SELECT"), QStringLiteral("WITH"),
-        QStringLiteral("RETURNING"), QStringLiteral("PARTITION"), QStringLiteral("SAMPLE"), QStringLiteral("PIVOT"),
-        QStringLiteral("UNPIVOT"), QStringLiteral("MODEL"),     QStringLiteral("LOG"),    QStringLiteral("OUTER"),
-    };
-    return node.isIdentifier() && words.contains(node.token.text.toUpper());
-}
+bool isClauseWord(const SqlNode &node) { return node.is(ClauseWord); }
 
 TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope &scope, TablePlace place) {
     if (start >= nodes.size()) throwSyntaxError(QStringLiteral("missing table name"));

@@ -3,7 +3,7 @@
 #include "core/db/sqlite/translate/block.h"
 #include "core/db/sqlite/translate/ddl.h"
 #include "core/db/sqlite/translate/dml.h"
-#include "core/db/sqlite/translate/errors.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/query.h"
 #include "core/db/sqlite/translate/routines.h"
 #include "core/db/sqlite/translate/syntax.h"
@@ -20,7 +20,7 @@ NodeSpan singleStatement(NodeSpan nodes) {
         if (i == 0) break;
         return nodes.first(i);
     }
-    if (nodes.empty() || nodes.front().isPunct(u';')) throw DatabaseError(QStringLiteral("ORA-00900: the statement is empty"));
+    if (nodes.empty() || nodes.front().isPunct(u';')) throwEmptyStatement();
     return nodes;
 }
 
@@ -65,7 +65,7 @@ Translation translateStatement(NodeSpan statement, const QString &text, const Or
 
 Translation translateOracle(const QString &oracleSql, const OracleCatalog &catalog) {
     const SqlNodes nodes = parseSqlNodes(oracleSql);
-    if (nodes.empty()) throw DatabaseError(QStringLiteral("ORA-00900: the statement is empty"));
+    if (nodes.empty()) throwEmptyStatement();
     if (nodes.front().isWord(u"BEGIN")) return translateAnonymousBlock(nodes, catalog);
     if (nodes.front().isWord(u"DECLARE")) throwUnsupported(QStringLiteral("A block with DECLARE"));
     if (isStoredCodeDefinition(nodes)) return translateStoredCode(nodes, catalog);

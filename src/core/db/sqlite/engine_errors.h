@@ -4,7 +4,17 @@
 
 #include <QString>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Every error of the embedded engine is built here, each fault with one code and one wording.
 namespace nexor::db::sqlite {
+
+// An error SQLite reported, with its extended code. The message is the engine's own, except
+// for a violated constraint, which is told as Oracle tells it: the ERP turns Oracle's codes
+// into its users' language. failed is the statement that failed, when there is one; for a
+// foreign key its kind tells a missing parent from a remaining child.
+[[noreturn]] void throwSqliteError(sqlite3 *db, int resultCode, sqlite3_stmt *failed = nullptr);
 
 // A construct of Oracle's dialect that the embedded engine does not offer.
 [[noreturn]] inline void throwUnsupported(const QString &construct) {
@@ -28,6 +38,16 @@ inline constexpr int kMaxNesting = 100;
 
 [[noreturn]] inline void throwTooDeep(int maximum = kMaxNesting) {
     throwUnsupported(QStringLiteral("An expression nested this deep (maximum depth %1)").arg(maximum));
+}
+
+[[noreturn]] inline void throwEmptyStatement() { throw DatabaseError(QStringLiteral("ORA-00900: the statement is empty")); }
+
+[[noreturn]] inline void throwNoSuchSequence(const QString &name) {
+    throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist: %1").arg(name));
+}
+
+[[noreturn]] inline void throwInvalidIdentifier(const QString &name) {
+    throw DatabaseError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(name));
 }
 
 } // namespace nexor::db::sqlite

@@ -1,4 +1,4 @@
-#include "core/db/sqlite/sqlite_error.h"
+#include "core/db/sqlite/engine_errors.h"
 
 #include <QString>
 #include <sqlite3.h>
