@@ -9,8 +9,8 @@
 // Prints each pair and then the ratios (Query time / C API time).
 #include "core/db/database.h"
 #include "core/db/query.h"
-#include "core/db/sqlite/oracle_catalog.h"
-#include "core/db/sqlite/oracle_translator.h"
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/translator.h"
 #include "core/db/sqlite/sqlite_driver.h"
 #include "ratio_reporter.h"
 
