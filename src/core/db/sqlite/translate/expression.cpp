@@ -123,8 +123,7 @@ public:
     TypedSql expression(NodeSpan nodes) {
         SqlWriter out;
         size_t start = 0;
-        size_t operands = 0;
-        TypedSql only;
+        size_t pieces = 0;  // operands and operators written so far
         for (size_t i = 0; i < nodes.size(); ++i) {
             // A whole CASE ... END is one value, which may stand beside || or + like any other.
             if (nodes[i].isWord(u"CASE")) {
@@ -133,18 +132,17 @@ public:
             }
             if (!isSegmentBoundary(nodes[i])) continue;
             if (i > start) {
-                only = operandAt(nodes, start, i);
-                out << only.sql;
-                ++operands;
+                out << operandAt(nodes, start, i).sql;
+                ++pieces;
             }
             out << (isComparison(nodes[i]) ? comparison(nodes[i]) : nodes[i].isPunct(u',') ? QStringLiteral(",") : keyword(nodes[i]));
-            ++operands;
+            ++pieces;
             start = i + 1;
         }
         if (start < nodes.size()) {
-            only = operandAt(nodes, start, nodes.size());
-            if (operands == 0) return only;
-            out << only.sql;
+            TypedSql last = operandAt(nodes, start, nodes.size());
+            if (pieces == 0) return last;  // a lone operand keeps its type
+            out << last.sql;
         }
         return {out.text(), FieldType::Unknown};
     }
