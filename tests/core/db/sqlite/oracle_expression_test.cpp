@@ -17,6 +17,7 @@ protected:
         db.runAll({
             "create table titulo (id number primary key, emissao date, texto varchar2(20), valor number(15,2), qtd integer)",
             "insert into titulo values (1, DATE '2024-03-05', '2024-03-05', 7, 2)",
+            "create function fin.vencimento(d date) return date is begin return d + 30; end;",
         });
     }
 
@@ -49,6 +50,7 @@ TEST_F(OracleExpression, ResultColumnsAreTypedByTheirExpression) {
         {"max(emissao)", FieldType::DateTime, "2024-03-05 00:00:00"},
         {"add_months(emissao, 1)", FieldType::DateTime, "2024-04-05 00:00:00"},
         {"case when id = 1 then emissao end", FieldType::DateTime, "2024-03-05 00:00:00"},
+        {"fin.vencimento(emissao)", FieldType::DateTime, "2024-04-04 00:00:00"},
         {"decode(id, 1, emissao, null)", FieldType::DateTime, "2024-03-05 00:00:00"},
         {"emissao - DATE '2024-03-01'", FieldType::Float, 4},
         {"valor / 2", FieldType::Float, 3.5},

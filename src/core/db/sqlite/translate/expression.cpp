@@ -533,7 +533,7 @@ private:
         }
         if (const OracleRoutine *routine = m_scope.catalog.routine(fullName)) {
             i = arguments ? next + 1 : next;
-            return {expandFunctionCall(*routine, arguments ? NodeSpan(arguments->children) : NodeSpan(), m_scope), FieldType::Unknown};
+            return expandFunctionCall(*routine, arguments ? NodeSpan(arguments->children) : NodeSpan(), m_scope);
         }
         if (fullName == u"DBMS_SESSION.SET_CONTEXT")
             throwUnsupported(QStringLiteral("DBMS_SESSION.SET_CONTEXT inside an expression (call it as a statement of a block)"));

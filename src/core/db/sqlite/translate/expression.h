@@ -12,7 +12,7 @@ namespace nexor::db::sqlite {
 enum class RownumUse { Refused, RowNumber };
 
 // An expression in SQLite's dialect and the type Oracle gives it (Unknown where nothing tells:
-// a parameter, a routine, a column of a subquery; a condition).
+// a parameter, a column of a subquery, a condition).
 struct TypedSql {
     QString sql;
     FieldType type = FieldType::Unknown;

@@ -174,14 +174,15 @@ void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
                                 .arg(routine.name));
 }
 
-QString expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope) {
+TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope) {
     if (!routine.isFunction)
         throw DatabaseError(QStringLiteral("PLS-00222: '%1' is a procedure, not a function usable in an expression").arg(routine.name));
     checkRoutineDepth(routine, scope.routineDepth);
     const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
     OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody, scope.tables};
     inner.nesting = scope.nesting;
-    return u'(' + translateExpression(body, inner) + u')';
+    const TypedSql value = translateTypedExpression(body, inner);
+    return {u'(' + value.sql + u')', value.type};
 }
 
 namespace {

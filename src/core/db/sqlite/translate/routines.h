@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/scope.h"
 #include "core/db/sqlite/translate/syntax.h"
 #include "core/db/sqlite/translate/translator.h"
@@ -23,8 +24,9 @@ SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, c
 // Refuses a call nested deeper than kMaxRoutineDepth (a routine that calls itself).
 void checkRoutineDepth(const OracleRoutine &routine, int routineDepth);
 
-// A package function call, expanded inline: "(" + its translated body expression + ")".
-QString expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope);
+// A package function call, expanded inline: "(" + its translated body expression + ")",
+// typed as its body is.
+TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope);
 
 // True for CREATE [OR REPLACE] FUNCTION, PROCEDURE, TRIGGER or PACKAGE: text that carries
 // its own ';' up to its END.
