@@ -48,9 +48,11 @@ bool SqlNode::isSubquery() const {
 }
 
 SqlNodes parseSqlNodes(QStringView sql) {
+    std::vector<SqlToken> tokens = tokenizeSql(sql);
     std::vector<SqlNodes> open(1);
+    open.front().reserve(tokens.size());  // most statements keep most tokens at the top level
     std::vector<SqlToken> openers;
-    for (SqlToken &token : tokenizeSql(sql)) {
+    for (SqlToken &token : tokens) {
         checkTerminated(token);
         if (token.isTrivia()) continue;
         if (token.isPunct(u'(')) {
