@@ -3,9 +3,14 @@
 //   found by a scalar subquery (which must be proved to give one row), reading every row of a
 //   1,000,000-row query (cached as a grid needs it, forward-only, and the driver's cursor
 //   alone), and opening that query up to its first row.
+// Also the translation of a 40-line statement, cold (translated afresh) and cached (as a
+// connection prepares it again), and of "select 1+1+...+1" at 16,000, 32,000 and 64,000
+// terms, which must grow with the length of the text.
 // Prints each pair and then the ratios (Query time / C API time).
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/translator.h"
 #include "core/db/sqlite/sqlite_driver.h"
 #include "ratio_reporter.h"
 
@@ -172,6 +177,66 @@ void OpenToFirstRow_Query_1000Rows(benchmark::State &state) {
     }
 }
 
+// A statement of the kind the module's windows run, 40 lines long.
+const QString kFortyLines = QStringLiteral(
+    "SELECT /* lista de itens */\n"
+    "       a.ID \"Código\",\n"
+    "       a.NOME \"Descrição\",\n"
+    "       NVL(a.VALOR, 0) * 1.1 \"Valor com taxa\",\n"
+    "       TO_CHAR(a.DATA, 'DD/MM/YYYY') \"Data\",\n"
+    "       DECODE(MOD(a.ID, 3), 0, 'Três', 1, 'Um', 'Dois') \"Resto\",\n"
+    "       CASE WHEN a.VALOR > 1000 THEN 'Alto'\n"
+    "            WHEN a.VALOR > 100 THEN 'Médio'\n"
+    "            ELSE 'Baixo' END \"Faixa\",\n"
+    "       b.NOME \"Anterior\",\n"
+    "       a.DATA + 30 \"Vencimento\",\n"
+    "       TRUNC(SYSDATE) - TRUNC(a.DATA) \"Dias\",\n"
+    "       a.VALOR / 2 \"Metade\",\n"
+    "       'Item ' || a.ID || ' de ' || a.NOME \"Rótulo\",\n"
+    "       (SELECT COUNT(*)\n"
+    "          FROM ITEM c\n"
+    "         WHERE c.VALOR = a.VALOR) \"Iguais\",\n"
+    "       SUBSTR(a.NOME, 1, 10) \"Curto\",\n"
+    "       UPPER(TRIM(a.NOME)) \"Maiúsculo\",\n"
+    "       LPAD(a.ID, 8, '0') \"Código formatado\",\n"
+    "       NVL2(b.ID, 'Sim', 'Não') \"Tem anterior\"\n"
+    "  FROM ITEM a,\n"
+    "       ITEM b\n"
+    " WHERE b.ID (+) = a.ID - 1\n"
+    "   AND a.ID BETWEEN :INICIO AND :FIM\n"
+    "   AND a.NOME LIKE 'Item%'\n"
+    "   AND (a.VALOR >= :MINIMO OR :MINIMO IS NULL)\n"
+    "   AND a.DATA <= TO_DATE(:ATE, 'DD/MM/YYYY')\n"
+    "   AND NOT EXISTS (SELECT 1\n"
+    "                     FROM ITEM d\n"
+    "                    WHERE d.ID = a.ID + 1000000)\n"
+    "   AND a.ID IN (SELECT e.ID\n"
+    "                  FROM ITEM e\n"
+    "                 WHERE e.VALOR > 0)\n"
+    "   AND UPPER(a.NOME) <> 'X'\n"
+    "   AND a.VALOR * 2 - 1 > 0\n"
+    "   AND a.ID <> 0\n"
+    "   AND a.NOME IS NOT NULL\n"
+    " ORDER BY a.DATA DESC,\n"
+    "          a.ID");
+
+void Translate40Lines_Cold(benchmark::State &state) {
+    const nexor::db::sqlite::OracleCatalog catalog = nexor::db::sqlite::OracleCatalog::load(bench().handle);
+    for (auto _ : state) benchmark::DoNotOptimize(nexor::db::sqlite::translateOracle(kFortyLines, catalog));
+}
+
+void Translate40Lines_Cached(benchmark::State &state) {
+    auto &driver = bench().db->driver();
+    driver.prepare(kFortyLines);
+    for (auto _ : state) benchmark::DoNotOptimize(driver.prepare(kFortyLines));
+}
+
+void TranslateLongSum(benchmark::State &state) {
+    const nexor::db::sqlite::OracleCatalog catalog = nexor::db::sqlite::OracleCatalog::load(bench().handle);
+    const QString sql = QStringLiteral("select 1") + QStringLiteral("+1").repeated(state.range(0) - 1) + QStringLiteral(" from dual");
+    for (auto _ : state) benchmark::DoNotOptimize(nexor::db::sqlite::translateOracle(sql, catalog));
+}
+
 BENCHMARK(PointLookup_Query);
 BENCHMARK(PointLookup_CApi);
 BENCHMARK(PointLookupBySubquery_Query);
@@ -182,6 +247,9 @@ BENCHMARK(ReadAll_Cursor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenToFirstRow_Query)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenToFirstRow_Query_1000Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Translate40Lines_Cold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Translate40Lines_Cached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TranslateLongSum)->Unit(benchmark::kMillisecond)->Arg(16000)->Arg(32000)->Arg(64000);
 
 } // namespace
 
@@ -196,6 +264,8 @@ int main(int argc, char **argv) {
     reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_CApi/iterations:3");
     reporter.printRatio("ReadAll_Cursor/iterations:3", "ReadAll_CApi/iterations:3");
     reporter.printRatio("OpenToFirstRow_Query", "OpenToFirstRow_Query_1000Rows");
+    reporter.printRatio("Translate40Lines_Cold", "Translate40Lines_Cached");
+    reporter.printRatio("TranslateLongSum/64000", "TranslateLongSum/16000");
     benchmark::Shutdown();
     return 0;
 }

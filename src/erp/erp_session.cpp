@@ -3,7 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/database_error.h"
 #include "core/db/query.h"
-#include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/sqlite_driver.h"
 #include "core/text.h"
 

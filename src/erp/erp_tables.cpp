@@ -14,7 +14,7 @@ QStringList sessionTables() {
         "ON COMMIT PRESERVE ROWS",
         "CREATE TABLE nexor.config_nexor (\n"
         "  id_config              NUMBER(1) DEFAULT 1 CONSTRAINT pk_config_nexor PRIMARY KEY CHECK (id_config = 1),\n"
-        "  plano_contas_unificado NUMBER(1) DEFAULT 0 NOT NULL CHECK (plano_contas_unificado IN (0, 1)),\n"
+        "  plano_contas_unificado NUMBER(1) DEFAULT 0 NOT NULL,\n"
         "  empresa_padrao         NUMBER(5) DEFAULT 1,\n"
         "  nome_sistema           VARCHAR2(60) DEFAULT 'Nexor - Sistemas Corporativos')",
         "INSERT INTO nexor.config_nexor (id_config) VALUES (1)",
@@ -31,9 +31,9 @@ QStringList sessionTables() {
         // What each user may not do in the ERP's registers; a user without a row may do everything.
         "CREATE TABLE nexor.permissao_usuario (\n"
         "  usuario   VARCHAR2(30) CONSTRAINT pk_permissao_usuario PRIMARY KEY,\n"
-        "  no_insert NUMBER(1) CHECK (no_insert IN (0, 1)),\n"
-        "  no_update NUMBER(1) CHECK (no_update IN (0, 1)),\n"
-        "  no_delete NUMBER(1) CHECK (no_delete IN (0, 1)))",
+        "  no_insert NUMBER(1),\n"
+        "  no_update NUMBER(1),\n"
+        "  no_delete NUMBER(1))",
     };
 }
 
@@ -49,7 +49,7 @@ QStringList companyAndAccountingTables() {
         "  id_historico       NUMBER(10) CONSTRAINT pk_historico PRIMARY KEY,\n"
         "  codigo_historico   NUMBER(6) NOT NULL CONSTRAINT uk_historico_codigo UNIQUE,\n"
         "  descricao          VARCHAR2(100) NOT NULL,\n"
-        "  bloqueado_contabil NUMBER(1) DEFAULT 0 NOT NULL CHECK (bloqueado_contabil IN (0, 1)))",
+        "  bloqueado_contabil NUMBER(1) DEFAULT 0 NOT NULL)",
         "CREATE TABLE nexor_fis.conta_contabil (\n"
         "  codigo_conta_contabil NUMBER(10) CONSTRAINT pk_conta_contabil PRIMARY KEY,\n"
         "  conta                 NUMBER(12) NOT NULL CONSTRAINT uk_conta_contabil_conta UNIQUE,\n"
@@ -70,8 +70,8 @@ QStringList companyAndAccountingTables() {
         "  codigo_empenho          NUMBER(12) CONSTRAINT pk_empenho PRIMARY KEY,\n"
         "  descricao               VARCHAR2(100) NOT NULL,\n"
         "  codigo_grupo_empenho    NUMBER(6) NOT NULL CONSTRAINT fk_empenho_grupo REFERENCES nexor_ger.grupo_empenho (codigo_grupo_empenho),\n"
-        "  ativo                   NUMBER(1) DEFAULT 1 NOT NULL CHECK (ativo IN (0, 1)),\n"
-        "  tipo_empenho_financeiro NUMBER(1) DEFAULT 0 NOT NULL CHECK (tipo_empenho_financeiro IN (0, 1)))",
+        "  ativo                   NUMBER(1) DEFAULT 1 NOT NULL,\n"
+        "  tipo_empenho_financeiro NUMBER(1) DEFAULT 0 NOT NULL)",
         "CREATE INDEX nexor_ger.ix_empenho_grupo ON nexor_ger.empenho (codigo_grupo_empenho)",
     };
 }
@@ -123,11 +123,12 @@ QStringList bankingTables() {
         "  codigo_filial_custodia    NUMBER(5),\n"
         "  descricao                 VARCHAR2(60))",
         "CREATE INDEX nexor_fin.ix_conta_corrente_agencia ON nexor_fin.conta_corrente (sequencial_agencia)",
+        // TIPO_PESSOA "J" is a legal entity; the ERP holds any other value for a person.
         "CREATE TABLE nexor_fin.cliente (\n"
         "  codigo_cliente NUMBER(10) CONSTRAINT pk_cliente PRIMARY KEY,\n"
         "  nome           VARCHAR2(100) NOT NULL,\n"
         "  cgc            VARCHAR2(14),\n"
-        "  tipo_pessoa    CHAR(1) DEFAULT 'F' NOT NULL CHECK (tipo_pessoa IN ('F', 'J')))",
+        "  tipo_pessoa    CHAR(1) DEFAULT 'F')",
         // The bank identifies a cheque by its CMC-7 line; the ERP does not keep it unique.
         "CREATE TABLE nexor_fin.cheque_pre (\n"
         "  sequencial_cheque_pre   NUMBER(10) CONSTRAINT pk_cheque_pre PRIMARY KEY,\n"

@@ -31,6 +31,25 @@ TEST_F(ErpDatabaseTest, EmptySchemaHasTheInstallationRowsOnly) {
         EXPECT_EQ(scalar(session, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0) << table;
 }
 
+// Values the module only reads are whatever the ERP holds: a person is any TIPO_PESSOA but
+// "J", a permission flag or the unified chart flag may hold other integers than 0 and 1.
+TEST_F(ErpDatabaseTest, HoldsTheValuesTheErpHolds) {
+    ErpSession &session = open(emptyDatabase());
+    for (const char *sql : {
+             "insert into nexor_fin.cliente (codigo_cliente, nome, tipo_pessoa) values (1, 'Ana', 'X')",
+             "insert into nexor_fin.cliente (codigo_cliente, nome, tipo_pessoa) values (2, 'Bia', null)",
+             "insert into nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) values ('ANA', 2, -1, 9)",
+             "update nexor.config_nexor set plano_contas_unificado = 2",
+             "insert into nexor_fis.historico (id_historico, codigo_historico, descricao, bloqueado_contabil) values (1, 1, 'H', 2)",
+         })
+        EXPECT_NO_THROW(exec(session, QString::fromUtf8(sql))) << sql;
+    EXPECT_EQ(rows(session, QStringLiteral("select nvl(tipo_pessoa, '-') from nexor_fin.cliente order by codigo_cliente")),
+              (QStringList{QStringLiteral("X"), QStringLiteral("-")}));
+    // The keys still hold.
+    EXPECT_THROW(exec(session, QStringLiteral("insert into nexor_fin.cliente (codigo_cliente, nome) values (1, 'Outra')")),
+                 nexor::Error);
+}
+
 TEST_F(ErpDatabaseTest, NeverReplacesAnExistingFile) {
     const QString path = dir.filePath(QStringLiteral("existing.db"));
     QFile existing(path);

@@ -1,7 +1,7 @@
 #include "support/erp_fixture.h"
 
 #include "core/db/database.h"
-#include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 #include "support/module_statements.h"
 
 #include <QHash>

@@ -92,8 +92,4 @@ QString formatDateTime(DateTime dayCount) {
     return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-QString formatDate(DateTime dayCount) {
-    return fromDayCount(dayCount).toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 } // namespace nexor::db

@@ -28,8 +28,7 @@ QString dayCountToIso(DateTime dayCount);
 std::optional<DateTime> isoToDayCount(QStringView text);
 std::optional<DateTime> isoToDayCount(QLatin1StringView text);
 
-// "dd/mm/yyyy hh:mm:ss" (the time omitted at midnight) and "dd/mm/yyyy", the module's formats.
+// "dd/mm/yyyy hh:mm:ss", the time omitted at midnight: the module's format.
 QString formatDateTime(DateTime dayCount);
-QString formatDate(DateTime dayCount);
 
 } // namespace nexor::db

@@ -15,7 +15,9 @@ class ConnectionParams;
 
 struct ColumnInfo {
     QString name;
-    FieldType type = FieldType::Unknown;  // from the declared column type; Unknown when computed
+    // The declared column type, or the type of the expression that computes it; Unknown when
+    // neither tells.
+    FieldType type = FieldType::Unknown;
 };
 
 // A value bound to a statement's parameter.
@@ -57,7 +59,6 @@ public:
     virtual void detach() = 0;  // forgets a borrowed handle without closing it
     virtual void close() = 0;   // closes an owned handle, forgets a borrowed one
     virtual bool isOpen() const = 0;
-    virtual bool isBorrowed() const = 0;
     virtual void *nativeHandle() const = 0;
 
     virtual bool inTransaction() const = 0;

@@ -4,7 +4,7 @@ namespace nexor::db {
 
 // Data types of fields and parameters.
 enum class FieldType {
-    Unknown,   // not declared (a computed column before its values are seen)
+    Unknown,   // neither declared nor known from the expression: taken from the engine's value
     Text,
     Integer,
     Float,     // the ERP's NUMBER columns

@@ -80,7 +80,8 @@ void toFieldForm(FieldType type, QVariant &value) {
     if (!inFieldForm(type, value)) value = fromEngine(type, value);
 }
 
-// The type of a computed column, judged by its first non-null value.
+// The type of a column that neither its declaration nor its expression tells, from how the
+// engine holds its first non-null value: a number, bytes or text (a text is never a date).
 FieldType inferType(const QVariant &value) {
     switch (value.typeId()) {
     case QMetaType::LongLong:
@@ -88,8 +89,6 @@ FieldType inferType(const QVariant &value) {
         return FieldType::Float;
     case QMetaType::QByteArray:
         return FieldType::Blob;
-    case QMetaType::QString:
-        return isoToDayCount(value.toString()) ? FieldType::DateTime : FieldType::Text;
     default:
         return FieldType::Text;
     }

@@ -2,9 +2,9 @@
 
 #include "core/db/database.h"
 #include "core/db/database_error.h"
+#include "core/db/sqlite/prepared_statement.h"
 #include "core/text.h"
 
-#include <memory>
 #include <sqlite3.h>
 
 namespace nexor::erp::demo {
@@ -15,11 +15,8 @@ namespace nexor::erp::demo {
 // is creating the database.
 void advanceSequencePast(const QString &connectionName, const QString &sequence, qint64 lastUsedId) {
     auto *handle = static_cast<sqlite3 *>(db::Database::byName(connectionName).nativeHandle());
-    sqlite3_stmt *raw = nullptr;
-    const int prepared = sqlite3_prepare_v2(
-        handle, "UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = MAX(LAST_NUMBER, ?2) WHERE NAME = ?1", -1, &raw, nullptr);
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> update(raw, &sqlite3_finalize);
-    if (prepared != SQLITE_OK) throw db::DatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+    const db::sqlite::PreparedStatement update(
+        handle, QStringLiteral("UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = MAX(LAST_NUMBER, ?2) WHERE NAME = ?1"));
     const QByteArray name = asciiUpper(sequence).toUtf8();
     sqlite3_bind_text(update.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(update.get(), 2, lastUsedId);

@@ -2,7 +2,7 @@
 // relies on from a session, seen through Query as the module uses it.
 #include "db_fixture.h"
 
-#include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 
 using nexor::db::Database;
 using nexor::db::DatabaseError;
@@ -102,4 +102,23 @@ TEST_F(OracleSession, ABlockRunsAsOneUnit) {
               "  INSERT INTO nexor_fin.cliente (codigo_cliente, nome) VALUES (1, 'Repetida');", "END;"});
     EXPECT_THROW(q.execSql(), DatabaseError);
     EXPECT_EQ(scalar("SELECT COUNT(1) N FROM nexor_fin.cliente"), "1") << "nothing of a failed block stays";
+}
+
+// A host that closes its handle with SQLite's own call, once the module has let go of it,
+// takes the handle's state along: a handle opened later, even at the same address, starts
+// with nothing of it (no catalog, no session context, no prepared statements).
+TEST_F(OracleSession, AHandleClosedByItsOwnerTakesItsStateAlong) {
+    EXPECT_EQ(scalar("SELECT COUNT(1) N FROM nexor_fin.cliente"), "1");
+    nexor::db::sqlite::setSessionContext(handle, "NEXOR", "EMPRESA", 7);
+    db->detach();
+    sqlite3 *const closed = handle;
+    ASSERT_EQ(sqlite3_close(handle), SQLITE_OK) << "no statement of the driver keeps the handle open";
+    EXPECT_EQ(nexor::db::sqlite::sessionContext(closed, "NEXOR", "EMPRESA"), QVariant());
+
+    handle = nexor::db::sqlite::SqliteDriver::openHandle(dir.filePath(QStringLiteral("other.db")), true);
+    db->attach(handle);
+    EXPECT_EQ(scalar("SELECT NVL(SYS_CONTEXT('NEXOR', 'EMPRESA'), 'none') EMPRESA FROM DUAL"), "none");
+    Query q;
+    q.setSqlText("SELECT COUNT(1) N FROM nexor_fin.cliente");
+    EXPECT_THROW(q.open(), DatabaseError) << "the other file has no such table";
 }

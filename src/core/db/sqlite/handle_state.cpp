@@ -1,10 +1,11 @@
 #include "core/db/sqlite/handle_state.h"
 
+#include "core/db/database_error.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/sqlite_cursor.h"
-#include "core/db/sqlite/sqlite_error.h"
 
 #include <algorithm>
-#include <cstring>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace nexor::db::sqlite {
@@ -14,48 +15,62 @@ namespace {
 constexpr std::size_t kIdleStatementLimit = 128;
 constexpr int kTranslationCacheLimit = 2048;
 
-std::unordered_map<sqlite3 *, std::shared_ptr<HandleState>> &registry() {
-    static std::unordered_map<sqlite3 *, std::shared_ptr<HandleState>> states;
-    return states;
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<sqlite3 *, std::shared_ptr<HandleState>> states;
+};
+
+// Never destroyed: a handle may still close (and call dropState) while the program exits.
+Registry &registry() {
+    static Registry *const instance = new Registry;
+    return *instance;
 }
 
-// True when what follows a prepared statement is only blanks, comments or semicolons.
-bool onlyTrivia(const char *tail) {
-    const char *p = tail;
-    while (*p) {
-        if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') {
-            ++p;
-        } else if (p[0] == '-' && p[1] == '-') {
-            while (*p && *p != '\n') ++p;
-        } else if (p[0] == '/' && p[1] == '*') {
-            const char *end = std::strstr(p + 2, "*/");
-            if (!end) return true;
-            p = end + 2;
-        } else {
-            return false;
-        }
+// SQLite calls this when the handle closes: its state goes with it, so a handle opened
+// later at the same address starts afresh.
+void dropState(void *db) {
+    Registry &r = registry();
+    std::shared_ptr<HandleState> dropped;  // released outside the lock
+    std::lock_guard lock(r.mutex);
+    if (auto it = r.states.find(static_cast<sqlite3 *>(db)); it != r.states.end()) {
+        dropped = std::move(it->second);
+        r.states.erase(it);
     }
-    return true;
 }
+
+void anchorFunction(sqlite3_context *context, int, sqlite3_value **) { sqlite3_result_null(context); }
+
+QString contextKey(const QString &nameSpace, const QString &name) { return nameSpace.toUpper() + u'\n' + name.toUpper(); }
 
 } // namespace
 
-HandleState::~HandleState() { finalizeAll(); }
-
 std::shared_ptr<HandleState> HandleState::of(sqlite3 *db) {
-    auto &states = registry();
-    auto it = states.find(db);
-    if (it == states.end()) it = states.emplace(db, std::make_shared<HandleState>(db)).first;
-    return it->second;
+    Registry &r = registry();
+    std::shared_ptr<HandleState> state;
+    {
+        std::lock_guard lock(r.mutex);
+        std::shared_ptr<HandleState> &slot = r.states[db];
+        if (slot) return slot;
+        slot = state = std::make_shared<HandleState>(db);
+    }
+    try {
+        createOracleFunctions(db);
+        if (sqlite3_create_function_v2(db, "ORA_HANDLE_ANCHOR", 0, SQLITE_UTF8, db, anchorFunction, nullptr, nullptr, dropState) !=
+            SQLITE_OK)
+            throw DatabaseError(QStringLiteral("cannot register the SQL function ORA_HANDLE_ANCHOR: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    } catch (...) {
+        std::lock_guard lock(r.mutex);
+        r.states.erase(db);
+        throw;
+    }
+    return state;
 }
 
-void HandleState::forget(sqlite3 *db) {
-    auto &states = registry();
-    auto it = states.find(db);
-    if (it == states.end()) return;
-    it->second->drainReaders();
-    it->second->finalizeAll();
-    states.erase(it);
+std::shared_ptr<HandleState> HandleState::find(sqlite3 *db) {
+    Registry &r = registry();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.states.find(db);
+    return it == r.states.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<const Translation> HandleState::translate(const QString &oracleSql) {
@@ -74,35 +89,33 @@ void HandleState::catalogChanged() {
     m_translations.clear();
 }
 
-sqlite3_stmt *HandleState::acquire(const QString &sqliteSql) {
+PreparedStatement HandleState::acquire(const QString &sqliteSql) {
     const std::string key = sqliteSql.toStdString();
     if (auto it = m_idle.find(key); it != m_idle.end()) {
-        sqlite3_stmt *stmt = it->second;
+        PreparedStatement statement = std::move(it->second);
         m_idle.erase(it);
-        return stmt;
+        return statement;
     }
-    sqlite3_stmt *stmt = nullptr;
-    const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-    if (rc != SQLITE_OK) throwSqliteError(m_db, rc);
-    if (!stmt) throw DatabaseError(QStringLiteral("Instrução SQL vazia"));
-    if (tail && !onlyTrivia(tail)) {
-        sqlite3_finalize(stmt);
-        throw DatabaseError(QStringLiteral("Texto após o fim da instrução: uma execução roda uma única instrução"));
-    }
+    PreparedStatement statement(m_db, sqliteSql);
     ++m_prepared;
-    return stmt;
+    return statement;
 }
 
-void HandleState::release(sqlite3_stmt *stmt) {
-    if (!stmt) return;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (m_idle.size() >= kIdleStatementLimit) {
-        sqlite3_finalize(stmt);
-        return;
+void HandleState::release(PreparedStatement statement) {
+    if (!statement) return;
+    sqlite3_reset(statement.get());
+    sqlite3_clear_bindings(statement.get());
+    // Kept only while a connection works on the handle: an idle statement would stop its
+    // owner from closing it.
+    if (m_connections == 0 || m_idle.size() >= kIdleStatementLimit) return;  // finalized as it goes
+    m_idle.emplace(sqlite3_sql(statement.get()), std::move(statement));
+}
+
+void HandleState::connectionDetached() {
+    if (--m_connections <= 0) {
+        m_connections = 0;
+        letGoOfStatements();
     }
-    m_idle.emplace(sqlite3_sql(stmt), stmt);
 }
 
 void HandleState::cursorReading(SqliteCursor *cursor) {
@@ -119,9 +132,38 @@ void HandleState::drainReaders(SqliteCursor *except) {
         if (cursor != except) cursor->bufferRemainingRows();
 }
 
-void HandleState::finalizeAll() {
-    for (auto &[sql, stmt] : m_idle) sqlite3_finalize(stmt);
+void HandleState::letGoOfStatements() {
+    drainReaders();
     m_idle.clear();
+}
+
+void HandleState::setContext(const QString &nameSpace, const QString &name, const QVariant &value) {
+    m_context.insert(contextKey(nameSpace, name), value);
+}
+
+QVariant HandleState::context(const QString &nameSpace, const QString &name) const {
+    return m_context.value(contextKey(nameSpace, name));
+}
+
+void HandleState::clearSession() {
+    m_context.clear();
+    m_current.clear();
+}
+
+std::optional<qint64> HandleState::currentValue(const QString &sequence) const {
+    const auto it = m_current.constFind(sequence);
+    return it == m_current.constEnd() ? std::nullopt : std::optional<qint64>(*it);
+}
+
+std::optional<qint64> HandleState::highestValue(const QString &sequence) const {
+    const auto it = m_highest.constFind(sequence);
+    return it == m_highest.constEnd() ? std::nullopt : std::optional<qint64>(*it);
+}
+
+void HandleState::recordValue(const QString &sequence, qint64 value, bool ascending) {
+    m_current.insert(sequence, value);
+    const auto it = m_highest.constFind(sequence);
+    if (it == m_highest.constEnd() || (ascending ? value > *it : value < *it)) m_highest.insert(sequence, value);
 }
 
 } // namespace nexor::db::sqlite

@@ -1,32 +1,41 @@
 #pragma once
 
-#include "core/db/sqlite/oracle_catalog.h"
-#include "core/db/sqlite/oracle_translator.h"
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/translator.h"
+#include "core/db/sqlite/prepared_statement.h"
 
 #include <QHash>
+#include <QString>
+#include <QVariant>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace nexor::db::sqlite {
 
 class SqliteCursor;
 
-// What belongs to one native handle rather than to one connection object: host and module
-// work on the same handle through connections of their own, and share the catalog, the
-// translations, the prepared statements and the knowledge of which cursors still read.
+// Everything that belongs to one native handle rather than to one connection object: host
+// and module work on the same handle through connections of their own, and share the
+// catalog, the translations, the prepared statements, the cursors that still read, and the
+// session (its context and the sequence numbers it took, which no rollback undoes).
+//
+// A state lives exactly as long as its handle: it is made when the handle is first prepared
+// and SQLite drops it when the handle closes, whoever closes it. Only the registry that
+// finds a handle's state is locked; a state, like its handle, is used by one thread at a time.
 class HandleState {
 public:
     explicit HandleState(sqlite3 *db) : m_db(db) {}
-    ~HandleState();
     HandleState(const HandleState &) = delete;
     HandleState &operator=(const HandleState &) = delete;
 
+    // The state of the handle, made (and the dialect's SQL functions registered) on first use.
     static std::shared_ptr<HandleState> of(sqlite3 *db);
-    static void forget(sqlite3 *db);  // the handle is being closed
+    // The state of the handle, or null when it has none.
+    static std::shared_ptr<HandleState> find(sqlite3 *db);
 
     sqlite3 *db() const { return m_db; }
 
@@ -34,8 +43,13 @@ public:
     void catalogChanged();
 
     // A prepared statement for the SQLite text: from the cache when one is idle.
-    sqlite3_stmt *acquire(const QString &sqliteSql);
-    void release(sqlite3_stmt *stmt);  // reset, unbound and back to the cache
+    PreparedStatement acquire(const QString &sqliteSql);
+    void release(PreparedStatement statement);  // reset, unbound and back to the cache
+
+    // A connection working on the handle; when the last one goes the idle statements are
+    // finalized, so that whoever owns the handle can close it.
+    void connectionAttached() { ++m_connections; }
+    void connectionDetached();
 
     void cursorReading(SqliteCursor *cursor);
     void cursorDone(SqliteCursor *cursor);
@@ -43,18 +57,34 @@ public:
     // statement, so that a commit, a rollback or a write that commits on its own is not held
     // inside a read that is still open.
     void drainReaders(SqliteCursor *except = nullptr);
+    // Drains the readers and finalizes the idle statements: the handle is about to close.
+    void letGoOfStatements();
+
+    // The session context (SYS_CONTEXT); names compared without regard to case.
+    void setContext(const QString &nameSpace, const QString &name, const QVariant &value);
+    QVariant context(const QString &nameSpace, const QString &name) const;
+    void clearSession();  // context and CURRVAL, not the numbers already handed out
+
+    // The last number this handle took from a sequence (CURRVAL).
+    std::optional<qint64> currentValue(const QString &sequence) const;
+    // The number furthest along that this handle ever took: a rolled-back NEXTVAL must not
+    // hand the same number out again.
+    std::optional<qint64> highestValue(const QString &sequence) const;
+    void recordValue(const QString &sequence, qint64 value, bool ascending);
 
     qint64 statementsPrepared() const { return m_prepared; }
 
 private:
-    void finalizeAll();
-
     sqlite3 *m_db;
     std::unique_ptr<OracleCatalog> m_catalog;
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
-    std::unordered_multimap<std::string, sqlite3_stmt *> m_idle;
+    std::unordered_multimap<std::string, PreparedStatement> m_idle;
     std::vector<SqliteCursor *> m_readers;
+    int m_connections = 0;
     qint64 m_prepared = 0;
+    QHash<QString, QVariant> m_context;
+    QHash<QString, qint64> m_current;
+    QHash<QString, qint64> m_highest;
 };
 
 } // namespace nexor::db::sqlite

@@ -2,7 +2,7 @@
 
 #include "core/db/date_time.h"
 #include "core/db/sqlite/handle_state.h"
-#include "core/db/sqlite/sqlite_error.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/text.h"
 
 #include <QScopeGuard>
@@ -104,9 +104,12 @@ void SqliteCursor::describeColumns(sqlite3_stmt *stmt) {
     m_columns.clear();
     const int count = sqlite3_column_count(stmt);
     m_columns.reserve(std::size_t(count));
-    for (int c = 0; c < count; ++c)
-        m_columns.push_back(ColumnInfo{QString::fromUtf8(sqlite3_column_name(stmt, c)),
-                                       fieldTypeFromDeclaration(sqlite3_column_decltype(stmt, c))});
+    const std::vector<FieldType> &computed = m_translation->columnTypes;
+    for (int c = 0; c < count; ++c) {
+        FieldType type = fieldTypeFromDeclaration(sqlite3_column_decltype(stmt, c));
+        if (type == FieldType::Unknown && std::size_t(c) < computed.size()) type = computed[std::size_t(c)];
+        m_columns.push_back(ColumnInfo{QString::fromUtf8(sqlite3_column_name(stmt, c)), type});
+    }
 }
 
 void SqliteCursor::bind(sqlite3_stmt *stmt, const SqliteStatement &statement, const ParamLookup &lookup) {
@@ -126,16 +129,16 @@ void SqliteCursor::execute(const ParamLookup &lookup) {
         runBlock(lookup);
     } else {
         const SqliteStatement &statement = m_translation->statements.front();
-        sqlite3_stmt *stmt = m_state->acquire(statement.sql);
+        PreparedStatement stmt = m_state->acquire(statement.sql);
         try {
-            bind(stmt, statement, lookup);
+            bind(stmt.get(), statement, lookup);
         } catch (...) {
-            m_state->release(stmt);
+            m_state->release(std::move(stmt));
             throw;
         }
-        describeColumns(stmt);
-        if (!sqlite3_stmt_readonly(stmt) && sqlite3_get_autocommit(db)) m_state->drainReaders(this);
-        m_stmt = stmt;
+        describeColumns(stmt.get());
+        if (!sqlite3_stmt_readonly(stmt.get()) && sqlite3_get_autocommit(db)) m_state->drainReaders(this);
+        m_stmt = std::move(stmt);
         step();
         if (!m_stmt) m_changes = sqlite3_changes64(db);
     }
@@ -156,22 +159,14 @@ void SqliteCursor::runBlock(const ParamLookup &lookup) {
     run("SAVEPOINT nexor_block");
     try {
         for (const SqliteStatement &statement : m_translation->statements) {
-            sqlite3_stmt *stmt = m_state->acquire(statement.sql);
-            try {
-                bind(stmt, statement, lookup);
-                int rc;
-                while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                }
-                if (rc != SQLITE_DONE) {
-                    rc = sqlite3_reset(stmt);
-                    throwSqliteError(db, rc, stmt);
-                }
-                m_changes += sqlite3_changes64(db);
-            } catch (...) {
-                m_state->release(stmt);
-                throw;
+            PreparedStatement stmt = m_state->acquire(statement.sql);
+            const auto giveBack = qScopeGuard([&] { m_state->release(std::move(stmt)); });
+            bind(stmt.get(), statement, lookup);
+            int rc;
+            while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
             }
-            m_state->release(stmt);
+            if (rc != SQLITE_DONE) throwSqliteError(db, sqlite3_reset(stmt.get()), stmt.get());
+            m_changes += sqlite3_changes64(db);
         }
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK TO nexor_block; RELEASE nexor_block", nullptr, nullptr, nullptr);
@@ -181,39 +176,39 @@ void SqliteCursor::runBlock(const ParamLookup &lookup) {
 }
 
 void SqliteCursor::step() {
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = sqlite3_step(m_stmt.get());
     if (rc == SQLITE_ROW) {
         m_state->cursorReading(this);
         return;
     }
-    sqlite3_stmt *stmt = m_stmt;
-    m_stmt = nullptr;
+    PreparedStatement stmt = std::move(m_stmt);
     m_state->cursorDone(this);
     if (rc == SQLITE_DONE) {
-        m_state->release(stmt);
+        m_state->release(std::move(stmt));
         return;
     }
-    const int error = sqlite3_reset(stmt);  // the specific error of the failed step
-    const auto releaseAfterwards = qScopeGuard([&] { m_state->release(stmt); });
-    throwSqliteError(m_state->db(), error, stmt);
+    const int error = sqlite3_reset(stmt.get());  // the specific error of the failed step
+    const auto giveBack = qScopeGuard([&] { m_state->release(std::move(stmt)); });
+    throwSqliteError(m_state->db(), error, stmt.get());
 }
 
 // setValue reuses a slot that held a value of the same type, which is the rule when a
 // query's rows are read into recycled storage.
 void SqliteCursor::readRow(QVariant *row) const {
+    sqlite3_stmt *const stmt = m_stmt.get();
     const int count = int(m_columns.size());
     for (int c = 0; c < count; ++c) {
-        switch (sqlite3_column_type(m_stmt, c)) {
+        switch (sqlite3_column_type(stmt, c)) {
         case SQLITE_INTEGER:
-            if (m_columns[std::size_t(c)].type == FieldType::Float) row[c].setValue(sqlite3_column_double(m_stmt, c));
-            else row[c].setValue(qint64(sqlite3_column_int64(m_stmt, c)));
+            if (m_columns[std::size_t(c)].type == FieldType::Float) row[c].setValue(sqlite3_column_double(stmt, c));
+            else row[c].setValue(qint64(sqlite3_column_int64(stmt, c)));
             break;
         case SQLITE_FLOAT:
-            row[c].setValue(sqlite3_column_double(m_stmt, c));
+            row[c].setValue(sqlite3_column_double(stmt, c));
             break;
         case SQLITE_TEXT: {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-            const int bytes = sqlite3_column_bytes(m_stmt, c);
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            const int bytes = sqlite3_column_bytes(stmt, c);
             if (m_columns[std::size_t(c)].type == FieldType::DateTime) {
                 if (auto day = isoToDayCount(QLatin1StringView(text, bytes))) {
                     row[c].setValue(*day);
@@ -224,8 +219,8 @@ void SqliteCursor::readRow(QVariant *row) const {
             break;
         }
         case SQLITE_BLOB: {
-            const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, c));
-            row[c].setValue(QByteArray(data, sqlite3_column_bytes(m_stmt, c)));
+            const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, c));
+            row[c].setValue(QByteArray(data, sqlite3_column_bytes(stmt, c)));
             break;
         }
         default:
@@ -260,8 +255,7 @@ void SqliteCursor::close() {
     m_buffered.clear();
     if (!m_stmt) return;
     m_state->cursorDone(this);
-    m_state->release(m_stmt);
-    m_stmt = nullptr;
+    m_state->release(std::move(m_stmt));
 }
 
 } // namespace nexor::db::sqlite

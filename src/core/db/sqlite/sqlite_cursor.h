@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/db/driver.h"
-#include "core/db/sqlite/oracle_translator.h"
+#include "core/db/sqlite/translate/translator.h"
+#include "core/db/sqlite/prepared_statement.h"
 
 #include <deque>
 #include <memory>
@@ -34,15 +35,15 @@ public:
 
 private:
     void describeColumns(sqlite3_stmt *stmt);
-    void bind(sqlite3_stmt *stmt, const SqliteStatement &statement, const ParamLookup &lookup);
+    static void bind(sqlite3_stmt *stmt, const SqliteStatement &statement, const ParamLookup &lookup);
     void runBlock(const ParamLookup &lookup);
     void readRow(QVariant *values) const;
-    void step();  // advances m_stmt; releases it at the end
+    void step();  // advances m_stmt; gives it back at the end
 
     std::shared_ptr<HandleState> m_state;
     std::shared_ptr<const Translation> m_translation;
     std::vector<ColumnInfo> m_columns;
-    sqlite3_stmt *m_stmt = nullptr;  // while a row is waiting to be read
+    PreparedStatement m_stmt;  // while a row is waiting to be read
     std::deque<QVariantList> m_buffered;
     qint64 m_changes = 0;
 };

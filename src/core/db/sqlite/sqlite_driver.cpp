@@ -1,17 +1,26 @@
 #include "core/db/sqlite/sqlite_driver.h"
 
 #include "core/db/connection_params.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/handle_state.h"
-#include "core/db/sqlite/oracle_functions.h"
-#include "core/db/sqlite/oracle_temporary_tables.h"
 #include "core/db/sqlite/sqlite_cursor.h"
-#include "core/db/sqlite/sqlite_error.h"
+#include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/sqlite_rows.h"
 #include "core/text.h"
 
+#include <QByteArrayList>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <utility>
+
+struct sqlite3;
 
 namespace nexor::db::sqlite {
+
+// Gives the handle its own copy (a TEMP table) of every global temporary table recorded in
+// ORA$TEMPORARY_TABLE, so that its rows are private to the session as in Oracle. Copies it
+// has already are left as they are; a database without that table has none to give.
+void createTemporaryTables(sqlite3 *db);
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
@@ -46,9 +55,8 @@ sqlite3 *SqliteDriver::openHandle(const QString &path, bool create) {
 
 void SqliteDriver::closeHandle(sqlite3 *db) {
     if (!db) return;
-    HandleState::forget(db);
-    forgetSessionContext(db);
-    sqlite3_close_v2(db);
+    if (const auto state = HandleState::find(db)) state->letGoOfStatements();
+    sqlite3_close_v2(db);  // takes the handle's state with it
 }
 
 void SqliteDriver::prepareHandle(sqlite3 *db) {
@@ -75,6 +83,7 @@ void SqliteDriver::login(const ConnectionParams &params) {
     m_db = openHandle(path, false);
     m_borrowed = false;
     m_state = HandleState::of(m_db);
+    m_state->connectionAttached();
     const QString user = trimBlanks(params.valueOr(QStringLiteral("USER NAME"), QString()));
     if (!user.isEmpty()) setSessionContext(m_db, QStringLiteral("USERENV"), QStringLiteral("SESSION_USER"), user.toUpper());
 }
@@ -87,6 +96,7 @@ void SqliteDriver::attach(void *nativeHandle) {
     m_db = db;
     m_borrowed = true;
     m_state = HandleState::of(m_db);
+    m_state->connectionAttached();
 }
 
 void SqliteDriver::detach() {
@@ -96,7 +106,7 @@ void SqliteDriver::detach() {
     }
     m_db = nullptr;
     m_borrowed = false;
-    m_state.reset();
+    std::exchange(m_state, nullptr)->connectionDetached();
 }
 
 void SqliteDriver::close() {
@@ -107,7 +117,7 @@ void SqliteDriver::close() {
     }
     sqlite3 *db = m_db;
     m_db = nullptr;
-    m_state.reset();
+    std::exchange(m_state, nullptr)->connectionDetached();
     closeHandle(db);
 }
 
@@ -152,6 +162,14 @@ void SqliteDriver::rollback() {
 std::unique_ptr<Cursor> SqliteDriver::prepare(const QString &sql) {
     checkOpen();
     return std::make_unique<SqliteCursor>(m_state, m_state->translate(sql));
+}
+
+void createTemporaryTables(sqlite3 *db) {
+    if (!hasTable(db, "ORA$TEMPORARY_TABLE")) return;
+    QByteArrayList definitions;
+    forEachRow(db, "SELECT DDL FROM \"ORA$TEMPORARY_TABLE\"",
+               [&](sqlite3_stmt *row) { definitions << columnText(row, 0).toUtf8(); });
+    for (const QByteArray &ddl : definitions) forEachRow(db, ddl.constData(), [](sqlite3_stmt *) {});
 }
 
 } // namespace nexor::db::sqlite

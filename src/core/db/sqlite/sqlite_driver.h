@@ -23,7 +23,6 @@ public:
     void detach() override;
     void close() override;
     bool isOpen() const override { return m_db != nullptr; }
-    bool isBorrowed() const override { return m_borrowed; }
     void *nativeHandle() const override { return m_db; }
 
     bool inTransaction() const override;

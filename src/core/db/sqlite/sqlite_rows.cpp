@@ -1,17 +1,14 @@
 #include "core/db/sqlite/sqlite_rows.h"
 
-#include "core/db/sqlite/sqlite_error.h"
+#include "core/db/sqlite/prepared_statement.h"
+#include "core/db/sqlite/engine_errors.h"
 
-#include <memory>
 #include <sqlite3.h>
 
 namespace nexor::db::sqlite {
 
 void forEachRow(sqlite3 *db, const char *sql, const std::function<void(sqlite3_stmt *)> &row) {
-    sqlite3_stmt *raw = nullptr;
-    const int prepared = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    if (prepared != SQLITE_OK) throwSqliteError(db, prepared);
-    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+    const PreparedStatement statement(db, QString::fromUtf8(sql));
     int rc;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) row(statement.get());
     if (rc != SQLITE_DONE) throwSqliteError(db, sqlite3_reset(statement.get()), statement.get());

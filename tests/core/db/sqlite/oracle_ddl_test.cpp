@@ -48,13 +48,13 @@ TEST(OracleDdl, ConstraintsAndDefaultsHold) {
         const char *sql;
         const char *failure;
     } refused[] = {
-        {"insert into fin.banco (codigo) values (1)", "NOT NULL constraint failed: FIN.BANCO.NOME"},
-        {"insert into fin.banco (nome) values ('Sem código')", "NOT NULL constraint failed: FIN.BANCO.CODIGO"},
-        {"insert into fin.agencia (banco, numero) values (237, '1')", "NOT NULL constraint failed: FIN.AGENCIA.ID"},
-        {"insert into fin.banco (codigo, nome, ativo) values (2, 'X', 5)", "CHECK constraint failed"},
-        {"insert into fin.banco (codigo, nome) values (237, 'Outro')", "UNIQUE constraint failed: FIN.BANCO.CODIGO"},
-        {"insert into fin.agencia (id, banco) values (2, 999)", "FOREIGN KEY constraint failed"},
-        {"insert into fin.agencia (id, banco, numero) values (3, 237, '0000')", "UNIQUE constraint failed: FIN.AGENCIA.BANCO"},
+        {"insert into fin.banco (codigo) values (1)", "ORA-01400: cannot insert NULL into (FIN.BANCO.NOME)"},
+        {"insert into fin.banco (nome) values ('Sem código')", "ORA-01400: cannot insert NULL into (FIN.BANCO.CODIGO)"},
+        {"insert into fin.agencia (banco, numero) values (237, '1')", "ORA-01400: cannot insert NULL into (FIN.AGENCIA.ID)"},
+        {"insert into fin.banco (codigo, nome, ativo) values (2, 'X', 5)", "ORA-02290: check constraint (ATIVO IN (0, 1)) violated"},
+        {"insert into fin.banco (codigo, nome) values (237, 'Outro')", "ORA-00001: unique constraint (FIN.BANCO.CODIGO) violated"},
+        {"insert into fin.agencia (id, banco) values (2, 999)", "ORA-02291: integrity constraint violated - parent key not found"},
+        {"insert into fin.agencia (id, banco, numero) values (3, 237, '0000')", "ORA-00001: unique constraint (FIN.AGENCIA.BANCO, FIN.AGENCIA.NUMERO) violated"},
     };
     for (const auto &c : refused) {
         const QString error = db.errorOf(QString::fromUtf8(c.sql));

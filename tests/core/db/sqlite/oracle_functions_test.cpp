@@ -3,7 +3,7 @@
 
 #include "oracle_test_database.h"
 
-#include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "oracle_test_database.h"
 #include "oracle_test_schema.h"
 
-#include "core/db/sqlite/oracle_functions.h"
+#include "core/db/sqlite/functions/sql_functions.h"
 
 #include <gtest/gtest.h>
 

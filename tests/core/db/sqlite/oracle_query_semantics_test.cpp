@@ -59,6 +59,30 @@ TEST_F(OracleQuerySemantics, OuterJoinKeepsTheRowsWithoutMatch) {
     for (const auto &c : cases) EXPECT_EQ(rows(QString::fromUtf8(c.sql)), c.rows) << c.sql;
 }
 
+// Fields read by position rely on * keeping the FROM list's order, whichever side is optional.
+TEST_F(OracleQuerySemantics, SelectStarOverAnOuterJoinKeepsTheFromOrder) {
+    const struct {
+        const char *sql;
+        QStringList columns;
+        QVariantList firstRow;
+    } cases[] = {
+        {"select * from pedido p, cliente c where p.cliente_id(+) = c.id and c.id = 3",
+         {"ID", "CLIENTE_ID", "VALOR", "SITUACAO", "ID", "NOME", "TIPO"},
+         {QVariant(), QVariant(), QVariant(), QVariant(), 3, "carla", QVariant()}},
+        {"select * from cliente c, pedido p where p.cliente_id(+) = c.id and c.id = 3",
+         {"ID", "NOME", "TIPO", "ID", "CLIENTE_ID", "VALOR", "SITUACAO"},
+         {3, "carla", QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}},
+        {"select * from item i, pedido p where i.pedido_id(+) = p.id and p.id = 10",
+         {"PEDIDO_ID", "PRODUTO", "ID", "CLIENTE_ID", "VALOR", "SITUACAO"},
+         {10, "caneta", 10, 1, 100.5, "A"}},
+    };
+    for (const auto &c : cases) {
+        const QueryResult result = db.run(QString::fromUtf8(c.sql));
+        EXPECT_EQ(result.columns, c.columns) << c.sql;
+        EXPECT_EQ(result.rows.value(0), c.firstRow) << c.sql;
+    }
+}
+
 TEST_F(OracleQuerySemantics, DecodeMatchesNullAndGivesNullWithoutDefault) {
     const struct {
         const char *expression;

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "core/db/sqlite/oracle_catalog.h"
-#include "core/db/sqlite/oracle_functions.h"
-#include "core/db/sqlite/oracle_translator.h"
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/functions/sql_functions.h"
+#include "core/db/sqlite/translate/translator.h"
+#include "core/db/sqlite/sqlite_driver.h"
 
 #include <QList>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <ostream>
 
@@ -24,12 +27,12 @@ namespace nexor::db::sqlite::testing {
 
 struct QueryResult {
     QStringList columns;
-    QList<QVariantList> rows;
+    std::vector<FieldType> types;  // as the driver reports them
+    QList<QVariantList> rows;      // as the driver reads them, dates as ISO text
 };
 
-// An in-memory database set up as the driver sets its connections up: Oracle functions
-// registered, foreign keys on, LIKE case-sensitive, no double-quoted string literals.
-// Statements go through translateOracle and run with the raw SQLite API.
+// An in-memory database that a host has opened and the embedded driver works on, as the
+// module works on the host's handle. Statements run through the driver's cursors.
 class OracleTestDatabase {
 public:
     OracleTestDatabase();
@@ -37,13 +40,13 @@ public:
     OracleTestDatabase(const OracleTestDatabase &) = delete;
     OracleTestDatabase &operator=(const OracleTestDatabase &) = delete;
 
-    sqlite3 *handle() const { return m_db.get(); }
-    const OracleCatalog &catalog() const { return m_catalog; }
+    sqlite3 *handle() const { return m_db; }
+    SqliteDriver &driver() { return m_driver; }
+    // The catalog as it stands in the database, for looking at translations alone.
+    const OracleCatalog &catalog();
 
-    // Runs every statement of the translation in order, binding parameters by name (a
-    // missing one binds NULL); returns what the last statement gave. Throws DatabaseError
-    // with SQLite's message. A block runs in a savepoint and is undone when it fails.
-    // Reloads the catalog after statements that change it.
+    // Runs the statement, binding parameters by name (a missing one binds NULL); returns its
+    // rows. Throws DatabaseError with the engine's message.
     QueryResult run(const QString &oracleSql, const QVariantMap &parameters = {});
     void runAll(const QStringList &oracleStatements);
 
@@ -53,16 +56,13 @@ public:
     // The message the statement fails with, translated or run; empty when it succeeds.
     QString errorOf(const QString &oracleSql, const QVariantMap &parameters = {});
 
-    // Translates and prepares (without running) each statement; returns SQLite's complaint.
+    // Translates and prepares (without running) each statement; returns the complaint.
     QString prepareError(const QString &oracleSql);
 
-    void reloadCatalog();
-
 private:
-    QueryResult runStatement(const SqliteStatement &statement, const QVariantMap &parameters);
-
-    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> m_db;
-    OracleCatalog m_catalog;
+    sqlite3 *m_db = nullptr;
+    SqliteDriver m_driver;
+    std::optional<OracleCatalog> m_catalog;
 };
 
 // Sets the database clock for the life of the object.

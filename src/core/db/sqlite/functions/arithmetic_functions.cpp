@@ -1,0 +1,95 @@
+// Oracle's arithmetic over the stored forms: a date (ISO text) plus or minus a number of days
+// is a date, a date minus a date is a number of days, anything else must be numbers. NUMBER
+// division is exact and a zero divisor is an error, never a NULL.
+
+#include "core/db/sqlite/functions/sql_values.h"
+
+#include "core/db/database_error.h"
+#include "core/db/sqlite/functions/date_format.h"
+
+#include <cmath>
+#include <optional>
+
+namespace nexor::db::sqlite {
+
+namespace {
+
+constexpr double kMillisecondsPerDay = 86400000.0;
+
+std::optional<QDateTime> dateValue(sqlite3_value *value) {
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    return parseIsoDateTime(textOf(value));
+}
+
+// DATE keeps whole seconds.
+QDateTime plusDays(const QDateTime &date, double days) {
+    return date.addMSecs(qint64(std::llround(days * 86400.0)) * 1000);
+}
+
+void numbers(sqlite3_context *context, sqlite3_value *a, sqlite3_value *b, bool add) {
+    if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER) {
+        sqlite3_int64 result = 0;
+        const bool overflow = add ? __builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &result)
+                                  : __builtin_sub_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &result);
+        if (!overflow) return sqlite3_result_int64(context, result);
+    }
+    const double x = numberOf(a);
+    const double y = numberOf(b);
+    resultNumber(context, add ? x + y : x - y);
+}
+
+void add(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
+    const auto left = dateValue(argv[0]);
+    const auto right = dateValue(argv[1]);
+    if (left && right) throw DatabaseError(QStringLiteral("ORA-00975: date + date not allowed"));
+    if (left) return resultDate(context, plusDays(*left, numberOf(argv[1])));
+    if (right) return resultDate(context, plusDays(*right, numberOf(argv[0])));
+    numbers(context, argv[0], argv[1], true);
+}
+
+void subtract(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
+    const auto left = dateValue(argv[0]);
+    const auto right = dateValue(argv[1]);
+    if (left && right) return resultNumber(context, double(right->msecsTo(*left)) / kMillisecondsPerDay);
+    if (left) return resultDate(context, plusDays(*left, -numberOf(argv[1])));
+    if (right) throw DatabaseError(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
+    numbers(context, argv[0], argv[1], false);
+}
+
+void multiply(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        sqlite3_int64 result = 0;
+        if (!__builtin_mul_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &result))
+            return sqlite3_result_int64(context, result);
+    }
+    resultNumber(context, numberOf(argv[0]) * numberOf(argv[1]));
+}
+
+void divide(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
+    const double divisor = numberOf(argv[1]);
+    const double dividend = numberOf(argv[0]);
+    if (divisor == 0) throw DatabaseError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 a = sqlite3_value_int64(argv[0]);
+        const sqlite3_int64 b = sqlite3_value_int64(argv[1]);
+        if (b != -1 && a % b == 0) return sqlite3_result_int64(context, a / b);
+    }
+    resultNumber(context, dividend / divisor);
+}
+
+constexpr SqlFunction kArithmeticFunctions[] = {
+    {"ORA_ADD", 2, 2, true, guarded<add>},
+    {"ORA_SUB", 2, 2, true, guarded<subtract>},
+    {"ORA_MUL", 2, 2, true, guarded<multiply>},
+    {"ORA_DIV", 2, 2, true, guarded<divide>},
+};
+
+} // namespace
+
+std::span<const SqlFunction> arithmeticFunctions() { return kArithmeticFunctions; }
+
+} // namespace nexor::db::sqlite

@@ -1,0 +1,156 @@
+// Functions that read or change the state of the session: the clock, sequences, the
+// session context, application errors and roles.
+
+#include "core/db/sqlite/functions/sql_values.h"
+
+#include "core/db/database_error.h"
+#include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/handle_state.h"
+#include "core/db/sqlite/functions/clock.h"
+#include "core/db/sqlite/functions/role_password.h"
+
+#include <memory>
+
+namespace nexor::db::sqlite {
+
+namespace {
+
+// Prepares a statement on the handle that runs the function; empty when it cannot be
+// prepared (typically because a catalog table does not exist yet).
+PreparedStatement prepare(sqlite3_context *context, const char *sql) {
+    try {
+        return PreparedStatement(sqlite3_context_db_handle(context), QString::fromLatin1(sql));
+    } catch (const DatabaseError &) {
+        return {};
+    }
+}
+
+// A statement from the handle's cache of prepared statements, given back on every way out:
+// for the statements a function runs on each call. Null when it cannot be prepared.
+class CachedStatement {
+public:
+    CachedStatement(sqlite3_context *context, const char *sql)
+        : m_state(HandleState::of(sqlite3_context_db_handle(context))) {
+        try {
+            m_statement = m_state->acquire(QString::fromLatin1(sql));
+        } catch (const DatabaseError &) {
+            m_statement = {};
+        }
+    }
+    ~CachedStatement() { m_state->release(std::move(m_statement)); }
+    CachedStatement(const CachedStatement &) = delete;
+    CachedStatement &operator=(const CachedStatement &) = delete;
+
+    sqlite3_stmt *get() const { return m_statement.get(); }
+    explicit operator bool() const { return bool(m_statement); }
+
+private:
+    std::shared_ptr<HandleState> m_state;
+    PreparedStatement m_statement;
+};
+
+void bindText(sqlite3_stmt *statement, int index, const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+std::shared_ptr<HandleState> stateOf(sqlite3_context *context) { return HandleState::of(sqlite3_context_db_handle(context)); }
+
+void sysdate(sqlite3_context *context, int, sqlite3_value **) { resultDate(context, databaseNow()); }
+
+// Takes the next number and writes it at once, on this connection. A number that a
+// rolled-back transaction took is not handed out again.
+void nextval(sqlite3_context *context, int, sqlite3_value **argv) {
+    const QString name = textOf(argv[0]);
+    const auto state = stateOf(context);
+    const CachedStatement update(context,
+        "UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = CASE WHEN INCREMENT_BY >= 0"
+        " THEN MAX(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) ELSE MIN(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) END"
+        " + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_NUMBER, INCREMENT_BY");
+    if (!update) throwNoSuchSequence(name);
+    bindText(update.get(), 1, name);
+    if (const auto highest = state->highestValue(name)) sqlite3_bind_int64(update.get(), 2, *highest);
+    const int rc = sqlite3_step(update.get());
+    if (rc == SQLITE_DONE) throwNoSuchSequence(name);
+    if (rc != SQLITE_ROW) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_context_db_handle(context))));
+    const qint64 value = sqlite3_column_int64(update.get(), 0);
+    const bool ascending = sqlite3_column_int64(update.get(), 1) >= 0;
+    sqlite3_step(update.get());  // let RETURNING finish the update
+    state->recordValue(name, value, ascending);
+    sqlite3_result_int64(context, value);
+}
+
+void currval(sqlite3_context *context, int, sqlite3_value **argv) {
+    const QString name = textOf(argv[0]);
+    const auto value = stateOf(context)->currentValue(name);
+    if (!value) throw DatabaseError(QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(name));
+    sqlite3_result_int64(context, *value);
+}
+
+void sysContext(sqlite3_context *context, int, sqlite3_value **argv) {
+    const QVariant value = stateOf(context)->context(textOf(argv[0]), textOf(argv[1]));
+    if (value.isNull()) return sqlite3_result_null(context);
+    resultText(context, value.toString());
+}
+
+// USERENV belongs to the engine and the driver; SQL may only read it.
+void setContext(sqlite3_context *context, int, sqlite3_value **argv) {
+    const QString nameSpace = textOf(argv[0]);
+    if (nameSpace.compare(QStringLiteral("USERENV"), Qt::CaseInsensitive) == 0)
+        throw DatabaseError(QStringLiteral("ORA-01031: insufficient privileges to set USERENV"));
+    const QString value = textOf(argv[2]);
+    stateOf(context)->setContext(nameSpace, textOf(argv[1]), value.isEmpty() ? QVariant() : QVariant(value));
+    sqlite3_result_null(context);
+}
+
+void raiseApplicationError(sqlite3_context *, int, sqlite3_value **argv) {
+    const double code = numberOf(argv[0]);
+    if (code > -20000 || code < -20999)
+        throw DatabaseError(QStringLiteral("ORA-21000: error number argument to raise_application_error of %1 is out of range")
+                                .arg(textOf(argv[0])));
+    throw DatabaseError(QStringLiteral("ORA-%1: %2").arg(qint64(-code)).arg(textOf(argv[1])));
+}
+
+// ORA_SET_ROLE(role, digest): checks the digest of the password against ORA$ROLE and
+// enables the role; ORA_SET_ROLE(NULL, NULL) is SET ROLE NONE.
+void setRole(sqlite3_context *context, int, sqlite3_value **argv) {
+    const auto state = stateOf(context);
+    if (isNull(argv[0])) {
+        state->setContext(QStringLiteral("USERENV"), QStringLiteral("ROLES"), QVariant());
+        return sqlite3_result_null(context);
+    }
+    const QString role = textOf(argv[0]);
+    const PreparedStatement lookup = prepare(context, "SELECT PASSWORD_HASH FROM \"ORA$ROLE\" WHERE NAME = ?1");
+    if (lookup) bindText(lookup.get(), 1, role);
+    if (!lookup || sqlite3_step(lookup.get()) != SQLITE_ROW)
+        throw DatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
+    if (sqlite3_column_type(lookup.get(), 0) != SQLITE_NULL) {
+        const QString stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lookup.get(), 0)));
+        if (isNull(argv[1]) || !roleHashMatches(stored, textOf(argv[1])))
+            throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+    }
+    state->setContext(QStringLiteral("USERENV"), QStringLiteral("ROLES"), role);
+    sqlite3_result_null(context);
+}
+
+void roleHash(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(context);
+    resultText(context, saltedRoleHash(textOf(argv[0])));
+}
+
+constexpr SqlFunction kSessionFunctions[] = {
+    {"ORA_SYSDATE", 0, 0, false, guarded<sysdate>},
+    {"ORA_NEXTVAL", 1, 1, false, guarded<nextval>},
+    {"ORA_CURRVAL", 1, 1, false, guarded<currval>},
+    {"ORA_SYS_CONTEXT", 2, 2, false, guarded<sysContext>},
+    {"ORA_SET_CONTEXT", 3, 3, false, guarded<setContext>},
+    {"ORA_RAISE", 2, 2, false, guarded<raiseApplicationError>},
+    {"ORA_SET_ROLE", 2, 2, false, guarded<setRole>},
+    {"ORA_ROLE_HASH", 1, 1, false, guarded<roleHash>},
+};
+
+} // namespace
+
+std::span<const SqlFunction> sessionFunctions() { return kSessionFunctions; }
+
+} // namespace nexor::db::sqlite

@@ -1,0 +1,56 @@
+#include "core/db/sqlite/prepared_statement.h"
+
+#include "core/db/sqlite/engine_errors.h"
+
+#include <cstring>
+#include <sqlite3.h>
+#include <utility>
+
+namespace nexor::db::sqlite {
+
+namespace {
+
+// True when what follows a prepared statement is only blanks, comments or semicolons.
+bool onlyTrivia(const char *tail) {
+    const char *p = tail;
+    while (*p) {
+        if (*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n') ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char *end = std::strstr(p + 2, "*/");
+            if (!end) return true;
+            p = end + 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+PreparedStatement::PreparedStatement(sqlite3 *db, const QString &sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail);
+    if (rc != SQLITE_OK) throwSqliteError(db, rc);
+    if (!m_stmt) throwEmptyStatement();
+    if (tail && !onlyTrivia(tail)) {
+        sqlite3_finalize(std::exchange(m_stmt, nullptr));
+        throwTextAfterStatement();
+    }
+}
+
+PreparedStatement::~PreparedStatement() { sqlite3_finalize(m_stmt); }
+
+PreparedStatement &PreparedStatement::operator=(PreparedStatement &&other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+    }
+    return *this;
+}
+
+} // namespace nexor::db::sqlite

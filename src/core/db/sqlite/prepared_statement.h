@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace nexor::db::sqlite {
+
+// Owns one prepared statement: compiled from a text that holds exactly one statement (text
+// after it is an error), finalized when its owner lets go of it. Movable, never copied.
+class PreparedStatement {
+public:
+    PreparedStatement() = default;
+    PreparedStatement(sqlite3 *db, const QString &sql);  // throws DatabaseError
+    ~PreparedStatement();
+    PreparedStatement(PreparedStatement &&other) noexcept : m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
+    PreparedStatement &operator=(PreparedStatement &&other) noexcept;
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    sqlite3_stmt *get() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != nullptr; }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace nexor::db::sqlite

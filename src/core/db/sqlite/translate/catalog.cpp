@@ -1,0 +1,88 @@
+#include "core/db/sqlite/translate/catalog.h"
+
+#include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/translate/names.h"
+#include "core/db/sqlite/sqlite_cursor.h"
+#include "core/db/sqlite/sqlite_rows.h"
+
+#include <sqlite3.h>
+
+namespace nexor::db::sqlite {
+
+void OracleCatalog::addSchemaOf(const QString &upperQualifiedName) {
+    const qsizetype dot = upperQualifiedName.indexOf(u'.');
+    if (dot > 0) m_schemas.insert(upperQualifiedName.left(dot));
+}
+
+void OracleCatalog::addSequence(const QString &upperQualifiedName) {
+    m_sequences.insert(upperQualifiedName);
+    addSchemaOf(upperQualifiedName);
+}
+
+void OracleCatalog::addTemporaryTable(const QString &upperQualifiedName) {
+    m_temporaryTables.insert(upperQualifiedName);
+    addSchemaOf(upperQualifiedName);
+}
+
+void OracleCatalog::addRoutine(const OracleRoutine &routine) {
+    m_routines.insert(routine.name, routine);
+    addSchemaOf(routine.name);
+}
+
+const OracleCatalog::TableColumns *OracleCatalog::tableColumns(const QString &qualifiedName) const {
+    static const TableColumns dual{{QStringLiteral("DUMMY")}, {{QStringLiteral("DUMMY"), FieldType::Text}}};
+    const QString upper = qualifiedName.toUpper();
+    if (upper == u"DUAL" || upper == u"SYS.DUAL") return &dual;
+    if (auto it = m_columns.find(upper); it != m_columns.end()) return it->second.names.isEmpty() ? nullptr : &it->second;
+    if (!m_db) return nullptr;
+    TableColumns columns;
+    const QByteArray sql = QStringLiteral("SELECT name, type FROM pragma_table_info(%1)").arg(sqlStringLiteral(upper)).toUtf8();
+    try {
+        forEachRow(m_db, sql.constData(), [&](sqlite3_stmt *row) {
+            const QString name = columnText(row, 0).toUpper();
+            columns.names.insert(name);
+            columns.types.insert(name, fieldTypeFromDeclaration(columnText(row, 1).toUtf8().constData()));
+        });
+    } catch (const DatabaseError &) {
+        columns = {};  // a view whose tables are gone cannot tell its columns
+    }
+    const TableColumns &stored = m_columns.emplace(upper, std::move(columns)).first->second;
+    return stored.names.isEmpty() ? nullptr : &stored;
+}
+
+const QSet<QString> *OracleCatalog::columnsOf(const QString &qualifiedName) const {
+    const TableColumns *columns = tableColumns(qualifiedName);
+    return columns ? &columns->names : nullptr;
+}
+
+FieldType OracleCatalog::columnType(const QString &qualifiedName, const QString &upperColumn) const {
+    const TableColumns *columns = tableColumns(qualifiedName);
+    return columns ? columns->types.value(upperColumn, FieldType::Unknown) : FieldType::Unknown;
+}
+
+OracleCatalog OracleCatalog::load(sqlite3 *db) {
+    OracleCatalog catalog;
+    catalog.m_db = db;
+    forEachRow(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') AND instr(name, '.') > 1",
+               [&](sqlite3_stmt *row) {
+                   const QString name = columnText(row, 0);
+                   catalog.addSchema(name.left(name.indexOf(u'.')).toUpper());
+               });
+    if (hasTable(db, "ORA$SEQUENCE"))
+        forEachRow(db, "SELECT NAME FROM \"ORA$SEQUENCE\"", [&](sqlite3_stmt *row) { catalog.addSequence(columnText(row, 0)); });
+    if (hasTable(db, "ORA$TEMPORARY_TABLE"))
+        forEachRow(db, "SELECT NAME FROM \"ORA$TEMPORARY_TABLE\"",
+                   [&](sqlite3_stmt *row) { catalog.addTemporaryTable(columnText(row, 0)); });
+    if (hasTable(db, "ORA$ROUTINE"))
+        forEachRow(db, "SELECT NAME, KIND, PARAMETERS, BODY FROM \"ORA$ROUTINE\"", [&](sqlite3_stmt *row) {
+            OracleRoutine routine;
+            routine.name = columnText(row, 0);
+            routine.isFunction = columnText(row, 1) == u"FUNCTION";
+            routine.parameters = columnText(row, 2).split(u',', Qt::SkipEmptyParts);
+            routine.body = columnText(row, 3);
+            catalog.addRoutine(routine);
+        });
+    return catalog;
+}
+
+} // namespace nexor::db::sqlite

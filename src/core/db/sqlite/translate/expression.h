@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/db/sqlite/translate/scope.h"
+#include "core/db/sqlite/translate/syntax.h"
+
+#include <QString>
+
+namespace nexor::db::sqlite {
+
+// Where ROWNUM may stand: only a select list numbers its rows; everywhere else (but the
+// simple WHERE limits that the query translator takes out first) it is refused.
+enum class RownumUse { Refused, RowNumber };
+
+// An expression in SQLite's dialect and the type Oracle gives it (Unknown where nothing tells:
+// a parameter, a column of a subquery, a condition).
+struct TypedSql {
+    QString sql;
+    FieldType type = FieldType::Unknown;
+};
+
+// Translates one Oracle expression or condition: names, literals, parameters, built-in
+// functions, package functions (expanded inline), sequences, SYSDATE, USER, subqueries,
+// and concatenation with Oracle's treatment of NULL and ''.
+QString translateExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);
+TypedSql translateTypedExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);
+
+// Translates a comma-separated list of expressions.
+QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);
+
+// Words that belong to the grammar of expressions and conditions (AND, IS, CASE, END...),
+// so they can never be a column alias.
+bool isExpressionKeyword(const SqlNode &node);
+
+// Whether a value can end at node, so that a + or - after it is binary rather than a sign.
+bool endsExpression(const SqlNode &node);
+
+// True when the nodes hold ROWNUM outside any subquery.
+bool containsRownum(NodeSpan nodes);
+
+} // namespace nexor::db::sqlite

@@ -1,0 +1,788 @@
+#include "core/db/sqlite/translate/query.h"
+
+#include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/translate/expression.h"
+#include "core/db/sqlite/translate/names.h"
+#include "core/db/sqlite/translate/scope.h"
+#include "core/db/sqlite/translate/sql_writer.h"
+#include "core/db/sqlite/translate/syntax.h"
+#include "core/db/sqlite/translate/table_reference.h"
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace nexor::db::sqlite {
+
+// The clauses of one SELECT, each without its leading keyword(s).
+struct SelectClauses {
+    bool distinct = false;
+    NodeSpan selectList;
+    std::optional<NodeSpan> from, where, groupBy, having, orderBy;
+};
+
+// Splits one SELECT into its clauses; refuses the clauses SQLite has no equivalent for.
+SelectClauses splitSelect(NodeSpan core);
+
+// The members of a query joined by set operators, and the operators (in SQLite's words).
+struct QueryMembers {
+    std::vector<NodeSpan> members;
+    QStringList operators;
+};
+
+QueryMembers splitMembers(NodeSpan body);
+
+// One "name [(columns)] AS (query)" of a WITH clause.
+struct CommonTable {
+    const SqlNode *name;
+    const SqlNode *columns;  // the group of column names, or nullptr
+    const SqlNode *query;
+};
+
+// The common tables of a query that begins with WITH; mainQuery is set to the index where
+// the query that uses them begins.
+std::vector<CommonTable> splitWith(NodeSpan nodes, size_t &mainQuery);
+
+// How many columns the query gives, counted in the select list of its first member;
+// nullopt when that list holds a * whose columns only the tables know.
+std::optional<qsizetype> selectedColumnCount(NodeSpan query);
+
+// Translates the items of a select list. Every item keeps the column name Oracle would
+// give it: an alias comes back upper case unless it was quoted, and an expression without
+// alias is named by its own text in upper case, as Oracle does. When types is given, it
+// receives each item's type, or nothing when an item is a '*'. A bare '*' becomes allColumns.
+QString translateSelectList(NodeSpan items, OracleScope &scope, std::vector<FieldType> *types = nullptr,
+                            const QString &allColumns = QStringLiteral("*"));
+
+// True when the select list calls an aggregate function (COUNT, SUM, ...) outside OVER.
+bool selectListAggregates(NodeSpan items);
+
+// True when the FROM clause joins with JOIN ... ON / USING rather than with commas.
+bool usesJoinSyntax(NodeSpan from);
+
+// The tables of a comma-joined FROM list, in order.
+std::vector<TableReference> translateFromList(NodeSpan from, OracleScope &scope);
+
+// A FROM clause written with JOIN syntax, translated as a whole. Each table joins the level
+// as it is read, so the ON conditions after it see it.
+QString translateJoinedFrom(NodeSpan from, OracleScope &scope, QueryLevelInScope &level);
+
+// True when the nodes hold the marker (+) outside any subquery.
+bool hasOuterJoinMarker(NodeSpan nodes);
+
+// Joins the tables of a comma-joined FROM list. A table that WHERE conditions mark with (+)
+// is the optional side of an Oracle outer join: it becomes LEFT JOIN table ON <those
+// conditions>, placed right after the tables its conditions need, so the rows of the other
+// side stay when it has no match. conditions holds the AND-ed WHERE conditions on entry and
+// those left for the WHERE clause on return. joinedOrder receives the tables' indexes in the
+// order they are joined.
+QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope,
+                     std::vector<size_t> &joinedOrder);
+
+// The conditions AND-ed together at the top of a WHERE clause (the AND of BETWEEN and those
+// inside CASE do not split). A top-level OR keeps the whole clause as one condition.
+std::vector<NodeSpan> splitConjuncts(NodeSpan condition);
+
+// True when OR stands at the top of the condition (outside parentheses and CASE).
+bool hasTopLevelOr(NodeSpan condition);
+
+// For a condition that limits ROWNUM (ROWNUM <= n, ROWNUM < n, n >= ROWNUM, ROWNUM = 1) the
+// number of rows to keep, as a LIMIT expression; nothing for a condition without ROWNUM.
+// Any other use of ROWNUM is refused.
+std::optional<QString> rownumLimit(NodeSpan condition, OracleScope &scope);
+
+namespace {
+
+// A query in SQLite's dialect, and whether it gives one row at most whatever the data.
+struct QueryText {
+    QString sql;
+    bool atMostOneRow = false;
+};
+
+// A SELECT that aggregates without GROUP BY, that ROWNUM keeps to one row (or none), or
+// that reads DUAL alone.
+bool givesAtMostOneRow(const SelectClauses &clauses, const std::optional<QString> &limit, const std::vector<TableReference> &tables) {
+    if (!clauses.groupBy && (clauses.having || selectListAggregates(clauses.selectList))) return true;
+    if (limit && (*limit == QLatin1String("0") || *limit == QLatin1String("1"))) return true;
+    return tables.size() == 1 && tables.front().dual;
+}
+
+QueryText translateRows(NodeSpan nodes, OracleScope &scope);
+
+QueryText translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember) {
+    std::vector<FieldType> *const resultTypes = std::exchange(scope.resultTypes, nullptr);
+    const SelectClauses clauses = splitSelect(core);
+    if (clauses.selectList.empty()) throwSyntaxError(QStringLiteral("missing select list"));
+    if (!clauses.from) throw DatabaseError(QStringLiteral("ORA-00923: FROM keyword not found where expected"));
+
+    std::vector<NodeSpan> conditions = clauses.where ? splitConjuncts(*clauses.where) : std::vector<NodeSpan>{};
+    std::optional<QString> limit;
+    for (auto it = conditions.begin(); it != conditions.end();) {
+        if (auto rows = rownumLimit(*it, scope)) {
+            if (limit) throwUnsupported(QStringLiteral("More than one ROWNUM condition"));
+            limit = rows;
+            it = conditions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Oracle counts ROWNUM before grouping and sorting; a LIMIT would count after them.
+    if (limit && (clauses.orderBy || clauses.groupBy || clauses.having || clauses.distinct || selectListAggregates(clauses.selectList)))
+        throwUnsupported(QStringLiteral("ROWNUM in WHERE of a SELECT that also sorts, groups or aggregates (filter ROWNUM in an outer query)"));
+
+    // The FROM clause goes first: every other clause sees its tables.
+    QueryLevelInScope level(scope);
+    QString from;
+    std::vector<TableReference> tables;
+    QString allColumns = QStringLiteral("*");
+    if (usesJoinSyntax(*clauses.from)) {
+        from = translateJoinedFrom(*clauses.from, scope, level);
+    } else {
+        tables = translateFromList(*clauses.from, scope);
+        for (const TableReference &table : tables) level.add(tableInScope(table));
+        std::vector<size_t> joinedOrder;
+        from = joinFromList(tables, conditions, scope, joinedOrder);
+        // An outer join may join a table later than the FROM list names it; * keeps the
+        // FROM list's order, which fields read by position rely on.
+        if (!std::is_sorted(joinedOrder.begin(), joinedOrder.end())) {
+            QStringList qualified;
+            for (const TableReference &table : tables) qualified << sqliteName(table.reference) + QStringLiteral(".*");
+            allColumns = qualified.join(QStringLiteral(", "));
+        }
+    }
+
+    SqlWriter out;
+    out << QStringLiteral("SELECT");
+    if (clauses.distinct) out << QStringLiteral("DISTINCT");
+    out << translateSelectList(clauses.selectList, scope, resultTypes, allColumns) << QStringLiteral("FROM") << from;
+    if (!conditions.empty()) {
+        QStringList texts;
+        for (NodeSpan condition : conditions) texts << translateExpression(condition, scope);
+        out << QStringLiteral("WHERE") << texts.join(QStringLiteral(" AND "));
+    }
+    if (clauses.groupBy) out << QStringLiteral("GROUP BY") << translateExpressionList(*clauses.groupBy, scope);
+    if (clauses.having) out << QStringLiteral("HAVING") << translateExpression(*clauses.having, scope);
+    if (clauses.orderBy) out << QStringLiteral("ORDER BY") << translateOrderByItems(*clauses.orderBy, scope);
+    if (limit) out << QStringLiteral("LIMIT") << *limit;
+    const bool oneRow = givesAtMostOneRow(clauses, limit, tables);
+    // SQLite takes LIMIT only after the last member of a compound query.
+    if (compoundMember && limit) return {QStringLiteral("SELECT * FROM (") + out.text() + u')', oneRow};
+    return {out.text(), oneRow};
+}
+
+QueryText translateQueryMember(NodeSpan member, OracleScope &scope, bool compoundMember) {
+    if (member.empty()) throwSyntaxError(QStringLiteral("missing query"));
+    if (member.size() == 1 && member.front().isSubquery()) {
+        QueryText inner = translateRows(member.front().children, scope);
+        inner.sql = QStringLiteral("SELECT * FROM (") + inner.sql + u')';
+        return inner;
+    }
+    if (!member.front().isWord(u"SELECT")) throwSyntaxError(QStringLiteral("expected SELECT at '%1'").arg(oracleText(member.first(1))));
+    return translateSelect(member, scope, compoundMember);
+}
+
+QString translateWith(const std::vector<CommonTable> &tables, OracleScope &scope) {
+    QStringList definitions;
+    for (const CommonTable &table : tables) {
+        QString definition = sqliteName(table.name->token);
+        if (table.columns) {
+            QStringList columns;
+            for (NodeSpan column : splitAt(table.columns->children, u','))
+                columns << (column.size() == 1 && column.front().isName() ? sqliteName(column.front().token)
+                                                                          : translateExpression(column, scope));
+            definition += u'(' + columns.join(QStringLiteral(", ")) + u')';
+        }
+        definitions << definition + QStringLiteral(" AS (") + translateQuery(table.query->children, scope) + u')';
+    }
+    return QStringLiteral("WITH ") + definitions.join(QStringLiteral(", "));
+}
+
+QueryText translateRows(NodeSpan nodes, OracleScope &scope) {
+    if (nodes.empty()) throwSyntaxError(QStringLiteral("missing query"));
+    SqlWriter out;
+    size_t mainQuery = 0;
+    if (nodes.front().isWord(u"WITH")) {
+        std::vector<FieldType> *const resultTypes = std::exchange(scope.resultTypes, nullptr);
+        out << translateWith(splitWith(nodes, mainQuery), scope);
+        scope.resultTypes = resultTypes;
+    }
+    QueryMembers split = splitMembers(nodes.subspan(mainQuery));
+    if (split.members.size() == 1) {
+        const QueryText member = translateQueryMember(split.members.front(), scope, false);
+        out << member.sql;
+        return {out.text(), member.atMostOneRow};
+    }
+
+    // The ORDER BY after the last member sorts the whole compound.
+    NodeSpan last = split.members.back();
+    std::optional<NodeSpan> orderBy;
+    for (size_t i = 0; i + 1 < last.size(); ++i) {
+        if (isWordPair(last, qsizetype(i), u"ORDER", u"BY")) {
+            orderBy = last.subspan(i + 2);
+            split.members.back() = last.first(i);
+            break;
+        }
+    }
+    for (size_t m = 0; m < split.members.size(); ++m) {
+        if (m > 0) out << split.operators[qsizetype(m - 1)];
+        out << translateQueryMember(split.members[m], scope, true).sql;
+    }
+    if (orderBy) out << QStringLiteral("ORDER BY") << translateOrderByItems(*orderBy, scope);
+    return {out.text(), false};
+}
+
+// A scalar subquery read through ORA_SINGLE_ROW(), which fails on its second row; without
+// arguments it counts the rows of the query it stands in, never those of an outer one. The
+// columns come back bare, so they keep the affinity SQLite compares them by: a value that
+// passed through a function would compare as none. The common table names the columns.
+QString singleRowOf(const QString &rows, NodeSpan query) {
+    const std::optional<qsizetype> count = selectedColumnCount(query);
+    if (!count) throwUnsupported(QStringLiteral("A subquery that selects * where a single value is expected (name its column)"));
+    QStringList columns;
+    for (qsizetype c = 1; c <= *count; ++c) columns << QStringLiteral("C%1").arg(c);
+    const QString list = columns.join(QStringLiteral(", "));
+    return QStringLiteral("WITH \"ORA$ROWS\"(") + list + QStringLiteral(") AS (") + rows + QStringLiteral(") SELECT ") + list +
+           QStringLiteral(" FROM (SELECT ") + list +
+           QStringLiteral(", ORA_SINGLE_ROW() AS \"ORA$SINGLE\" FROM \"ORA$ROWS\") WHERE \"ORA$SINGLE\"");
+}
+
+} // namespace
+
+QString translateQuery(NodeSpan nodes, OracleScope &scope, QueryUse use) {
+    const QueryText query = translateRows(nodes, scope);
+    if (use == QueryUse::Rows || query.atMostOneRow) return query.sql;
+    return singleRowOf(query.sql, nodes);
+}
+
+namespace {
+
+enum class Clause { From, Where, GroupBy, Having, OrderBy, ForUpdate };
+
+struct ClauseStart {
+    Clause clause;
+    size_t keyword;  // index of its first keyword
+    size_t body;     // index of its first node after the keyword(s)
+};
+
+std::optional<ClauseStart> clauseAt(NodeSpan nodes, size_t i) {
+    const qsizetype k = qsizetype(i);
+    if (nodes[i].isWord(u"FROM")) return ClauseStart{Clause::From, i, i + 1};
+    if (nodes[i].isWord(u"WHERE")) return ClauseStart{Clause::Where, i, i + 1};
+    if (nodes[i].isWord(u"HAVING")) return ClauseStart{Clause::Having, i, i + 1};
+    if (isWordPair(nodes, k, u"GROUP", u"BY")) return ClauseStart{Clause::GroupBy, i, i + 2};
+    if (isWordPair(nodes, k, u"ORDER", u"BY")) return ClauseStart{Clause::OrderBy, i, i + 2};
+    if (isWordPair(nodes, k, u"FOR", u"UPDATE")) return ClauseStart{Clause::ForUpdate, i, nodes.size()};
+    if (isWordPair(nodes, k, u"CONNECT", u"BY") || isWordPair(nodes, k, u"START", u"WITH"))
+        throwUnsupported(QStringLiteral("A hierarchical query (CONNECT BY)"));
+    if (isWordPair(nodes, k, u"ORDER", u"SIBLINGS")) throwUnsupported(QStringLiteral("ORDER SIBLINGS BY"));
+    if (nodes[i].isWord(u"INTO")) throwUnsupported(QStringLiteral("SELECT ... INTO outside PL/SQL"));
+    for (QStringView word : {u"MODEL", u"PIVOT", u"UNPIVOT", u"OFFSET", u"FETCH"})
+        if (nodes[i].isWord(word)) throwUnsupported(word.toString());
+    return std::nullopt;
+}
+
+} // namespace
+
+SelectClauses splitSelect(NodeSpan core) {
+    SelectClauses clauses;
+    std::vector<ClauseStart> starts;
+    for (size_t i = 1; i < core.size(); ++i)
+        if (const auto start = clauseAt(core, i)) starts.push_back(*start);
+    const size_t listEnd = starts.empty() ? core.size() : starts.front().keyword;
+    size_t listStart = 1;
+    if (listStart < listEnd && (core[listStart].isWord(u"DISTINCT") || core[listStart].isWord(u"UNIQUE"))) {
+        clauses.distinct = true;
+        ++listStart;
+    } else if (listStart < listEnd && core[listStart].isWord(u"ALL")) {
+        ++listStart;
+    }
+    clauses.selectList = core.subspan(listStart, listEnd - listStart);
+    for (size_t s = 0; s < starts.size(); ++s) {
+        const size_t end = s + 1 < starts.size() ? starts[s + 1].keyword : core.size();
+        const size_t body = std::min(starts[s].body, end);
+        const NodeSpan span = core.subspan(body, end - body);
+        std::optional<NodeSpan> *slot = nullptr;
+        switch (starts[s].clause) {
+        case Clause::From: slot = &clauses.from; break;
+        case Clause::Where: slot = &clauses.where; break;
+        case Clause::GroupBy: slot = &clauses.groupBy; break;
+        case Clause::Having: slot = &clauses.having; break;
+        case Clause::OrderBy: slot = &clauses.orderBy; break;
+        case Clause::ForUpdate: continue;  // row locks mean nothing to one embedded connection
+        }
+        if (slot->has_value()) throwSyntaxError(QStringLiteral("a clause appears twice in one SELECT"));
+        if (span.empty()) throwSyntaxError(QStringLiteral("an empty clause"));
+        *slot = span;
+    }
+    return clauses;
+}
+
+QueryMembers splitMembers(NodeSpan body) {
+    QueryMembers split;
+    size_t memberStart = 0;
+    for (size_t i = 0; i < body.size(); ++i) {
+        QString op;
+        size_t width = 1;
+        if (body[i].isWord(u"UNION")) {
+            const bool all = i + 1 < body.size() && body[i + 1].isWord(u"ALL");
+            op = all ? QStringLiteral("UNION ALL") : QStringLiteral("UNION");
+            width = all ? 2 : 1;
+        } else if (body[i].isWord(u"INTERSECT")) {
+            op = QStringLiteral("INTERSECT");
+        } else if (body[i].isWord(u"MINUS") || body[i].isWord(u"EXCEPT")) {
+            op = QStringLiteral("EXCEPT");
+        } else {
+            continue;
+        }
+        split.members.push_back(body.subspan(memberStart, i - memberStart));
+        split.operators << op;
+        memberStart = i + width;
+        i += width - 1;
+    }
+    split.members.push_back(body.subspan(memberStart));
+    return split;
+}
+
+std::vector<CommonTable> splitWith(NodeSpan nodes, size_t &mainQuery) {
+    std::vector<CommonTable> tables;
+    size_t i = 1;
+    while (true) {
+        if (i >= nodes.size() || !nodes[i].isName()) throwSyntaxError(QStringLiteral("expected a name after WITH"));
+        CommonTable table{&nodes[i], nullptr, nullptr};
+        ++i;
+        if (i < nodes.size() && nodes[i].group) table.columns = &nodes[i++];
+        if (i + 1 >= nodes.size() || !nodes[i].isWord(u"AS") || !nodes[i + 1].isSubquery())
+            throwSyntaxError(QStringLiteral("expected AS (query) in WITH"));
+        table.query = &nodes[i + 1];
+        tables.push_back(table);
+        i += 2;
+        if (i < nodes.size() && nodes[i].isPunct(u',')) ++i;
+        else break;
+    }
+    mainQuery = i;
+    return tables;
+}
+
+std::optional<qsizetype> selectedColumnCount(NodeSpan query) {
+    size_t mainQuery = 0;
+    if (!query.empty() && query.front().isWord(u"WITH")) splitWith(query, mainQuery);
+    const NodeSpan first = splitMembers(query.subspan(mainQuery)).members.front();
+    if (first.size() == 1 && first.front().isSubquery()) return selectedColumnCount(first.front().children);
+    const std::vector<NodeSpan> items = splitAt(splitSelect(first).selectList, u',');
+    for (NodeSpan item : items)
+        if (!item.empty() && item.back().isOperator(u"*")) return std::nullopt;
+    return qsizetype(items.size());
+}
+
+namespace {
+
+// Names that are not columns although they look like one.
+bool isPseudoColumn(const SqlNode &node) { return node.is(PseudoColumn); }
+
+// A column reference (name, alias.name, schema.table.name): SQLite names it as Oracle does.
+bool isColumnReference(NodeSpan item, const OracleCatalog &catalog) {
+    if (item.empty() || item.size() % 2 == 0 || item.size() > 5) return false;
+    QStringList parts;
+    for (size_t i = 0; i < item.size(); ++i) {
+        if (i % 2 == 1 ? !item[i].isPunct(u'.') : !item[i].isName()) return false;
+        if (i % 2 == 0) parts << oracleName(item[i].token);
+    }
+    if (parts.size() == 1) return !isPseudoColumn(item[0]) && !isExpressionKeyword(item[0]);
+    if (parts.last() == u"NEXTVAL" || parts.last() == u"CURRVAL") return false;
+    return catalog.routine(parts.join(u'.')) == nullptr;
+}
+
+// Oracle's heading for an expression: its text in upper case without blanks.
+QString oracleHeading(NodeSpan nodes) {
+    QString heading;
+    for (const SqlNode &node : nodes) {
+        if (node.group) heading += u'(' + oracleHeading(node.children) + u')';
+        else if (node.token.kind == SqlToken::QuotedIdentifier) heading += node.token.text;
+        else heading += node.token.text.toUpper();
+    }
+    return heading;
+}
+
+// Splits "expression [AS] alias"; the alias is empty when there is none.
+NodeSpan splitAlias(NodeSpan item, const SqlNode *&alias) {
+    alias = nullptr;
+    const size_t n = item.size();
+    if (n < 2) return item;
+    const SqlNode &last = item[n - 1];
+    if (!last.isName() || isExpressionKeyword(last)) return item;
+    if (item[n - 2].isWord(u"AS")) {
+        alias = &last;
+        return item.first(n - 2);
+    }
+    if (!endsExpression(item[n - 2])) return item;
+    alias = &last;
+    return item.first(n - 1);
+}
+
+// One item, its type left in type (Unknown for a '*').
+QString selectItem(NodeSpan item, OracleScope &scope, FieldType &type) {
+    if (item.empty()) throwSyntaxError(QStringLiteral("missing select list item"));
+    type = FieldType::Unknown;
+    if (item.back().isOperator(u"*")) return translateExpression(item, scope);
+    const SqlNode *alias = nullptr;
+    const NodeSpan expression = splitAlias(item, alias);
+    if (expression.empty()) throwSyntaxError(QStringLiteral("missing expression before alias"));
+    const TypedSql typed = translateTypedExpression(expression, scope, RownumUse::RowNumber);
+    type = typed.type;
+    if (alias) return typed.sql + QStringLiteral(" AS ") + sqliteName(alias->token);
+    if (isColumnReference(expression, scope.catalog)) return typed.sql;
+    return typed.sql + QStringLiteral(" AS ") + sqliteName(oracleHeading(expression));
+}
+
+bool aggregates(NodeSpan nodes) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const SqlNode &node = nodes[i];
+        if (node.group) {
+            if (!node.isSubquery() && aggregates(node.children)) return true;
+            continue;
+        }
+        const bool call = i + 1 < nodes.size() && nodes[i + 1].group;
+        const bool windowed = i + 2 < nodes.size() && nodes[i + 2].isWord(u"OVER");
+        if (call && !windowed && node.is(Aggregate)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString translateSelectList(NodeSpan items, OracleScope &scope, std::vector<FieldType> *types, const QString &allColumns) {
+    QStringList texts;
+    bool star = false;
+    for (NodeSpan item : splitAt(items, u',')) {
+        FieldType type = FieldType::Unknown;
+        texts << (item.size() == 1 && item.front().isOperator(u"*") ? allColumns : selectItem(item, scope, type));
+        star = star || item.back().isOperator(u"*");
+        if (types) types->push_back(type);
+    }
+    if (types && star) types->clear();
+    return texts.join(QStringLiteral(", "));
+}
+
+bool selectListAggregates(NodeSpan items) { return aggregates(items); }
+
+namespace {
+
+bool startsJoin(const SqlNode &node) {
+    for (QStringView word : {u"JOIN", u"INNER", u"LEFT", u"RIGHT", u"FULL", u"CROSS", u"NATURAL"})
+        if (node.isWord(word)) return true;
+    return false;
+}
+
+// The join operator words at nodes[i...] up to and including JOIN.
+size_t joinOperator(NodeSpan nodes, size_t i, SqlWriter &out) {
+    while (i < nodes.size() && !nodes[i].isWord(u"JOIN")) {
+        if (!startsJoin(nodes[i]) && !nodes[i].isWord(u"OUTER"))
+            throwSyntaxError(QStringLiteral("unexpected '%1' in a join").arg(oracleText(nodes.subspan(i, 1))));
+        out << nodes[i].token.text.toUpper();
+        ++i;
+    }
+    if (i >= nodes.size()) throwSyntaxError(QStringLiteral("missing JOIN"));
+    out << QStringLiteral("JOIN");
+    return i + 1;
+}
+
+QString usingColumns(const SqlNode &group) {
+    QStringList names;
+    for (NodeSpan column : splitAt(group.children, u',')) {
+        if (column.size() != 1 || !column.front().isName()) throwSyntaxError(QStringLiteral("USING takes column names"));
+        names << sqliteName(column.front().token);
+    }
+    return QStringLiteral("USING (") + names.join(QStringLiteral(", ")) + u')';
+}
+
+} // namespace
+
+bool usesJoinSyntax(NodeSpan from) {
+    for (const SqlNode &node : from)
+        if (node.isWord(u"JOIN")) return true;
+    return false;
+}
+
+std::vector<TableReference> translateFromList(NodeSpan from, OracleScope &scope) {
+    std::vector<TableReference> items;
+    for (NodeSpan item : splitAt(from, u',')) {
+        TableReference ref = translateTableReference(item, 0, scope, TablePlace::FromList);
+        if (ref.end != item.size())
+            throwSyntaxError(QStringLiteral("unexpected '%1' in the FROM list").arg(oracleText(item.subspan(ref.end))));
+        items.push_back(std::move(ref));
+    }
+    return items;
+}
+
+QString translateJoinedFrom(NodeSpan from, OracleScope &scope, QueryLevelInScope &level) {
+    SqlWriter out;
+    size_t i = 0;
+    while (i < from.size()) {
+        if (i > 0) {
+            if (from[i].isPunct(u',')) {
+                out << QStringLiteral(",");
+                ++i;
+            } else {
+                i = joinOperator(from, i, out);
+            }
+        }
+        const TableReference ref = translateTableReference(from, i, scope, TablePlace::FromList);
+        level.add(tableInScope(ref));
+        out << ref.sql;
+        i = ref.end;
+        if (i < from.size() && from[i].isWord(u"ON")) {
+            size_t end = i + 1;
+            while (end < from.size() && !startsJoin(from[end]) && !from[end].isPunct(u',')) ++end;
+            out << QStringLiteral("ON") << translateExpression(from.subspan(i + 1, end - i - 1), scope);
+            i = end;
+        } else if (i + 1 < from.size() && from[i].isWord(u"USING") && from[i + 1].group) {
+            out << usingColumns(from[i + 1]);
+            i += 2;
+        }
+    }
+    return out.text();
+}
+
+namespace {
+
+struct TableUse {
+    size_t table;
+    bool optional;  // written with (+)
+};
+
+struct OuterJoin {
+    std::vector<NodeSpan> conditions;
+    std::set<size_t> needs;  // the tables its conditions refer to besides itself
+};
+
+std::optional<size_t> tableNamed(const std::vector<TableReference> &tables, const QString &reference) {
+    for (size_t t = 0; t < tables.size(); ++t)
+        if (!tables[t].reference.isEmpty() && tables[t].reference == reference) return t;
+    return std::nullopt;
+}
+
+// The tables that the qualified column names of a condition refer to.
+void collectTableUses(NodeSpan nodes, const std::vector<TableReference> &tables, const OracleCatalog &catalog,
+                      std::vector<TableUse> &uses) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const SqlNode &node = nodes[i];
+        if (node.group) {
+            if (!node.isSubquery()) collectTableUses(node.children, tables, catalog, uses);
+            continue;
+        }
+        if (!node.isName()) continue;
+        QStringList parts{oracleName(node.token)};
+        size_t next = i + 1;
+        while (next + 1 < nodes.size() && nodes[next].isPunct(u'.') && nodes[next + 1].isName()) {
+            parts << oracleName(nodes[next + 1].token);
+            next += 2;
+        }
+        const bool marked = next < nodes.size() && nodes[next].isOuterJoinMarker();
+        if (parts.size() == 1 && marked)
+            throwUnsupported(QStringLiteral("The outer-join marker on the unqualified column %1 (qualify it with its table)").arg(parts.front()));
+        if (parts.size() >= 2) {
+            const QString qualifier = parts.size() == 3 && catalog.isSchema(parts[0]) ? parts[1] : parts[0];
+            if (const auto table = tableNamed(tables, qualifier)) uses.push_back({*table, marked});
+            else if (marked) throwInvalidIdentifier(parts.join(u'.'));
+        }
+        i = next - 1;
+    }
+}
+
+SqlNodes withoutMarkers(NodeSpan nodes) {
+    SqlNodes out;
+    for (const SqlNode &node : nodes) {
+        if (node.isOuterJoinMarker()) continue;
+        if (node.group && !node.isSubquery()) out.push_back(SqlNode{node.token, withoutMarkers(node.children), true});
+        else out.push_back(node);
+    }
+    return out;
+}
+
+} // namespace
+
+bool hasOuterJoinMarker(NodeSpan nodes) {
+    for (const SqlNode &node : nodes)
+        if (node.isOuterJoinMarker() || (node.group && !node.isSubquery() && hasOuterJoinMarker(node.children))) return true;
+    return false;
+}
+
+QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope,
+                     std::vector<size_t> &joinedOrder) {
+    joinedOrder.clear();
+    std::map<size_t, OuterJoin> joins;
+    std::vector<NodeSpan> remaining;
+    for (NodeSpan condition : conditions) {
+        if (!hasOuterJoinMarker(condition)) {
+            remaining.push_back(condition);
+            continue;
+        }
+        if (hasTopLevelOr(condition))
+            throw DatabaseError(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of OR or IN"));
+        std::vector<TableUse> uses;
+        collectTableUses(condition, tables, scope.catalog, uses);
+        std::set<size_t> optional;
+        for (const TableUse &use : uses)
+            if (use.optional) optional.insert(use.table);
+        if (optional.size() != 1)
+            throw DatabaseError(QStringLiteral("ORA-01468: a predicate may reference only one outer-joined table: %1").arg(oracleText(condition)));
+        OuterJoin &join = joins[*optional.begin()];
+        join.conditions.push_back(condition);
+        for (const TableUse &use : uses)
+            if (use.table != *optional.begin()) join.needs.insert(use.table);
+    }
+    conditions = remaining;
+    std::set<size_t> optional;
+    for (const auto &join : joins) optional.insert(join.first);
+
+    SqlWriter out;
+    std::set<size_t> placed;
+    auto placeReadyJoins = [&] {
+        for (bool progress = true; progress;) {
+            progress = false;
+            for (auto it = joins.begin(); it != joins.end(); ++it) {
+                if (!std::includes(placed.begin(), placed.end(), it->second.needs.begin(), it->second.needs.end())) continue;
+                QStringList on;
+                for (NodeSpan condition : it->second.conditions) {
+                    const SqlNodes plain = withoutMarkers(condition);
+                    on << translateExpression(plain, scope);
+                }
+                out << QStringLiteral("LEFT JOIN") << tables[it->first].sql << QStringLiteral("ON") << on.join(QStringLiteral(" AND "));
+                placed.insert(it->first);
+                joinedOrder.push_back(it->first);
+                joins.erase(it);
+                progress = true;
+                break;
+            }
+        }
+    };
+    for (size_t t = 0; t < tables.size(); ++t) {
+        if (optional.count(t)) continue;
+        if (!placed.empty()) out << QStringLiteral(",");
+        out << tables[t].sql;
+        placed.insert(t);
+        joinedOrder.push_back(t);
+        placeReadyJoins();
+    }
+    if (!joins.empty())
+        throw DatabaseError(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
+    return out.text();
+}
+
+namespace {
+
+[[noreturn]] void refuseRownum(NodeSpan condition) {
+    throwUnsupported(QStringLiteral("ROWNUM in the condition '%1' (use ROWNUM <= n, ROWNUM < n or ROWNUM = 1 AND-ed into WHERE)")
+                         .arg(oracleText(condition)));
+}
+
+// Walks the top level, telling for each node whether it stands outside any CASE.
+template <typename Visit>
+void forTopLevel(NodeSpan nodes, Visit visit) {
+    int caseDepth = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].isWord(u"CASE")) ++caseDepth;
+        else if (nodes[i].isWord(u"END") && caseDepth > 0) --caseDepth;
+        else if (caseDepth == 0) visit(i);
+    }
+}
+
+QString mirrored(const QString &op) {
+    if (op == u">=") return QStringLiteral("<=");
+    if (op == u">") return QStringLiteral("<");
+    if (op == u"<=") return QStringLiteral(">=");
+    if (op == u"<") return QStringLiteral(">");
+    return op;
+}
+
+} // namespace
+
+bool hasTopLevelOr(NodeSpan condition) {
+    bool hasOr = false;
+    forTopLevel(condition, [&](size_t i) { hasOr = hasOr || condition[i].isWord(u"OR"); });
+    return hasOr;
+}
+
+std::vector<NodeSpan> splitConjuncts(NodeSpan condition) {
+    if (hasTopLevelOr(condition)) return {condition};
+    std::vector<NodeSpan> parts;
+    size_t start = 0;
+    int pendingBetween = 0;
+    forTopLevel(condition, [&](size_t i) {
+        if (condition[i].isWord(u"BETWEEN")) {
+            ++pendingBetween;
+        } else if (condition[i].isWord(u"AND")) {
+            if (pendingBetween > 0) {
+                --pendingBetween;
+            } else {
+                parts.push_back(condition.subspan(start, i - start));
+                start = i + 1;
+            }
+        }
+    });
+    parts.push_back(condition.subspan(start));
+    for (NodeSpan part : parts)
+        if (part.empty()) throwSyntaxError(QStringLiteral("missing condition around AND"));
+    return parts;
+}
+
+std::optional<QString> rownumLimit(NodeSpan condition, OracleScope &scope) {
+    if (!containsRownum(condition)) return std::nullopt;
+    const size_t n = condition.size();
+    QString op;
+    NodeSpan bound;
+    if (n >= 3 && condition[0].isWord(u"ROWNUM") && !condition[1].group && condition[1].token.kind == SqlToken::Operator) {
+        op = condition[1].token.text;
+        bound = condition.subspan(2);
+    } else if (n >= 3 && condition[n - 1].isWord(u"ROWNUM") && !condition[n - 2].group &&
+               condition[n - 2].token.kind == SqlToken::Operator) {
+        op = mirrored(condition[n - 2].token.text);
+        bound = condition.first(n - 2);
+    } else {
+        refuseRownum(condition);
+    }
+    if (containsRownum(bound)) refuseRownum(condition);
+    // SQLite takes a negative LIMIT for no limit at all, where Oracle keeps no row.
+    bool integer = false;
+    const qlonglong value = bound.size() == 1 && !bound[0].group && bound[0].token.kind == SqlToken::Number
+                                ? bound[0].token.text.toLongLong(&integer)
+                                : 0;
+    if (op == u"<=") return integer ? QString::number(qMax(0LL, value)) : QStringLiteral("MAX(%1, 0)").arg(translateExpression(bound, scope));
+    if (op == u"<") return integer ? QString::number(qMax(0LL, value - 1)) : QStringLiteral("MAX((%1) - 1, 0)").arg(translateExpression(bound, scope));
+    if (op == u"=" && integer && value == 1) return QStringLiteral("1");
+    refuseRownum(condition);
+}
+
+namespace {
+
+QString orderItem(NodeSpan item, OracleScope &scope) {
+    QString nulls;
+    if (item.size() >= 2 && item[item.size() - 2].isWord(u"NULLS") &&
+        (item.back().isWord(u"FIRST") || item.back().isWord(u"LAST"))) {
+        nulls = QStringLiteral("NULLS ") + item.back().token.text.toUpper();
+        item = item.first(item.size() - 2);
+    }
+    bool descending = false;
+    if (!item.empty() && (item.back().isWord(u"ASC") || item.back().isWord(u"DESC"))) {
+        descending = item.back().isWord(u"DESC");
+        item = item.first(item.size() - 1);
+    }
+    if (item.empty()) throwSyntaxError(QStringLiteral("missing expression in ORDER BY"));
+    if (nulls.isEmpty()) nulls = descending ? QStringLiteral("NULLS FIRST") : QStringLiteral("NULLS LAST");
+    return translateExpression(item, scope) + (descending ? QStringLiteral(" DESC ") : QStringLiteral(" ASC ")) + nulls;
+}
+
+} // namespace
+
+QString translateOrderByItems(NodeSpan items, OracleScope &scope) {
+    QStringList texts;
+    for (NodeSpan item : splitAt(items, u',')) texts << orderItem(item, scope);
+    return texts.join(QStringLiteral(", "));
+}
+
+} // namespace nexor::db::sqlite

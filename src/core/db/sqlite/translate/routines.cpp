@@ -1,0 +1,586 @@
+#include "core/db/sqlite/translate/routines.h"
+
+#include "core/db/sqlite/translate/block.h"
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/catalog_tables.h"
+#include "core/db/sqlite/translate/ddl.h"
+#include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/translate/expression.h"
+#include "core/db/sqlite/translate/names.h"
+#include "core/db/sqlite/translate/scope.h"
+#include "core/db/sqlite/translate/syntax.h"
+#include "core/db/sqlite/translate/table_reference.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace nexor::db::sqlite {
+
+// Oracle reads a call's arguments where the call stands; an inline expansion puts them
+// inside the body's own queries, where a bare column name would find the body's tables
+// first. Returns the arguments (in parameter order) with each bare column name that those
+// tables have, or may have, qualified by the caller's table that holds it. Throws when the
+// caller's tables cannot tell which table that is, rather than let the body's table answer.
+std::vector<SqlNodes> qualifyCallerColumns(const OracleRoutine &routine, const std::vector<NodeSpan> &arguments, NodeSpan body,
+                                           const OracleCatalog &catalog, const QueryLevel *callerTables);
+
+// A table that a FROM clause names, read from the Oracle nodes without translating them.
+struct FromItem {
+    size_t start = 0;      // its first node
+    size_t end = 0;        // just after its name or subquery: where its alias stands, if any
+    QString table;         // the stored name (SCHEMA.TABLE); empty for a subquery
+    QString bareName;      // the name without its schema, which qualifies its columns when it has no alias
+    bool aliased = false;
+};
+
+// The tables in the FROM clauses (and JOINs) of the query written at this level of the
+// nodes; queries inside groups are not looked into.
+std::vector<FromItem> fromItems(NodeSpan nodes);
+
+namespace {
+
+[[noreturn]] void wrongArguments(const OracleRoutine &routine) {
+    throw DatabaseError(QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(routine.name));
+}
+
+std::vector<NodeSpan> argumentsInParameterOrder(const OracleRoutine &routine, NodeSpan callArguments) {
+    std::vector<NodeSpan> bound(size_t(routine.parameters.size()));
+    std::vector<bool> given(bound.size(), false);
+    if (!callArguments.empty()) {
+        size_t position = 0;
+        for (NodeSpan argument : splitAt(callArguments, u',')) {
+            size_t index = position++;
+            if (argument.size() > 2 && argument[0].isName() && argument[1].isOperator(u"=>")) {
+                index = size_t(routine.parameters.indexOf(argument[0].token.text.toUpper()));
+                argument = argument.subspan(2);
+            }
+            if (index >= bound.size() || given[index] || argument.empty()) wrongArguments(routine);
+            bound[index] = argument;
+            given[index] = true;
+        }
+    }
+    for (bool g : given)
+        if (!g) wrongArguments(routine);
+    return bound;
+}
+
+// Names that qualify columns in the arguments: v in v.x, t in schema.t.x.
+void collectQualifiers(NodeSpan nodes, const OracleCatalog &catalog, QSet<QString> &qualifiers) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].group) {
+            collectQualifiers(nodes[i].children, catalog, qualifiers);
+            continue;
+        }
+        const bool firstOfChain = i == 0 || !nodes[i - 1].isPunct(u'.');
+        if (nodes[i].isName() && firstOfChain && i + 1 < nodes.size() && nodes[i + 1].isPunct(u'.')) {
+            const QString name = oracleName(nodes[i].token);
+            if (!catalog.isSchema(name)) qualifiers.insert(name);
+            else if (i + 2 < nodes.size() && nodes[i + 2].isName()) qualifiers.insert(oracleName(nodes[i + 2].token));
+        }
+    }
+}
+
+// Words after which a name is never an alias.
+bool precedesNonAlias(const SqlNode &node) { return node.is(ExpressionWord) || node.is(NonAliasLead); }
+
+bool isAliasOrQualifier(NodeSpan nodes, size_t i) {
+    if (i + 1 < nodes.size() && nodes[i + 1].isPunct(u'.')) return i == 0 || !nodes[i - 1].isPunct(u'.');
+    if (i == 0) return false;
+    const SqlNode &previous = nodes[i - 1];
+    return previous.isWord(u"AS") || previous.isSubquery() || (previous.isName() && !precedesNonAlias(previous));
+}
+
+// schema.t.x at nodes[i], t among names: a column of the body's table t, written through
+// the name that the table's alias replaces.
+bool isSchemaQualifiedColumn(NodeSpan nodes, size_t i, const QSet<QString> &names, const OracleCatalog &catalog) {
+    if (i + 4 >= nodes.size() || (i > 0 && nodes[i - 1].isPunct(u'.'))) return false;
+    if (!nodes[i].isName() || !nodes[i + 1].isPunct(u'.') || !nodes[i + 2].isName() || !nodes[i + 3].isPunct(u'.') ||
+        !nodes[i + 4].isName())
+        return false;
+    const bool callOrLonger = i + 5 < nodes.size() && (nodes[i + 5].group || nodes[i + 5].isPunct(u'.'));
+    const QString last = oracleName(nodes[i + 4].token);
+    return !callOrLonger && last != u"NEXTVAL" && last != u"CURRVAL" && catalog.isSchema(oracleName(nodes[i].token)) &&
+           names.contains(oracleName(nodes[i + 2].token));
+}
+
+// Renames the aliases and qualifiers of the body that are among names. A table of the body
+// that answers to one of them by its bare name (FROM nexor.t, where an argument reads t.x)
+// is given the renamed alias.
+SqlNodes renameAliases(NodeSpan body, const QSet<QString> &names, const QString &suffix, const OracleCatalog &catalog,
+                       bool queryLevel = true) {
+    QHash<size_t, QString> aliasesToWrite;  // by the index they go before
+    if (queryLevel) {
+        for (const FromItem &item : fromItems(body))
+            if (!item.aliased && names.contains(item.bareName)) aliasesToWrite.insert(item.end, item.bareName + suffix);
+    }
+    SqlNodes out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (aliasesToWrite.contains(i)) out.push_back(makeNameToken(aliasesToWrite.value(i)));
+        const SqlNode &node = body[i];
+        if (node.group) {
+            out.push_back(SqlNode{node.token, renameAliases(node.children, names, suffix, catalog, node.isSubquery()), true});
+        } else if (isSchemaQualifiedColumn(body, i, names, catalog)) {
+            out.push_back(makeNameToken(oracleName(body[i + 2].token) + suffix));
+            i += 2;
+        } else if (node.isName() && names.contains(oracleName(node.token)) && isAliasOrQualifier(body, i)) {
+            out.push_back(makeNameToken(oracleName(node.token) + suffix));
+        } else {
+            out.push_back(node);
+        }
+    }
+    if (aliasesToWrite.contains(body.size())) out.push_back(makeNameToken(aliasesToWrite.value(body.size())));
+    return out;
+}
+
+SqlNodes substitute(NodeSpan body, const QStringList &parameters, const std::vector<NodeSpan> &arguments) {
+    SqlNodes out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        const SqlNode &node = body[i];
+        if (node.group) {
+            SqlNode copy{node.token, substitute(node.children, parameters, arguments), true};
+            out.push_back(std::move(copy));
+            continue;
+        }
+        const bool qualified = (i > 0 && body[i - 1].isPunct(u'.')) || (i + 1 < body.size() && body[i + 1].isPunct(u'.'));
+        const qsizetype index = node.isIdentifier() && !qualified ? parameters.indexOf(node.token.text.toUpper()) : -1;
+        if (index >= 0) out.push_back(makeGroup(arguments[size_t(index)]));
+        else out.push_back(node);
+    }
+    return out;
+}
+
+} // namespace
+
+SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
+                         const QueryLevel *callerTables, int routineDepth) {
+    const SqlNodes body = parseSqlNodes(routine.body);
+    const std::vector<SqlNodes> qualified =
+        qualifyCallerColumns(routine, argumentsInParameterOrder(routine, callArguments), body, catalog, callerTables);
+    const std::vector<NodeSpan> arguments(qualified.begin(), qualified.end());
+    QSet<QString> qualifiers;
+    for (NodeSpan argument : arguments) collectQualifiers(argument, catalog, qualifiers);
+    const QString suffix = u'$' + QString::number(routineDepth + 1);
+    const SqlNodes renamed = qualifiers.isEmpty() ? body : renameAliases(body, qualifiers, suffix, catalog);
+    return substitute(renamed, routine.parameters, arguments);
+}
+
+void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
+    if (routineDepth >= kMaxRoutineDepth)
+        throw DatabaseError(QStringLiteral("ORA-06502: routine calls nested more than %1 deep at '%2': is it recursive?")
+                                .arg(kMaxRoutineDepth)
+                                .arg(routine.name));
+}
+
+TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope) {
+    if (!routine.isFunction)
+        throw DatabaseError(QStringLiteral("PLS-00222: '%1' is a procedure, not a function usable in an expression").arg(routine.name));
+    checkRoutineDepth(routine, scope.routineDepth);
+    const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
+    OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody, scope.tables};
+    inner.nesting = scope.nesting;
+    const TypedSql value = translateTypedExpression(body, inner);
+    return {u'(' + value.sql + u')', value.type};
+}
+
+namespace {
+
+// Column names that some tables give, in upper case; unknown when a table cannot tell.
+struct ColumnNames {
+    QSet<QString> names;
+    bool unknown = false;
+
+    bool mayHave(const QString &upper) const { return unknown || names.contains(upper); }
+    void addTables(const std::vector<FromItem> &items, const OracleCatalog &catalog) {
+        for (const FromItem &item : items) {
+            const QSet<QString> *columns = item.table.isEmpty() ? nullptr : catalog.columnsOf(item.table);
+            if (columns) names.unite(*columns);
+            else unknown = true;
+        }
+    }
+};
+
+bool isParameterName(NodeSpan nodes, size_t i, const QStringList &parameters) {
+    const bool qualified = (i > 0 && nodes[i - 1].isPunct(u'.')) || (i + 1 < nodes.size() && nodes[i + 1].isPunct(u'.'));
+    return nodes[i].isIdentifier() && !qualified && parameters.contains(nodes[i].token.text.toUpper());
+}
+
+// Adds the columns of the body's queries that enclose a parameter: those are the names an
+// argument meets once it stands in the parameter's place. Returns whether the nodes hold a
+// parameter.
+bool collectCapturingColumns(NodeSpan nodes, bool queryLevel, const QStringList &parameters, const OracleCatalog &catalog,
+                             ColumnNames &columns) {
+    bool holdsParameter = false;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].group) {
+            if (collectCapturingColumns(nodes[i].children, nodes[i].isSubquery(), parameters, catalog, columns)) holdsParameter = true;
+        } else if (isParameterName(nodes, i, parameters)) {
+            holdsParameter = true;
+        }
+    }
+    if (holdsParameter && queryLevel) columns.addTables(fromItems(nodes), catalog);
+    return holdsParameter;
+}
+
+// Words that Oracle reserves, or that name something other than a column, wherever they
+// stand in a query.
+bool isReservedWord(const SqlNode &node) {
+    static const QSet<QString> words{
+        QStringLiteral("SELECT"),  QStringLiteral("FROM"),         QStringLiteral("WHERE"),        QStringLiteral("GROUP"),
+        QStringLiteral("BY"),      QStringLiteral("ORDER"),        QStringLiteral("HAVING"),       QStringLiteral("UNION"),
+        QStringLiteral("INTERSECT"), QStringLiteral("MINUS"),      QStringLiteral("ON"),           QStringLiteral("WITH"),
+        QStringLiteral("CONNECT"), QStringLiteral("START"),        QStringLiteral("PRIOR"),        QStringLiteral("ROW"),
+        QStringLiteral("ROWS"),    QStringLiteral("CURRENT"),      QStringLiteral("JOIN"),         QStringLiteral("INNER"),
+        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),        QStringLiteral("FULL"),         QStringLiteral("CROSS"),
+        QStringLiteral("NATURAL"), QStringLiteral("OUTER"),        QStringLiteral("USING"),        QStringLiteral("ROWNUM"),
+        QStringLiteral("LEVEL"),   QStringLiteral("USER"),         QStringLiteral("SYSDATE"),      QStringLiteral("SYSTIMESTAMP"),
+        QStringLiteral("CURRENT_DATE"), QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("LOCALTIMESTAMP"),
+    };
+    return node.isIdentifier() && (words.contains(node.token.text.toUpper()) || isExpressionKeyword(node));
+}
+
+// Words that Oracle leaves free for names but that belong to the grammar where they stand:
+// NULLS FIRST, PARTITION BY, RANGE BETWEEN, UNBOUNDED PRECEDING, 1 FOLLOWING.
+bool isKeywordWhereItStands(NodeSpan nodes, size_t i) {
+    if (!nodes[i].isIdentifier()) return false;
+    const QString word = nodes[i].token.text.toUpper();
+    const auto nextIs = [&](QStringView a, QStringView b = {}) {
+        return i + 1 < nodes.size() && (nodes[i + 1].isWord(a) || (!b.isEmpty() && nodes[i + 1].isWord(b)));
+    };
+    if (word == u"NULLS") return nextIs(u"FIRST", u"LAST");
+    if (word == u"FIRST" || word == u"LAST") return i > 0 && nodes[i - 1].isWord(u"NULLS");
+    if (word == u"PARTITION") return nextIs(u"BY");
+    if (word == u"RANGE") return nextIs(u"BETWEEN", u"UNBOUNDED");
+    if (word == u"UNBOUNDED") return nextIs(u"PRECEDING", u"FOLLOWING");
+    if (word == u"PRECEDING" || word == u"FOLLOWING")
+        return i > 0 && (nodes[i - 1].isWord(u"UNBOUNDED") || (!nodes[i - 1].group && nodes[i - 1].token.kind == SqlToken::Number));
+    return false;
+}
+
+// A name at nodes[i] that can only be a column: not inside a dotted name, not a call, not
+// a named argument, a typed literal, a type after AS or a word of the grammar. In a call's
+// parentheses (not a query) a name before FROM is EXTRACT's field or TRIM's character.
+bool isBareColumn(NodeSpan nodes, size_t i, bool queryLevel) {
+    const SqlNode &node = nodes[i];
+    if (!node.isName() || isReservedWord(node) || isKeywordWhereItStands(nodes, i)) return false;
+    if (i > 0 && (nodes[i - 1].isPunct(u'.') || nodes[i - 1].isWord(u"AS"))) return false;
+    if (i + 1 == nodes.size()) return true;
+    const SqlNode &next = nodes[i + 1];
+    if (next.group) return false;
+    if (next.isPunct(u'.') || next.isOperator(u"=>") || next.token.kind == SqlToken::String) return false;
+    return queryLevel || !next.isWord(u"FROM");
+}
+
+class ArgumentQualifier {
+public:
+    ArgumentQualifier(const OracleRoutine &routine, const ColumnNames &capturing, const OracleCatalog &catalog,
+                      const QueryLevel *callerTables)
+        : m_routine(routine), m_capturing(capturing), m_catalog(catalog), m_callerTables(callerTables) {}
+
+    // queryLevel: the nodes are the inside of a subquery of the argument, whose own tables
+    // answer to bare names before the caller's.
+    SqlNodes qualify(NodeSpan nodes, bool queryLevel) {
+        QSet<size_t> tableNames;  // where the subquery's FROM names its tables and aliases
+        if (queryLevel) {
+            const std::vector<FromItem> items = fromItems(nodes);
+            ColumnNames own;
+            own.addTables(items, m_catalog);
+            m_ownLevels.push_back(own);
+            for (const FromItem &item : items) {
+                const size_t aliasEnd = !item.aliased ? item.end : nodes[item.end].isWord(u"AS") ? item.end + 2 : item.end + 1;
+                for (size_t k = item.start; k < aliasEnd; ++k) tableNames.insert(k);
+            }
+        }
+        SqlNodes out;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const SqlNode &node = nodes[i];
+            if (node.group) {
+                out.push_back(SqlNode{node.token, qualify(node.children, node.isSubquery()), true});
+            } else if (!tableNames.contains(i) && isBareColumn(nodes, i, queryLevel) && needsCallerTable(oracleName(node.token))) {
+                out.push_back(makeNameToken(callerTable(oracleName(node.token))));
+                out.push_back(makeToken(SqlToken::Punctuation, QStringLiteral(".")));
+                out.push_back(node);
+            } else {
+                out.push_back(node);
+            }
+        }
+        if (queryLevel) m_ownLevels.pop_back();
+        return out;
+    }
+
+private:
+    // True when the body could take the name for its own column and no subquery of the
+    // argument itself answers to it.
+    bool needsCallerTable(const QString &name) const {
+        const QString upper = name.toUpper();
+        if (!m_capturing.mayHave(upper)) return false;
+        for (auto level = m_ownLevels.rbegin(); level != m_ownLevels.rend(); ++level) {
+            if (level->names.contains(upper)) return false;
+            if (level->unknown)
+                throwUnsupported(QStringLiteral("Telling whether %1, in an argument of %2, is a column of the argument's own "
+                                                "subquery (qualify it)")
+                                     .arg(name, m_routine.name));
+        }
+        return true;
+    }
+
+    QString callerTable(const QString &name) const {
+        if (auto table = tableOfColumn(name, m_callerTables, m_catalog)) return *table;
+        throw DatabaseError(QStringLiteral("ORA-00904: %1: invalid identifier (an argument of %2 that no table of the calling "
+                                           "query has as a column)")
+                                .arg(name, m_routine.name));
+    }
+
+    const OracleRoutine &m_routine;
+    const ColumnNames &m_capturing;
+    const OracleCatalog &m_catalog;
+    const QueryLevel *m_callerTables;
+    std::vector<ColumnNames> m_ownLevels;
+};
+
+} // namespace
+
+std::vector<SqlNodes> qualifyCallerColumns(const OracleRoutine &routine, const std::vector<NodeSpan> &arguments, NodeSpan body,
+                                           const OracleCatalog &catalog, const QueryLevel *callerTables) {
+    ColumnNames capturing;
+    collectCapturingColumns(body, true, routine.parameters, catalog, capturing);
+    ArgumentQualifier qualifier(routine, capturing, catalog, callerTables);
+    std::vector<SqlNodes> qualified;
+    for (NodeSpan argument : arguments) qualified.push_back(qualifier.qualify(argument, false));
+    return qualified;
+}
+
+namespace {
+
+bool endsFromClause(const SqlNode &node) {
+    if (node.isPunct(u';')) return true;  // a procedure's statement ends
+    for (QStringView word : {u"WHERE", u"GROUP", u"ORDER", u"HAVING", u"CONNECT", u"START", u"UNION", u"INTERSECT", u"MINUS",
+                             u"EXCEPT", u"FOR", u"RETURNING", u"LOG"})
+        if (node.isWord(word)) return true;
+    return false;
+}
+
+// The table reference that starts at nodes[start]: a dotted name or a subquery.
+FromItem itemAt(NodeSpan nodes, size_t start) {
+    FromItem item;
+    item.start = start;
+    item.end = start + 1;
+    if (!nodes[start].group) {
+        QStringList parts{oracleName(nodes[start].token)};
+        while (item.end + 1 < nodes.size() && nodes[item.end].isPunct(u'.') && nodes[item.end + 1].isName()) {
+            parts << oracleName(nodes[item.end + 1].token);
+            item.end += 2;
+        }
+        item.table = parts.join(u'.');
+        item.bareName = parts.last();
+    }
+    if (item.end < nodes.size()) {
+        const SqlNode &next = nodes[item.end];
+        item.aliased = next.isWord(u"AS") || (next.isName() && !isClauseWord(next));
+    }
+    return item;
+}
+
+} // namespace
+
+std::vector<FromItem> fromItems(NodeSpan nodes) {
+    std::vector<FromItem> items;
+    bool inFrom = false;
+    bool tableNext = false;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const SqlNode &node = nodes[i];
+        if (node.isWord(u"FROM")) {
+            inFrom = tableNext = true;
+        } else if (!inFrom) {
+            continue;
+        } else if (endsFromClause(node)) {
+            inFrom = tableNext = false;
+        } else if (node.isPunct(u',') || node.isWord(u"JOIN")) {
+            tableNext = true;
+        } else if (tableNext && (node.group || node.isName())) {
+            tableNext = false;
+            items.push_back(itemAt(nodes, i));
+            i = items.back().end - 1;
+        }
+    }
+    return items;
+}
+
+namespace {
+
+// Index of the kind word (FUNCTION, ...) after CREATE [OR REPLACE] [EDITIONABLE].
+size_t kindIndex(NodeSpan nodes, bool &orReplace) {
+    size_t i = 1;
+    orReplace = isWordPair(nodes, 1, u"OR", u"REPLACE");
+    if (orReplace) i += 2;
+    if (i < nodes.size() && (nodes[i].isWord(u"EDITIONABLE") || nodes[i].isWord(u"NONEDITIONABLE"))) ++i;
+    return i;
+}
+
+// "END [name] [;]" at nodes[i], which must close the text.
+void expectFinalEnd(NodeSpan nodes, size_t i) {
+    if (i >= nodes.size() || !nodes[i].isWord(u"END")) throwSyntaxError(QStringLiteral("expected END"));
+    ++i;
+    if (i < nodes.size() && nodes[i].isName()) ++i;
+    if (i < nodes.size() && nodes[i].isPunct(u';')) ++i;
+    if (i != nodes.size()) throwTextAfterStatement();
+}
+
+QStringList parameterNames(const SqlNode &group) {
+    QStringList names;
+    for (NodeSpan parameter : splitAt(group.children, u',')) {
+        if (parameter.empty() || !parameter.front().isName()) throwSyntaxError(QStringLiteral("expected a parameter name"));
+        for (const SqlNode &node : parameter) {
+            if (node.isWord(u"OUT")) throwUnsupported(QStringLiteral("An OUT parameter"));
+            if (node.isWord(u"DEFAULT") || node.isOperator(u":=")) throwUnsupported(QStringLiteral("A parameter default value"));
+        }
+        names << oracleName(parameter.front().token);
+    }
+    return names;
+}
+
+Translation routine(NodeSpan nodes, size_t i, bool isFunction, bool orReplace) {
+    const QStringList nameParts = readObjectName(nodes, i);
+    if (nameParts.size() < 2) throwUnsupported(QStringLiteral("A routine without a schema (name it schema.[package.]routine)"));
+    const QString name = nameParts.join(u'.');
+    QStringList parameters;
+    if (i < nodes.size() && nodes[i].group) parameters = parameterNames(nodes[i++]);
+    if (isFunction) {
+        if (i >= nodes.size() || !nodes[i].isWord(u"RETURN")) throwSyntaxError(QStringLiteral("expected RETURN type"));
+        while (i < nodes.size() && !nodes[i].isWord(u"IS") && !nodes[i].isWord(u"AS")) ++i;
+    }
+    if (i >= nodes.size() || !(nodes[i].isWord(u"IS") || nodes[i].isWord(u"AS"))) throwSyntaxError(QStringLiteral("expected IS or AS"));
+    ++i;
+    if (i >= nodes.size() || !nodes[i].isWord(u"BEGIN"))
+        throwUnsupported(QStringLiteral("Declarations in routine %1 (its body must be BEGIN ... END)").arg(name));
+    ++i;
+
+    QString body;
+    if (isFunction) {
+        if (i >= nodes.size() || !nodes[i].isWord(u"RETURN"))
+            throwUnsupported(QStringLiteral("A function body other than BEGIN RETURN expression; END (in %1)").arg(name));
+        const size_t start = ++i;
+        while (i < nodes.size() && !nodes[i].isPunct(u';')) ++i;
+        if (i == start || i >= nodes.size()) throwSyntaxError(QStringLiteral("expected RETURN expression;"));
+        body = oracleText(nodes.subspan(start, i - start));
+        expectFinalEnd(nodes, i + 1);
+    } else {
+        QStringList statements;
+        size_t start = i;
+        for (; i < nodes.size() && !(i == start && nodes[i].isWord(u"END")); ++i) {
+            if (!nodes[i].isPunct(u';')) continue;
+            if (i == start) throwSyntaxError(QStringLiteral("an empty statement in %1").arg(name));
+            refuseUnsupportedPlSql(nodes.subspan(start, i - start));
+            statements << oracleText(nodes.subspan(start, i - start)) + u';';
+            start = i + 1;
+        }
+        expectFinalEnd(nodes, i);
+        body = statements.join(u' ');
+    }
+    const QString insert = QStringLiteral("INSERT %1INTO \"ORA$ROUTINE\"(NAME, KIND, PARAMETERS, BODY) VALUES (%2, %3, %4, %5)")
+                               .arg(orReplace ? QStringLiteral("OR REPLACE ") : QString(), sqlStringLiteral(name),
+                                    isFunction ? QStringLiteral("'FUNCTION'") : QStringLiteral("'PROCEDURE'"),
+                                    sqlStringLiteral(parameters.join(u',')), sqlStringLiteral(body));
+    return catalogChange({kCreateRoutineTable.toString(), insert});
+}
+
+struct TriggerEvent {
+    QString event;    // INSERT, UPDATE or DELETE
+    QString columns;  // " OF A, B" for UPDATE OF
+};
+
+Translation trigger(NodeSpan nodes, size_t i, const OracleCatalog &catalog, bool orReplace) {
+    const QStringList name = readObjectName(nodes, i);
+    QString timing;
+    if (i < nodes.size() && (nodes[i].isWord(u"BEFORE") || nodes[i].isWord(u"AFTER"))) {
+        timing = nodes[i++].token.text.toUpper();
+    } else if (isWordPair(nodes, qsizetype(i), u"INSTEAD", u"OF")) {
+        timing = QStringLiteral("INSTEAD OF");
+        i += 2;
+    } else {
+        throwSyntaxError(QStringLiteral("expected BEFORE, AFTER or INSTEAD OF"));
+    }
+
+    std::vector<TriggerEvent> events;
+    while (true) {
+        if (i >= nodes.size()) throwSyntaxError(QStringLiteral("expected a trigger event"));
+        TriggerEvent event{nodes[i].token.text.toUpper(), QString()};
+        if (event.event != u"INSERT" && event.event != u"UPDATE" && event.event != u"DELETE")
+            throwUnsupported(QStringLiteral("The trigger event '%1'").arg(nodes[i].token.text));
+        ++i;
+        if (event.event == u"UPDATE" && i < nodes.size() && nodes[i].isWord(u"OF")) {
+            QStringList columns;
+            do {
+                ++i;
+                if (i >= nodes.size() || !nodes[i].isName()) throwSyntaxError(QStringLiteral("expected a column after UPDATE OF"));
+                columns << sqliteName(nodes[i++].token);
+            } while (i < nodes.size() && nodes[i].isPunct(u','));
+            event.columns = QStringLiteral(" OF ") + columns.join(QStringLiteral(", "));
+        }
+        events.push_back(event);
+        if (i < nodes.size() && nodes[i].isWord(u"OR")) ++i;
+        else break;
+    }
+    if (i >= nodes.size() || !nodes[i].isWord(u"ON")) throwSyntaxError(QStringLiteral("expected ON table"));
+    ++i;
+    const QString table = sqliteObjectName(readObjectName(nodes, i));
+    if (i < nodes.size() && nodes[i].isWord(u"REFERENCING")) throwUnsupported(QStringLiteral("REFERENCING in a trigger"));
+    if (!(i + 2 < nodes.size() && nodes[i].isWord(u"FOR") && nodes[i + 1].isWord(u"EACH") && nodes[i + 2].isWord(u"ROW")))
+        throwUnsupported(QStringLiteral("A statement-level trigger (write FOR EACH ROW)"));
+    i += 3;
+    QString when;
+    if (i + 1 < nodes.size() && nodes[i].isWord(u"WHEN") && nodes[i + 1].group) {
+        ParameterMarkers parameters;
+        OracleScope scope{catalog, parameters, 0, true};
+        when = QStringLiteral(" WHEN ") + translateExpression(nodes[i + 1].children, scope);
+        i += 2;
+    }
+    if (i >= nodes.size() || !nodes[i].isWord(u"BEGIN")) throwUnsupported(QStringLiteral("A trigger body other than BEGIN ... END"));
+    size_t end = 0;
+    const BlockStatements body = translateBlockBody(nodes.subspan(i), BlockContext{catalog, true}, end);
+    if (i + end != nodes.size()) throwTextAfterStatement();
+    QString statements;
+    for (const SqliteStatement &statement : body.statements) statements += statement.sql + QStringLiteral("; ");
+    if (statements.isEmpty()) statements = QStringLiteral("SELECT NULL WHERE 0; ");
+
+    // A trigger on several events is one SQLite trigger per event, named NAME$EVENT.
+    auto eventTriggerName = [&](const QString &event) { return sqliteName(name.join(u'.') + u'$' + event); };
+    QStringList sql;
+    if (orReplace) {
+        sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + sqliteObjectName(name);
+        for (const char *event : {"INSERT", "UPDATE", "DELETE"})
+            sql << QStringLiteral("DROP TRIGGER IF EXISTS ") + eventTriggerName(QLatin1String(event));
+    }
+    for (const TriggerEvent &event : events) {
+        const QString triggerName = events.size() == 1 ? sqliteObjectName(name) : eventTriggerName(event.event);
+        sql << QStringLiteral("CREATE TRIGGER %1 %2 %3%4 ON %5 FOR EACH ROW%6 BEGIN %7END")
+                   .arg(triggerName, timing, event.event, event.columns, table, when, statements);
+    }
+    return catalogChange(sql);
+}
+
+} // namespace
+
+bool isStoredCodeDefinition(NodeSpan nodes) {
+    if (nodes.empty() || !nodes.front().isWord(u"CREATE")) return false;
+    bool orReplace = false;
+    const size_t i = kindIndex(nodes, orReplace);
+    if (i >= nodes.size()) return false;
+    for (QStringView kind : {u"FUNCTION", u"PROCEDURE", u"TRIGGER", u"PACKAGE", u"TYPE"})
+        if (nodes[i].isWord(kind)) return true;
+    return false;
+}
+
+Translation translateStoredCode(NodeSpan nodes, const OracleCatalog &catalog) {
+    bool orReplace = false;
+    const size_t i = kindIndex(nodes, orReplace);
+    const SqlNode &kind = nodes[i];
+    if (kind.isWord(u"FUNCTION")) return routine(nodes, i + 1, true, orReplace);
+    if (kind.isWord(u"PROCEDURE")) return routine(nodes, i + 1, false, orReplace);
+    if (kind.isWord(u"TRIGGER")) return trigger(nodes, i + 1, catalog, orReplace);
+    throwUnsupported(QStringLiteral("CREATE %1 (create each routine as schema.package.routine)").arg(kind.token.text.toUpper()));
+}
+
+} // namespace nexor::db::sqlite

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/expression.h"
+#include "core/db/sqlite/translate/scope.h"
+#include "core/db/sqlite/translate/syntax.h"
+#include "core/db/sqlite/translate/translator.h"
+
+#include <QString>
+#include <vector>
+
+namespace nexor::db::sqlite {
+
+// A routine's body with each parameter name replaced by its call argument in parentheses,
+// ready to be translated in the caller's place. The arguments are given positionally or as
+// "name => value"; every parameter needs one. Each argument still means what it meant to
+// the caller: its bare column names that the body's own tables could take are qualified by
+// the caller's tables (callerTables; nullptr where the call has no row around it), and table
+// aliases of the body that would capture a qualifier of the arguments (v in f(v.x) where
+// the body reads "FROM t v") are renamed.
+SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
+                         const QueryLevel *callerTables, int routineDepth);
+
+// Refuses a call nested deeper than kMaxRoutineDepth (a routine that calls itself).
+void checkRoutineDepth(const OracleRoutine &routine, int routineDepth);
+
+// A package function call, expanded inline: "(" + its translated body expression + ")",
+// typed as its body is.
+TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope);
+
+// True for CREATE [OR REPLACE] FUNCTION, PROCEDURE, TRIGGER or PACKAGE: text that carries
+// its own ';' up to its END.
+bool isStoredCodeDefinition(NodeSpan nodes);
+
+// Stores a function or procedure in ORA$ROUTINE:
+//   CREATE [OR REPLACE] FUNCTION schema.[package.]name [(p [IN] type, ...)] RETURN type
+//       IS|AS BEGIN RETURN expression; END;
+//   CREATE [OR REPLACE] PROCEDURE schema.[package.]name [(p [IN] type, ...)]
+//       IS|AS BEGIN statement; ... END;
+// or creates a row trigger:
+//   CREATE [OR REPLACE] TRIGGER name BEFORE|AFTER INSERT|UPDATE [OF columns]|DELETE [OR ...]
+//       ON table FOR EACH ROW [WHEN (condition)] BEGIN statement; ... END;
+Translation translateStoredCode(NodeSpan nodes, const OracleCatalog &catalog);
+
+} // namespace nexor::db::sqlite

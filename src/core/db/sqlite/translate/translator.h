@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/db/field_type.h"
+#include "core/db/sqlite/translate/catalog.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace nexor::db::sqlite {
+
+// One statement in SQLite's dialect. Bind parameters are written ?1, ?2, ...; parameters[i]
+// is the name (as first written in the Oracle text) that ?(i+1) takes its value from.
+struct SqliteStatement {
+    QString sql;
+    QStringList parameters;
+};
+
+// The result of translating one Oracle statement. An anonymous block, a procedure call or
+// DDL that needs several steps gives several statements, run in order.
+struct Translation {
+    std::vector<SqliteStatement> statements;
+    bool block = false;           // run as one unit: stop at the first error
+    bool changesCatalog = false;  // DDL or catalog writes: reload the catalog afterwards
+    bool cacheable = true;        // false when the text carries a secret (SET ROLE ... IDENTIFIED BY)
+    // A query's result columns typed by their expressions (Unknown where the expression does
+    // not tell); empty when the select list has a '*'. A plain column keeps its declared type.
+    std::vector<FieldType> columnTypes;
+};
+
+// Translates one Oracle statement. Throws DatabaseError naming the construct it does not
+// support, and refuses text left after one complete statement.
+Translation translateOracle(const QString &oracleSql, const OracleCatalog &catalog);
+
+} // namespace nexor::db::sqlite
