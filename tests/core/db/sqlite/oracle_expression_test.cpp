@@ -149,6 +149,10 @@ TEST_F(OracleExpression, DeepNestingIsAnErrorNotACrash) {
     // A long flat chain is no nesting.
     EXPECT_EQ(db.value(QStringLiteral("select 1") + QStringLiteral(" + 1").repeated(499) + QStringLiteral(" from dual")), 500);
     EXPECT_EQ(db.value(QStringLiteral("select 'a'") + QStringLiteral(" || 'a'").repeated(99) + QStringLiteral(" from dual")).toString().size(), 100);
+    // Beyond the engine's limit of arguments a call, with NULLs and numbers on the way.
+    EXPECT_EQ(db.value(QStringLiteral("select 'a'") + QStringLiteral(" || 'a' || null || 1").repeated(500) + QStringLiteral(" from dual"))
+                  .toString(),
+              QStringLiteral("a") + QStringLiteral("a1").repeated(500));
 }
 
 } // namespace

@@ -205,20 +205,26 @@ private:
     // and gives NULL for an empty result (ORA_CONCAT); + and - move dates by days unless
     // both sides are known numbers (ORA_ADD, ORA_SUB).
     TypedSql additive(NodeSpan nodes, size_t &pos) {
+        // SQLite takes at most 127 arguments a call: a longer run of || nests its calls.
+        constexpr int kConcatArguments = 100;
         TypedSql first = multiplicative(nodes, pos);
         std::vector<ChainStep> steps;
         FieldType type = first.type;
+        int concatArguments = 0;
         while (pos < nodes.size() && (nodes[pos].isOperator(u"||") || nodes[pos].isOperator(u"+") || nodes[pos].isOperator(u"-"))) {
             const QString op = nodes[pos].token.text;
             if (++pos >= nodes.size()) throwSyntaxError(QStringLiteral("missing operand of %1").arg(op));
             const TypedSql right = multiplicative(nodes, pos);
             if (op == u"||") {
                 // A run of || is one call: ORA_CONCAT takes any number of arguments.
-                if (type == FieldType::Text && !steps.empty() && steps.back().open == u"ORA_CONCAT(") {
+                if (type == FieldType::Text && !steps.empty() && steps.back().open == u"ORA_CONCAT(" &&
+                    concatArguments < kConcatArguments) {
                     steps.back().close.chop(1);
                     steps.back().close += QStringLiteral(", ") + right.sql + u')';
+                    ++concatArguments;
                 } else {
                     steps.push_back({QStringLiteral("ORA_CONCAT("), QStringLiteral(", ") + right.sql + u')'});
+                    concatArguments = 2;
                 }
                 type = FieldType::Text;
                 continue;
