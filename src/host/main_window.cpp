@@ -42,8 +42,10 @@ QString objectNameOf(const QString &prefix, const QString &text) {
 QString withoutMnemonic(QString text) { return text.remove(QRegularExpression(QStringLiteral("&(?=[^&])"))); }
 
 QLabel *statusLabel(const QString &objectName, const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);  // a file or company name is shown as it is, never as markup
+    label->setText(text);
     return label;
 }
 

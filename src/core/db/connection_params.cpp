@@ -1,19 +1,15 @@
 #include "core/db/connection_params.h"
 
-#include <QRegularExpression>
+#include "core/text_lines.h"
 
 namespace nexor::db {
 
 void ConnectionParams::setText(const QString &text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    m_lines = text.split(lineBreak, Qt::SkipEmptyParts);
+    m_lines = splitLines(text);
+    m_lines.removeAll(QString());
 }
 
-QString ConnectionParams::text() const {
-    QString out;
-    for (const QString &line : m_lines) out += line + QStringLiteral("\r\n");
-    return out;
-}
+QString ConnectionParams::text() const { return joinedWithCrLf(m_lines); }
 
 std::optional<QString> ConnectionParams::value(const QString &name) const {
     for (const QString &line : m_lines) {

@@ -6,6 +6,7 @@
 #include "core/db/sql_tokenizer.h"
 #include "core/db/update_sql.h"
 #include "core/text.h"
+#include "core/text_lines.h"
 
 #include <cmath>
 
@@ -137,8 +138,7 @@ void Query::clearSql() { setSql({}); }
 QString Query::sqlText() const { return m_sqlText; }
 
 void Query::textChanged() {
-    m_sqlText.clear();
-    for (const QString &line : m_sql) m_sqlText += line + QStringLiteral("\r\n");
+    m_sqlText = joinedWithCrLf(m_sql);
     m_params.reset(cachedParameterNames(m_sqlText));
 }
 

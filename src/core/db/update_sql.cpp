@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/database_error.h"
 #include "core/db/driver.h"
+#include "core/text_lines.h"
 
 namespace nexor::db {
 
@@ -17,9 +18,7 @@ const QStringList &UpdateSql::sql(Kind kind) const {
 
 void UpdateSql::apply(Kind kind, Database &db, const std::vector<Field> &fields, const QVariantList &original,
                       const QVariantList &current) const {
-    const QStringList &lines = sql(kind);
-    QString text;
-    for (const QString &line : lines) text += line + QStringLiteral("\r\n");
+    const QString text = joinedWithCrLf(sql(kind));
     if (text.trimmed().isEmpty()) return;
 
     auto fieldIndex = [&](QStringView name) -> int {

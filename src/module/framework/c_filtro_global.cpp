@@ -344,15 +344,14 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao) {
     if (column.isEmpty()) throw Error(QStringLiteral("Nenhum campo foi selecionado !"));
     const QString value = ui::Dialogs::current().input(QString::fromUtf8(kPatternCaptions[opcao - 1]), QString(), QString());
     if (value.isEmpty()) return QString();
-    QString escaped = trimBlanks(value);
-    escaped.replace(QStringLiteral("'"), QStringLiteral("''"));
+    const QString trimmed = trimBlanks(value);
     QString pattern;
     switch (opcao) {
-    case 1: pattern = u'\'' + escaped + QStringLiteral("%'"); break;
-    case 2: pattern = QStringLiteral("'%") + escaped + QStringLiteral("%'"); break;
-    default: pattern = QStringLiteral("'%") + escaped + u'\''; break;
+    case 1: pattern = trimmed + u'%'; break;
+    case 2: pattern = u'%' + trimmed + u'%'; break;
+    default: pattern = u'%' + trimmed; break;
     }
-    return quotedColumn(column) + QStringLiteral(" like ") + pattern;
+    return quotedColumn(column) + QStringLiteral(" like ") + quotedText(pattern);
 }
 
 QString TF_FiltroGlobal::ValorSQL(const QString &valor) {
