@@ -186,19 +186,7 @@ void TF_DetailGrid2::ExcluiRegistro(db::Query &MTable) {
         != ui::Answer::Yes)
         return;
     MainTable = &MTable;
-    db::Database &database = db::Database::byName(MTable.databaseName());
-    if (!database.inTransaction()) database.startTransaction();
-    try {
-        MTable.deleteRecord();
-        MTable.applyUpdates();
-        OnCommit(true);
-        if (database.inTransaction()) database.commit();
-    } catch (...) {
-        rollBackIfActive(database);
-        Cancela();
-        throw;
-    }
-    MTable.commitUpdates();
+    applyInTransaction(true);
 }
 
 void TF_DetailGrid2::Novo() { MainTable->insert(); }
@@ -209,17 +197,28 @@ void TF_DetailGrid2::Cancela() { MainTable->cancelUpdates(); }
 
 void TF_DetailGrid2::Grava() {
     ExecutaOnExit();
+    applyInTransaction(false);
+}
+
+void TF_DetailGrid2::applyInTransaction(bool deleting) {
     db::Query &table = *MainTable;
     db::Database &database = db::Database::byName(table.databaseName());
     if (!database.inTransaction()) database.startTransaction();
     try {
-        table.post();
+        if (deleting)
+            table.deleteRecord();
+        else
+            table.post();
         table.applyUpdates();
-        OnCommit(false);
+        OnCommit(deleting);
         if (database.inTransaction()) database.commit();
     } catch (...) {
         rollBackIfActive(database);
-        Altera();
+        // A failed save goes on editing what the user typed; a failed delete drops the cache.
+        if (deleting)
+            Cancela();
+        else
+            Altera();
         throw;
     }
     table.commitUpdates();

@@ -118,6 +118,9 @@ private:
     void restoreSavedObjects();
     void lockForViewing();
     void showModalAndEndEdit();
+    // Posts (or deletes) MainTable's current row and applies the cached updates in a
+    // transaction, running OnCommit before the commit.
+    void applyInTransaction(bool deleting);
 };
 
 } // namespace nexor::patch

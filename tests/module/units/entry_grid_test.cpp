@@ -330,12 +330,15 @@ TEST_F(EntryGridTest, PrintingListsThePlainGridUnderTheWindowsCaption) {
     EXPECT_EQ(window->listings, QStringList{"nexor::patch::TF_Listagem Listagem Itens"});
 }
 
-TEST_F(EntryGridTest, EnterMovesTheFocusOnEvenFromTheGrid) {
+TEST_F(EntryGridTest, EnterMovesTheFocusOnEvenFromTheGridEscDoesNothingAltF4Closes) {
     show();
     window->DBGrid1->setFocus();
     QTest::keyClick(window->DBGrid1, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), window->Edit1);
+    QTest::keyClick(window->Edit1, Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window->Edit1, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace
