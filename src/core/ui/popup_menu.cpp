@@ -42,6 +42,7 @@ PopupMenu::PopupMenu(QWidget *owner) : QMenu(owner), m_owner(owner) { attach(own
 void PopupMenu::attach(QWidget *control, PopupMenu *menu) {
     if (!control) return;
     control->setProperty(MenuProperty, QVariant::fromValue<QObject *>(menu));
+    if (menu && !menu->m_owner) menu->m_owner = control;
     if (!menu || control->property(MenuShownProperty).toBool()) return;
     control->setProperty(MenuShownProperty, true);
     control->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -61,7 +62,8 @@ QAction *PopupMenu::addItem(const QString &objectName, const QString &caption, c
     addAction(action);
     if (handler)
         connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
-            runGuarded(m_owner ? m_owner.data() : static_cast<QWidget *>(this), handler);
+            QWidget *context = m_owner ? m_owner.data() : parentWidget();
+            runGuarded(context ? context : this, handler);
         });
     return action;
 }
