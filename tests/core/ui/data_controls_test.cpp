@@ -278,6 +278,20 @@ TEST_F(DataControls, AnExitHandlerErrorGoesToTheGuardAndAValueTheFieldRefusesKee
     EXPECT_TRUE(value->isModified()) << "the change stays pending";
 }
 
+TEST_F(DataControls, AnExitHandlerThatTakesTheFocusBackLeavesTheNextControlUnvisited) {
+    int valueExits = 0;
+    edit->setOnExit([&] {
+        edit->setFocus();
+        throw nexor::SilentAbort();
+    });
+    value->setOnExit([&] { ++valueExits; });
+    edit->setFocus(Qt::TabFocusReason);
+    leaveTo(value);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(valueExits, 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(DataControls, TheDropDownChangeHandlerRunsOnlyWhenTheUserPicksBeforeTheFieldIsWritten) {
     QStringList seen;
     combo->setOnChange([&] { seen << combo->currentText() + "/" + stored("TIPO"); });
