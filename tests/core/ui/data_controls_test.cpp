@@ -278,6 +278,17 @@ TEST_F(DataControls, AnExitHandlerErrorGoesToTheGuardAndAValueTheFieldRefusesKee
     EXPECT_TRUE(value->isModified()) << "the change stays pending";
 }
 
+TEST_F(DataControls, AValueTheFieldRefusesStopsThePost) {
+    query.edit();
+    value->setFocus(Qt::TabFocusReason);
+    value->selectAll();
+    QTest::keyClicks(value, "abc");
+    EXPECT_ANY_THROW(query.post());
+    EXPECT_EQ(query.state(), Query::State::Edit);
+    EXPECT_EQ(stored("VALOR"), "5");
+    EXPECT_TRUE(errors.isEmpty()) << "the error belongs to whoever posts";
+}
+
 TEST_F(DataControls, AnExitHandlerThatTakesTheFocusBackLeavesTheNextControlUnvisited) {
     int valueExits = 0;
     edit->setOnExit([&] {
