@@ -2,6 +2,7 @@
 
 #include "core/ui/event_guard.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 
 namespace nexor::ui {
@@ -47,7 +48,11 @@ void PopupMenu::attach(QWidget *control, PopupMenu *menu) {
     control->setProperty(MenuShownProperty, true);
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(control, &QWidget::customContextMenuRequested, control, [control](const QPoint &at) {
-        if (PopupMenu *attached = PopupMenu::of(control)) attached->popup(control->mapToGlobal(at));
+        PopupMenu *attached = PopupMenu::of(control);
+        if (!attached) return;
+        // A scroll area (a grid) reports the point in its viewport's coordinates.
+        const auto *area = qobject_cast<QAbstractScrollArea *>(control);
+        attached->popup(area ? area->viewport()->mapToGlobal(at) : control->mapToGlobal(at));
     });
 }
 

@@ -278,6 +278,31 @@ TEST_F(DataControls, AnExitHandlerErrorGoesToTheGuardAndAValueTheFieldRefusesKee
     EXPECT_TRUE(value->isModified()) << "the change stays pending";
 }
 
+TEST_F(DataControls, AValueTheFieldRefusesStopsThePost) {
+    query.edit();
+    value->setFocus(Qt::TabFocusReason);
+    value->selectAll();
+    QTest::keyClicks(value, "abc");
+    EXPECT_ANY_THROW(query.post());
+    EXPECT_EQ(query.state(), Query::State::Edit);
+    EXPECT_EQ(stored("VALOR"), "5");
+    EXPECT_TRUE(errors.isEmpty()) << "the error belongs to whoever posts";
+}
+
+TEST_F(DataControls, AnExitHandlerThatTakesTheFocusBackLeavesTheNextControlUnvisited) {
+    int valueExits = 0;
+    edit->setOnExit([&] {
+        edit->setFocus();
+        throw nexor::SilentAbort();
+    });
+    value->setOnExit([&] { ++valueExits; });
+    edit->setFocus(Qt::TabFocusReason);
+    leaveTo(value);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(valueExits, 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(DataControls, TheDropDownChangeHandlerRunsOnlyWhenTheUserPicksBeforeTheFieldIsWritten) {
     QStringList seen;
     combo->setOnChange([&] { seen << combo->currentText() + "/" + stored("TIPO"); });

@@ -4,7 +4,9 @@
 #include "core/ui/popup_menu.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -124,6 +126,20 @@ TEST_F(PopupMenus, AMenuMadeForLaterServesTheControlItIsAttachedTo) {
     EXPECT_EQ(fired, QStringList({"Adiciona1"}));
     EXPECT_EQ(PopupMenu::of(edit), later);
     EXPECT_EQ(edit->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(PopupMenus, OnAGridTheMenuOpensWhereTheClickWas) {
+    auto *grid = new QTableWidget(3, 2, &form);
+    grid->setGeometry(10, 10, 200, 120);
+    grid->show();
+    PopupMenu menu(grid);
+    item(menu, "Adiciona1", Qt::Key_Insert);
+    const QPoint at(20, 15);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &click);
+    QTRY_VERIFY(menu.isVisible());
+    EXPECT_EQ(menu.pos(), grid->viewport()->mapToGlobal(at));
+    menu.close();
 }
 
 } // namespace
