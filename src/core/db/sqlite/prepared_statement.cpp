@@ -36,10 +36,10 @@ PreparedStatement::PreparedStatement(sqlite3 *db, const QString &sql) {
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail);
     if (rc != SQLITE_OK) throwSqliteError(db, rc);
-    if (!m_stmt) throwEmptyStatement();
+    if (!m_stmt) fail(Fault::EmptyStatement);
     if (tail && !onlyTrivia(tail)) {
         sqlite3_finalize(std::exchange(m_stmt, nullptr));
-        throwTextAfterStatement();
+        fail(Fault::TextAfterStatement);
     }
 }
 

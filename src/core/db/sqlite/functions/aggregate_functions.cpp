@@ -1,8 +1,8 @@
 // Aggregates that translated statements call.
 
 #include "core/db/sqlite/functions/sql_values.h"
+#include "core/db/sqlite/engine_errors.h"
 
-#include "core/db/database_error.h"
 
 namespace nexor::db::sqlite {
 
@@ -15,7 +15,7 @@ namespace {
 void singleRowStep(sqlite3_context *context, int, sqlite3_value **) {
     auto *rows = static_cast<sqlite3_int64 *>(sqlite3_aggregate_context(context, sizeof(sqlite3_int64)));
     if (!rows) return sqlite3_result_error_nomem(context);
-    if (++*rows > 1) throw DatabaseError(QStringLiteral("ORA-01427: single-row subquery returns more than one row"));
+    if (++*rows > 1) fail(Fault::SeveralRowsForOne);
 }
 
 void singleRowFinal(sqlite3_context *context) {

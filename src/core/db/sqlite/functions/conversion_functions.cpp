@@ -2,8 +2,8 @@
 // numbers, dates as ISO text.
 
 #include "core/db/sqlite/functions/sql_values.h"
+#include "core/db/sqlite/engine_errors.h"
 
-#include "core/db/database_error.h"
 #include "core/db/sqlite/functions/clock.h"
 #include "core/db/sqlite/functions/date_format.h"
 #include "core/db/sqlite/functions/number_format.h"
@@ -59,7 +59,7 @@ QDateTime truncatedDate(const QDateTime &value, const QString &unit) {
         return QDateTime(QDate(d.year(), 1, 1), QTime(0, 0));
     if (unit == u"HH" || unit == u"HH24" || unit == u"HH12") return QDateTime(d, QTime(t.hour(), 0));
     if (unit == u"MI") return QDateTime(d, QTime(t.hour(), t.minute()));
-    throw DatabaseError(QStringLiteral("ORA-01899: bad precision specifier: %1").arg(unit));
+    fail(Fault::BadPrecision, unit);
 }
 
 // TRUNC(number [, decimals]) or TRUNC(date [, unit]).
@@ -74,7 +74,7 @@ void trunc(sqlite3_context *context, int argc, sqlite3_value **argv) {
 
 void round(sqlite3_context *context, int argc, sqlite3_value **argv) {
     if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(context);
-    if (!isNumber(argv[0]) && storedDate(argv[0])) throw DatabaseError(QStringLiteral("ROUND of a date is not supported by the embedded database"));
+    if (!isNumber(argv[0]) && storedDate(argv[0])) throwUnsupported(QStringLiteral("ROUND of a date"));
     resultNumber(context, roundOracleNumber(numberOf(argv[0]), decimalsOf(argc, argv)));
 }
 

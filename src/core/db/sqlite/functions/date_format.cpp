@@ -1,6 +1,6 @@
 #include "core/db/sqlite/functions/date_format.h"
+#include "core/db/sqlite/engine_errors.h"
 
-#include "core/db/database_error.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -37,7 +37,6 @@ constexpr QStringView kUnsupported[] = {u"SSSSS", u"MONTH", u"MON", u"DAY", u"DY
                                         u"CC", u"SCC", u"TZH", u"TZM", u"TZR", u"FF", u"J", u"Q", u"W", u"D", u"E",
                                         u"BC", u"AD"};
 
-[[noreturn]] void fail(const QString &message) { throw DatabaseError(message); }
 
 std::vector<MaskPart> parseMask(QStringView mask) {
     std::vector<MaskPart> parts;
@@ -46,7 +45,7 @@ std::vector<MaskPart> parseMask(QStringView mask) {
         const QChar c = mask[i];
         if (c == u'"') {
             const qsizetype close = mask.indexOf(u'"', i + 1);
-            if (close < 0) fail(QStringLiteral("ORA-01821: date format not recognized: unterminated \"text\""));
+            if (close < 0) fail(Fault::DateFormatNotRecognized, QStringLiteral("unterminated \"text\""));
             parts.push_back({Element::Literal, mask.mid(i + 1, close - i - 1).toString()});
             i = close + 1;
             continue;
@@ -61,7 +60,7 @@ std::vector<MaskPart> parseMask(QStringView mask) {
             if (!rest.startsWith(unsupported, Qt::CaseInsensitive)) continue;
             bool known = false;
             for (const Spelling &s : kSpellings) known = known || (rest.startsWith(s.text, Qt::CaseInsensitive) && s.text.size() >= unsupported.size());
-            if (!known) fail(QStringLiteral("ORA-01821: date format element %1 is not supported").arg(unsupported.toString().toUpper()));
+            if (!known) fail(Fault::DateFormatNotRecognized, unsupported.toString().toUpper());
         }
         bool matched = false;
         for (const Spelling &s : kSpellings) {
@@ -73,7 +72,7 @@ std::vector<MaskPart> parseMask(QStringView mask) {
             matched = true;
             break;
         }
-        if (!matched) fail(QStringLiteral("ORA-01821: date format not recognized: %1").arg(mask.toString()));
+        if (!matched) fail(Fault::DateFormatNotRecognized, mask.toString());
     }
     return parts;
 }
@@ -121,25 +120,25 @@ void assign(DateFields &f, Element e, int value, qsizetype digits, const QDate &
 }
 
 QDateTime validated(const DateFields &f) {
-    if (f.year < 1 || f.year > 9999) fail(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
-    if (f.month < 1 || f.month > 12) fail(QStringLiteral("ORA-01843: not a valid month"));
+    if (f.year < 1 || f.year > 9999) fail(Fault::YearOutOfRange);
+    if (f.month < 1 || f.month > 12) fail(Fault::InvalidMonth);
     QDate date(f.year, f.month, 1);
     if (f.dayOfYear > 0) {
-        if (f.dayOfYear > QDate(f.year, 1, 1).daysInYear()) fail(QStringLiteral("ORA-01848: day of year must be between 1 and 365 (366 for leap year)"));
+        if (f.dayOfYear > QDate(f.year, 1, 1).daysInYear()) fail(Fault::DayOfYearOutOfRange);
         date = QDate(f.year, 1, 1).addDays(f.dayOfYear - 1);
     } else {
-        if (f.day < 1 || f.day > date.daysInMonth()) fail(QStringLiteral("ORA-01847: day of month must be between 1 and last day of month"));
+        if (f.day < 1 || f.day > date.daysInMonth()) fail(Fault::DayOfMonthOutOfRange);
         date = QDate(f.year, f.month, f.day);
     }
     int hour = f.hour;
     if (f.twelveHour) {
-        if (hour < 1 || hour > 12) fail(QStringLiteral("ORA-01849: hour must be between 1 and 12"));
+        if (hour < 1 || hour > 12) fail(Fault::Hour12OutOfRange);
         hour = hour % 12 + (f.meridian == 2 ? 12 : 0);
     } else if (hour > 23) {
-        fail(QStringLiteral("ORA-01850: hour must be between 0 and 23"));
+        fail(Fault::Hour24OutOfRange);
     }
-    if (f.minute > 59) fail(QStringLiteral("ORA-01851: minutes must be between 0 and 59"));
-    if (f.second > 59) fail(QStringLiteral("ORA-01852: seconds must be between 0 and 59"));
+    if (f.minute > 59) fail(Fault::MinutesOutOfRange);
+    if (f.second > 59) fail(Fault::SecondsOutOfRange);
     return QDateTime(date, QTime(hour, f.minute, f.second));
 }
 
@@ -220,7 +219,7 @@ QDateTime parseOracleDate(QStringView text, QStringView mask, const QDate &today
                 pos += spelling.size();
                 break;
             }
-            if (fields.meridian == 0) fail(QStringLiteral("ORA-01855: AM/A.M. or PM/P.M. required"));
+            if (fields.meridian == 0) fail(Fault::MeridianRequired);
             continue;
         }
         qsizetype width = elementWidth(part.element);
@@ -228,12 +227,12 @@ QDateTime parseOracleDate(QStringView text, QStringView mask, const QDate &today
         if ((part.element == Element::Year2 || part.element == Element::RoundYear2) && !nextIsNumeric) width = 4;
         qsizetype digits = 0;
         while (digits < width && pos + digits < text.size() && text[pos + digits].isDigit()) ++digits;
-        if (digits == 0) fail(QStringLiteral("ORA-01858: a non-numeric character was found where a numeric was expected"));
+        if (digits == 0) fail(Fault::NumericExpected);
         assign(fields, part.element, text.mid(pos, digits).toInt(), digits, today);
         pos += digits;
     }
     while (pos < text.size() && text[pos].isSpace()) ++pos;
-    if (pos < text.size()) fail(QStringLiteral("ORA-01830: date format picture ends before converting entire input string"));
+    if (pos < text.size()) fail(Fault::FormatEndsBeforeInput);
     return validated(fields);
 }
 
@@ -241,7 +240,7 @@ QDateTime parseOracleDateDefault(QStringView text, const QDate &today) {
     if (const auto iso = parseIsoDateTime(text)) return *iso;
     static const QRegularExpression dayFirst(QStringLiteral("^\\s*\\d{1,2}\\D\\d{1,2}\\D\\d{4}(\\s|$)"));
     if (!dayFirst.match(text.toString()).hasMatch())
-        fail(QStringLiteral("ORA-01861: literal does not match format string: '%1'").arg(text.toString()));
+        fail(Fault::LiteralDoesNotMatchFormat, text.toString());
     return parseOracleDate(text, u"DD/MM/YYYY HH24:MI:SS", today);
 }
 

@@ -1,6 +1,6 @@
 #include "core/db/sqlite/functions/number_format.h"
+#include "core/db/sqlite/engine_errors.h"
 
-#include "core/db/database_error.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -80,7 +80,7 @@ struct NumberMask {
 };
 
 [[noreturn]] void badMask(QStringView mask) {
-    throw DatabaseError(QStringLiteral("ORA-01481: invalid number format model: '%1'").arg(mask.toString()));
+    fail(Fault::InvalidNumberFormat, mask.toString());
 }
 
 NumberMask parseMask(QStringView mask) {
@@ -228,7 +228,7 @@ double truncateOracleNumber(double value, int decimals) { return scaledBy(value,
 double parseOracleNumber(QStringView text) {
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     const QString s = text.toString();
-    if (!number.match(s).hasMatch()) throw DatabaseError(QStringLiteral("ORA-01722: invalid number"));
+    if (!number.match(s).hasMatch()) fail(Fault::InvalidNumber);
     return s.trimmed().toDouble();
 }
 

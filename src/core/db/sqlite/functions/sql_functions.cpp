@@ -1,6 +1,6 @@
 #include "core/db/sqlite/functions/sql_functions.h"
+#include "core/db/sqlite/engine_errors.h"
 
-#include "core/db/database_error.h"
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/functions/sql_values.h"
 
@@ -10,8 +10,7 @@ namespace {
 
 void checkRegistered(sqlite3 *db, const char *name, int resultCode) {
     if (resultCode != SQLITE_OK)
-        throw DatabaseError(QStringLiteral("cannot register the SQL function %1: %2")
-                                .arg(QString::fromLatin1(name), QString::fromUtf8(sqlite3_errmsg(db))));
+        fail(Fault::FunctionNotRegistered, QString::fromLatin1(name), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 void createFunction(sqlite3 *db, const char *name, int arguments, bool deterministic,

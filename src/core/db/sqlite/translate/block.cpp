@@ -18,7 +18,7 @@ bool isPlSqlOnly(const SqlNode &node) { return node.is(PlSqlOnly); }
 void builtinProcedure(const QString &function, NodeSpan arguments, int count, const BlockContext &context,
                       int routineDepth, BlockStatements &out) {
     if (qsizetype(splitAt(arguments, u',').size()) != count || arguments.empty())
-        throw DatabaseError(QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(function));
+        fail(Fault::WrongCallArguments, function);
     ParameterMarkers parameters;
     OracleScope scope{context.catalog, parameters, routineDepth, context.triggerBody};
     const QString sql = QStringLiteral("SELECT %1(%2)").arg(function, translateExpressionList(arguments, scope));
@@ -47,8 +47,8 @@ void procedureCall(NodeSpan statement, const BlockContext &context, int routineD
     if (name == u"DBMS_OUTPUT.PUT_LINE") return;  // nobody reads the output buffer here
 
     const OracleRoutine *routine = context.catalog.routine(name);
-    if (!routine) throw DatabaseError(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
-    if (routine->isFunction) throw DatabaseError(QStringLiteral("PLS-00221: '%1' is not a procedure or is undefined").arg(name));
+    if (!routine) fail(Fault::UndeclaredIdentifier, name);
+    if (routine->isFunction) fail(Fault::NotAProcedure, name);
     checkRoutineDepth(*routine, routineDepth);
     const SqlNodes body = bindRoutineBody(*routine, arguments, context.catalog, nullptr, routineDepth);
     for (NodeSpan part : splitAt(body, u';'))
@@ -77,7 +77,7 @@ void refuseUnsupportedPlSql(NodeSpan statement) {
     if (statement.empty()) return;
     const SqlNode &first = statement.front();
     if (first.isWord(u"SELECT") || first.isWord(u"WITH"))
-        throw DatabaseError(QStringLiteral("PLS-00428: an INTO clause is expected in this SELECT statement"));
+        fail(Fault::IntoExpected);
     if (isPlSqlOnly(first)) throwUnsupported(QStringLiteral("The PL/SQL statement %1 inside a block").arg(first.token.text.toUpper()));
     for (const SqlNode &node : statement)
         if (node.isOperator(u":=")) throwUnsupported(QStringLiteral("An assignment (:=) inside a block"));
@@ -99,7 +99,7 @@ BlockStatements translateBlockBody(NodeSpan nodes, const BlockContext &context, 
             start = i + 1;
         }
     }
-    throw DatabaseError(QStringLiteral("PLS-00103: encountered the end of the text when expecting END;"));
+    fail(Fault::BlockWithoutEnd);
 }
 
 namespace {
@@ -119,7 +119,7 @@ Translation blockTranslation(BlockStatements body) {
 Translation translateAnonymousBlock(NodeSpan nodes, const OracleCatalog &catalog) {
     size_t end = 0;
     BlockStatements body = translateBlockBody(nodes, BlockContext{catalog}, end);
-    if (end != nodes.size()) throwTextAfterStatement();
+    if (end != nodes.size()) fail(Fault::TextAfterStatement);
     return blockTranslation(std::move(body));
 }
 

@@ -69,7 +69,7 @@ Translation createSequence(NodeSpan nodes) {
         } else if (isWordPair(nodes, qsizetype(i), u"INCREMENT", u"BY")) {
             i += 2;
             increment = readInteger(nodes, i);
-            if (increment == 0) throw DatabaseError(QStringLiteral("ORA-04002: INCREMENT must be a non-zero integer"));
+            if (increment == 0) fail(Fault::ZeroSequenceIncrement);
         } else if (nodes[i].isWord(u"MINVALUE")) {
             ++i;
             minValue = readInteger(nodes, i);
@@ -445,7 +445,7 @@ TemporaryTableDefinition translateTemporaryTable(NodeSpan nodes, const OracleCat
     refuseTableOptions(nodes, i + 4);
     for (NodeSpan item : splitAt(columns.children, u','))
         if (indexOfWord(item, u"REFERENCES") >= 0)
-            throw DatabaseError(QStringLiteral("ORA-14455: attempt to create referential integrity constraint on temporary table"));
+            fail(Fault::TemporaryTableReference);
     table.columns = tableElements(columns, catalog);
     return table;
 }

@@ -427,7 +427,7 @@ private:
 
     static QString dateLiteral(const QString &text) {
         const auto value = parseIsoDateTime(text);
-        if (!value) throw DatabaseError(QStringLiteral("ORA-01861: literal does not match format string: '%1'").arg(text));
+        if (!value) fail(Fault::LiteralDoesNotMatchFormat, text);
         return isoDateTimeText(*value);
     }
 
@@ -533,7 +533,7 @@ private:
         if (!arguments && parts.size() >= 2 && parts.back()->isIdentifier() && (last == u"NEXTVAL" || last == u"CURRVAL")) {
             const QString sequence = stored.mid(0, stored.size() - 1).join(u'.');
             if (!m_scope.catalog.isSequence(sequence))
-                throwNoSuchSequence(sequence);
+                fail(Fault::NoSuchSequence, sequence);
             i = next;
             return {QStringLiteral("ORA_%1(%2)").arg(last, sqlStringLiteral(sequence)), FieldType::Float};
         }
@@ -543,7 +543,7 @@ private:
         }
         if (fullName == u"DBMS_SESSION.SET_CONTEXT")
             throwUnsupported(QStringLiteral("DBMS_SESSION.SET_CONTEXT inside an expression (call it as a statement of a block)"));
-        if (arguments) throwInvalidIdentifier(fullName);
+        if (arguments) fail(Fault::InvalidIdentifier, fullName);
 
         // schema.table.column names the column through the table's bare name, which is the
         // alias that every schema-qualified table of a FROM list gets.
@@ -627,7 +627,7 @@ constexpr RenamedFunction kRenamed[] = {
 };
 
 [[noreturn]] void wrongArgumentCount(const QString &name) {
-    throw DatabaseError(QStringLiteral("ORA-00909: invalid number of arguments in %1").arg(name));
+    fail(Fault::WrongArgumentCount, name);
 }
 
 std::vector<NodeSpan> argumentList(const QString &name, NodeSpan arguments) {
@@ -651,7 +651,7 @@ QString renamedCall(const RenamedFunction &f, const QString &name, NodeSpan argu
 // DECODE(x, a1, r1, ..., [default]): a search that matches NULL with NULL.
 QString decode(NodeSpan arguments, const ArgumentTranslator &translate) {
     const std::vector<NodeSpan> list = argumentList(QStringLiteral("DECODE"), arguments);
-    if (list.size() < 3) throw DatabaseError(QStringLiteral("ORA-00938: not enough arguments for function DECODE"));
+    if (list.size() < 3) fail(Fault::NotEnoughArguments, QStringLiteral("DECODE"));
     const QString subject = wrapped(translate(list[0]));
     SqlWriter out;
     out << QStringLiteral("CASE");

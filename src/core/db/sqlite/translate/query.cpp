@@ -118,7 +118,7 @@ QueryText translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember
     std::vector<FieldType> *const resultTypes = std::exchange(scope.resultTypes, nullptr);
     const SelectClauses clauses = splitSelect(core);
     if (clauses.selectList.empty()) throwSyntaxError(QStringLiteral("missing select list"));
-    if (!clauses.from) throw DatabaseError(QStringLiteral("ORA-00923: FROM keyword not found where expected"));
+    if (!clauses.from) fail(Fault::FromNotFound);
 
     std::vector<NodeSpan> conditions = clauses.where ? splitConjuncts(*clauses.where) : std::vector<NodeSpan>{};
     std::optional<QString> limit;
@@ -588,7 +588,7 @@ void collectTableUses(NodeSpan nodes, const std::vector<TableReference> &tables,
         if (parts.size() >= 2) {
             const QString qualifier = parts.size() == 3 && catalog.isSchema(parts[0]) ? parts[1] : parts[0];
             if (const auto table = tableNamed(tables, qualifier)) uses.push_back({*table, marked});
-            else if (marked) throwInvalidIdentifier(parts.join(u'.'));
+            else if (marked) fail(Fault::InvalidIdentifier, parts.join(u'.'));
         }
         i = next - 1;
     }
@@ -623,14 +623,14 @@ QString joinFromList(const std::vector<TableReference> &tables, std::vector<Node
             continue;
         }
         if (hasTopLevelOr(condition))
-            throw DatabaseError(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of OR or IN"));
+            fail(Fault::OuterJoinInOrOrIn);
         std::vector<TableUse> uses;
         collectTableUses(condition, tables, scope.catalog, uses);
         std::set<size_t> optional;
         for (const TableUse &use : uses)
             if (use.optional) optional.insert(use.table);
         if (optional.size() != 1)
-            throw DatabaseError(QStringLiteral("ORA-01468: a predicate may reference only one outer-joined table: %1").arg(oracleText(condition)));
+            fail(Fault::OuterJoinOfSeveralTables, oracleText(condition));
         OuterJoin &join = joins[*optional.begin()];
         join.conditions.push_back(condition);
         for (const TableUse &use : uses)
@@ -670,7 +670,7 @@ QString joinFromList(const std::vector<TableReference> &tables, std::vector<Node
         placeReadyJoins();
     }
     if (!joins.empty())
-        throw DatabaseError(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
+        fail(Fault::OuterJoinBothWays);
     return out.text();
 }
 

@@ -43,7 +43,7 @@ std::vector<FromItem> fromItems(NodeSpan nodes);
 namespace {
 
 [[noreturn]] void wrongArguments(const OracleRoutine &routine) {
-    throw DatabaseError(QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(routine.name));
+    fail(Fault::WrongCallArguments, routine.name);
 }
 
 std::vector<NodeSpan> argumentsInParameterOrder(const OracleRoutine &routine, NodeSpan callArguments) {
@@ -169,14 +169,12 @@ SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, c
 
 void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
     if (routineDepth >= kMaxRoutineDepth)
-        throw DatabaseError(QStringLiteral("ORA-06502: routine calls nested more than %1 deep at '%2': is it recursive?")
-                                .arg(kMaxRoutineDepth)
-                                .arg(routine.name));
+        fail(Fault::RoutinesTooDeep, QString::number(kMaxRoutineDepth), routine.name);
 }
 
 TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope) {
     if (!routine.isFunction)
-        throw DatabaseError(QStringLiteral("PLS-00222: '%1' is a procedure, not a function usable in an expression").arg(routine.name));
+        fail(Fault::NotAFunction, routine.name);
     checkRoutineDepth(routine, scope.routineDepth);
     const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
     OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody, scope.tables};
@@ -328,9 +326,7 @@ private:
 
     QString callerTable(const QString &name) const {
         if (auto table = tableOfColumn(name, m_callerTables, m_catalog)) return *table;
-        throw DatabaseError(QStringLiteral("ORA-00904: %1: invalid identifier (an argument of %2 that no table of the calling "
-                                           "query has as a column)")
-                                .arg(name, m_routine.name));
+        fail(Fault::CallerColumnMissing, name, m_routine.name);
     }
 
     const OracleRoutine &m_routine;
@@ -425,7 +421,7 @@ void expectFinalEnd(NodeSpan nodes, size_t i) {
     ++i;
     if (i < nodes.size() && nodes[i].isName()) ++i;
     if (i < nodes.size() && nodes[i].isPunct(u';')) ++i;
-    if (i != nodes.size()) throwTextAfterStatement();
+    if (i != nodes.size()) fail(Fault::TextAfterStatement);
 }
 
 QStringList parameterNames(const SqlNode &group) {
@@ -540,7 +536,7 @@ Translation trigger(NodeSpan nodes, size_t i, const OracleCatalog &catalog, bool
     if (i >= nodes.size() || !nodes[i].isWord(u"BEGIN")) throwUnsupported(QStringLiteral("A trigger body other than BEGIN ... END"));
     size_t end = 0;
     const BlockStatements body = translateBlockBody(nodes.subspan(i), BlockContext{catalog, true}, end);
-    if (i + end != nodes.size()) throwTextAfterStatement();
+    if (i + end != nodes.size()) fail(Fault::TextAfterStatement);
     QString statements;
     for (const SqliteStatement &statement : body.statements) statements += statement.sql + QStringLiteral("; ");
     if (statements.isEmpty()) statements = QStringLiteral("SELECT NULL WHERE 0; ");

@@ -47,7 +47,7 @@ std::optional<QString> tableOfColumn(const QString &column, const QueryLevel *le
             if (!columns) unknownTables = true;
             else if (columns->contains(upper)) holders.push_back(&table);
         }
-        if (holders.size() > 1) throw DatabaseError(QStringLiteral("ORA-00918: column ambiguously defined: %1").arg(column));
+        if (holders.size() > 1) fail(Fault::AmbiguousColumn, column);
         // A subquery beside the one table that has it could only have it too in a statement
         // Oracle refuses.
         if (holders.size() == 1) return holders.front()->reference;

@@ -1,6 +1,5 @@
 #include "core/db/sqlite/translate/syntax.h"
 
-#include "core/db/database_error.h"
 #include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/sql_writer.h"
 
@@ -23,18 +22,18 @@ bool isClosed(const QString &text, qsizetype from, QChar quote) {
 void checkTerminated(const SqlToken &token) {
     switch (token.kind) {
     case SqlToken::String:
-        if (!isClosed(token.text, 0, u'\'')) throw DatabaseError(QStringLiteral("ORA-01756: quoted string not properly terminated"));
+        if (!isClosed(token.text, 0, u'\'')) fail(Fault::QuotedStringNotTerminated);
         break;
     case SqlToken::QuotedIdentifier:
-        if (!isClosed(token.text, 0, u'"')) throw DatabaseError(QStringLiteral("ORA-01740: missing double quote in identifier"));
+        if (!isClosed(token.text, 0, u'"')) fail(Fault::QuotedIdentifierNotTerminated);
         break;
     case SqlToken::Parameter:
         if (token.text.size() > 1 && token.text[1] == u'"' && !isClosed(token.text, 1, u'"'))
-            throw DatabaseError(QStringLiteral("ORA-01740: missing double quote in identifier"));
+            fail(Fault::QuotedIdentifierNotTerminated);
         break;
     case SqlToken::BlockComment:
         if (token.text.size() < 4 || !token.text.endsWith(QStringLiteral("*/")))
-            throw DatabaseError(QStringLiteral("ORA-01742: comment not properly terminated"));
+            fail(Fault::CommentNotTerminated);
         break;
     default:
         break;
@@ -60,7 +59,7 @@ SqlNodes parseSqlNodes(QStringView sql) {
             openers.push_back(std::move(token));
             open.emplace_back();
         } else if (token.isPunct(u')')) {
-            if (openers.empty()) throw DatabaseError(QStringLiteral("ORA-00933: unbalanced parenthesis ')' in SQL statement"));
+            if (openers.empty()) fail(Fault::UnbalancedParenthesis);
             SqlNode group{std::move(openers.back()), std::move(open.back()), true};
             openers.pop_back();
             open.pop_back();
@@ -70,7 +69,7 @@ SqlNodes parseSqlNodes(QStringView sql) {
             open.back().push_back(SqlNode{std::move(token), {}, false, roles});
         }
     }
-    if (!openers.empty()) throw DatabaseError(QStringLiteral("ORA-00907: missing right parenthesis"));
+    if (!openers.empty()) fail(Fault::MissingRightParenthesis);
     return std::move(open.front());
 }
 
