@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -52,19 +53,41 @@ struct Expr {
     // What a Phrase is, for its type.
     enum class Role { Condition, Case };
 
+    // What only some kinds of node carry, apart so that the many leaves stay small.
+    struct Detail {
+        std::vector<Op> ops;                 // Chain: ops[i] joins parts[i] and parts[i + 1]
+        QStringList words;                   // Phrase
+        const SqlNode *arguments = nullptr;  // Name: the group after a dotted name (a routine call)
+        const SqlNode *window = nullptr;     // Call: the group after OVER
+        QString over;                        // Call: " OVER (...)" once translated
+    };
+
     Kind kind = Kind::Sql;
-    QString text;
-    FieldType type = FieldType::Unknown;
-    std::vector<Expr> parts;
-    std::vector<Op> ops;           // Chain: ops[i] joins parts[i] and parts[i + 1]
-    QStringList words;             // Phrase
     Role role = Role::Condition;
-    NodeSpan nodes;                // Name, Parameter: the tokens; Subquery: the group
-    const SqlNode *arguments = nullptr;  // Name: the group after a dotted name (a routine call)
-    const SqlNode *window = nullptr;     // Call: the group after OVER
-    QString over;                  // Call: " OVER (...)" once translated
-    bool rows = false;             // Subquery: stands for its rows (IN, EXISTS)
-    bool number = false;           // Negation: of a known number
+    FieldType type = FieldType::Unknown;
+    bool rows = false;    // Subquery: stands for its rows (IN, EXISTS)
+    bool number = false;  // Negation: of a known number
+    QString text;
+    NodeSpan nodes;  // Name, Parameter: the tokens; Subquery: the group
+    std::vector<Expr> parts;
+    std::unique_ptr<Detail> detail;
+
+    Expr() = default;
+    Expr(Expr &&) noexcept = default;
+    Expr &operator=(Expr &&) noexcept = default;
+    Expr(const Expr &other)
+        : kind(other.kind), role(other.role), type(other.type), rows(other.rows), number(other.number), text(other.text),
+          nodes(other.nodes), parts(other.parts), detail(other.detail ? std::make_unique<Detail>(*other.detail) : nullptr) {}
+    Expr &operator=(const Expr &other) { return *this = Expr(other); }
+
+    Detail &d() {
+        if (!detail) detail = std::make_unique<Detail>();
+        return *detail;
+    }
+    const Detail &d() const {
+        static const Detail none;
+        return detail ? *detail : none;
+    }
 
     static Expr sql(QString text, FieldType type = FieldType::Unknown) {
         Expr e;
@@ -86,13 +109,13 @@ public:
         return *this;
     }
     PhraseBuilder &part(Expr operand) {
-        m_phrase.words << std::exchange(m_pending, QString());
+        m_phrase.d().words << std::exchange(m_pending, QString());
         m_phrase.parts.push_back(std::move(operand));
         return *this;
     }
     bool empty() const { return m_phrase.parts.empty(); }
     Expr done() {
-        m_phrase.words << std::exchange(m_pending, QString());
+        m_phrase.d().words << std::exchange(m_pending, QString());
         return std::move(m_phrase);
     }
 
@@ -293,14 +316,34 @@ private:
         if (!(atOperator(u"||") || atOperator(u"+") || atOperator(u"-"))) return first;
         Expr e;
         e.kind = Expr::Kind::Chain;
+        const size_t operators = operatorsAhead();
+        e.parts.reserve(operators + 1);
+        e.d().ops.reserve(operators);
         e.parts.push_back(std::move(first));
         while (atOperator(u"||") || atOperator(u"+") || atOperator(u"-")) {
             const QString op = current().token.text;
             if (++m_pos >= m_nodes.size()) throwSyntaxError(QStringLiteral("missing operand of %1").arg(op));
-            e.ops.push_back(op == u"||" ? Op::Concat : op == u"+" ? Op::Add : Op::Subtract);
+            e.d().ops.push_back(op == u"||" ? Op::Concat : op == u"+" ? Op::Add : Op::Subtract);
             e.parts.push_back(multiplicative());
         }
         return e;
+    }
+
+    // How many operators follow before anything that ends a value: room for a long chain,
+    // reserved once.
+    size_t operatorsAhead() const {
+        size_t count = 0;
+        for (size_t i = m_pos; i < m_nodes.size(); ++i) {
+            const SqlNode &node = m_nodes[i];
+            if (node.group) continue;
+            if (node.token.kind == SqlToken::Operator) {
+                if (isComparison(node)) break;
+                ++count;
+            } else if (node.token.kind == SqlToken::Punctuation || node.is(ExpressionWord)) {
+                break;
+            }
+        }
+        return count;
     }
 
     // * and / bind tighter than + and -.
@@ -313,7 +356,7 @@ private:
         while (atOperator(u"*") || atOperator(u"/")) {
             const bool divide = atOperator(u"/");
             if (++m_pos >= m_nodes.size()) throwSyntaxError(QStringLiteral("missing operand of %1").arg(divide ? u'/' : u'*'));
-            e.ops.push_back(divide ? Op::Divide : Op::Multiply);
+            e.d().ops.push_back(divide ? Op::Divide : Op::Multiply);
             e.parts.push_back(unary());
         }
         return e;
@@ -446,7 +489,7 @@ private:
         Expr e;
         e.kind = Expr::Kind::Name;
         e.nodes = m_nodes.subspan(start, next - start);
-        e.arguments = arguments;
+        e.d().arguments = arguments;
         m_pos = arguments ? next + 1 : next;
         return e;
     }
@@ -481,7 +524,7 @@ private:
         e.text = current().token.text.toUpper();
         e.parts = callArguments(e.text, arguments.children);
         if (next + 1 < m_nodes.size() && m_nodes[next].isWord(u"OVER") && m_nodes[next + 1].group) {
-            e.window = &m_nodes[next + 1];
+            e.d().window = &m_nodes[next + 1];
             next += 2;
         } else if (next < m_nodes.size() && m_nodes[next].isWord(u"KEEP")) {
             throwUnsupported(QStringLiteral("KEEP (DENSE_RANK ...)"));
@@ -625,6 +668,15 @@ QString sqliteFunctionName(const QString &upper) {
     return upper;
 }
 
+// A leaf turned into its SQLite text, in place.
+void resolve(Expr &e, QString text, FieldType type = FieldType::Unknown) {
+    e.kind = Expr::Kind::Sql;
+    e.text = std::move(text);
+    e.type = type;
+    e.nodes = {};
+    e.detail.reset();
+}
+
 class Rewriter {
 public:
     Rewriter(OracleScope &scope, RownumUse rownum) : m_scope(scope), m_rownum(rownum) {}
@@ -638,7 +690,7 @@ public:
         case Expr::Kind::Parameter: return parameter(e);
         case Expr::Kind::Subquery: {
             const QueryUse use = e.rows ? QueryUse::Rows : QueryUse::SingleValue;
-            e = Expr::sql(u'(' + translateQuery(e.nodes.front().children, m_scope, use) + u')');
+            resolve(e, u'(' + translateQuery(e.nodes.front().children, m_scope, use) + u')');
             return;
         }
         case Expr::Kind::Call: return call(e);
@@ -656,10 +708,10 @@ public:
             std::vector<FieldType> results;
             for (size_t i = 0; i < e.parts.size(); ++i) {
                 rewrite(e.parts[i]);
-                if (e.words[i] == u"THEN" || e.words[i] == u"ELSE") results.push_back(e.parts[i].type);
+                if (e.d().words[i] == u"THEN" || e.d().words[i] == u"ELSE") results.push_back(e.parts[i].type);
             }
             if (e.role == Expr::Role::Case) e.type = firstKnown(results);
-            else if (e.words.size() == 2 && (e.words[0] == u"DISTINCT" || e.words[0] == u"ALL")) e.type = e.parts.front().type;
+            else if (e.d().words.size() == 2 && (e.d().words[0] == u"DISTINCT" || e.d().words[0] == u"ALL")) e.type = e.parts.front().type;
             return;
         }
         }
@@ -671,13 +723,13 @@ private:
         const QString upper = token.value().toUpper();
         if (m_scope.triggerBody) {
             if ((upper == u"NEW" || upper == u"OLD") && e.nodes.size() == 3) {
-                e = Expr::sql(upper + u'.' + sqliteName(e.nodes[2].token));
+                resolve(e, upper + u'.' + sqliteName(e.nodes[2].token));
                 return;
             }
             throwUnsupported(QStringLiteral("A bind variable (%1) inside a trigger").arg(token.text));
         }
         if (e.nodes.size() > 1) unexpected(e.nodes[1]);
-        e = Expr::sql(m_scope.parameters.marker(token.value()));
+        resolve(e, m_scope.parameters.marker(token.value()));
     }
 
     // A column, a pseudo-column, a sequence or a package function.
@@ -685,14 +737,14 @@ private:
         const SqlNode &first = e.nodes.front();
         if (e.nodes.size() == 1 && first.isIdentifier()) {
             const QString upper = first.token.text.toUpper();
-            if (first.is(ClockWord)) e = Expr::sql(QStringLiteral("ORA_SYSDATE()"), FieldType::DateTime);
-            else if (upper == u"USER") e = Expr::sql(QStringLiteral("ORA_SYS_CONTEXT('USERENV', 'SESSION_USER')"), FieldType::Text);
+            if (first.is(ClockWord)) resolve(e, QStringLiteral("ORA_SYSDATE()"), FieldType::DateTime);
+            else if (upper == u"USER") resolve(e, QStringLiteral("ORA_SYS_CONTEXT('USERENV', 'SESSION_USER')"), FieldType::Text);
             else if (upper == u"ROWNUM") {
                 if (m_rownum != RownumUse::RowNumber)
                     throwUnsupported(QStringLiteral("ROWNUM here (only in a select list or as WHERE ROWNUM <= n)"));
-                e = Expr::sql(QStringLiteral("(ROW_NUMBER() OVER ())"), FieldType::Float);
+                resolve(e, QStringLiteral("(ROW_NUMBER() OVER ())"), FieldType::Float);
             } else {
-                e = Expr::sql(sqliteName(first.token), columnTypeInScope({oracleName(first.token)}, m_scope.tables, m_scope.catalog));
+                resolve(e, sqliteName(first.token), columnTypeInScope({oracleName(first.token)}, m_scope.tables, m_scope.catalog));
             }
             return;
         }
@@ -703,20 +755,20 @@ private:
         const QString last = stored.back();
         const SqlNode &lastNode = e.nodes.back();
 
-        if (!e.arguments && stored.size() >= 2 && lastNode.isIdentifier() && (last == u"NEXTVAL" || last == u"CURRVAL")) {
+        if (!e.d().arguments && stored.size() >= 2 && lastNode.isIdentifier() && (last == u"NEXTVAL" || last == u"CURRVAL")) {
             const QString sequence = stored.mid(0, stored.size() - 1).join(u'.');
             if (!m_scope.catalog.isSequence(sequence)) fail(Fault::NoSuchSequence, sequence);
-            e = Expr::sql(QStringLiteral("ORA_%1(%2)").arg(last, sqlStringLiteral(sequence)), FieldType::Float);
+            resolve(e, QStringLiteral("ORA_%1(%2)").arg(last, sqlStringLiteral(sequence)), FieldType::Float);
             return;
         }
         if (const OracleRoutine *routine = m_scope.catalog.routine(fullName)) {
-            const TypedSql expanded = expandFunctionCall(*routine, e.arguments ? NodeSpan(e.arguments->children) : NodeSpan(), m_scope);
-            e = Expr::sql(expanded.sql, expanded.type);
+            const TypedSql expanded = expandFunctionCall(*routine, e.d().arguments ? NodeSpan(e.d().arguments->children) : NodeSpan(), m_scope);
+            resolve(e, expanded.sql, expanded.type);
             return;
         }
         if (fullName == u"DBMS_SESSION.SET_CONTEXT")
             throwUnsupported(QStringLiteral("DBMS_SESSION.SET_CONTEXT inside an expression (call it as a statement of a block)"));
-        if (e.arguments) fail(Fault::InvalidIdentifier, fullName);
+        if (e.d().arguments) fail(Fault::InvalidIdentifier, fullName);
 
         // schema.table.column names the column through the table's bare name, which is the
         // alias that every schema-qualified table of a FROM list gets.
@@ -727,7 +779,7 @@ private:
         const FieldType type = lastNode.isOperator(u"*")
                                    ? FieldType::Unknown
                                    : columnTypeInScope(stored.mid(skipped), m_scope.tables, m_scope.catalog);
-        e = Expr::sql(written.join(u'.'), type);
+        resolve(e, written.join(u'.'), type);
     }
 
     // + and - of known numbers and * of known numbers are SQLite's own; anything else goes
@@ -735,9 +787,9 @@ private:
     void chain(Expr &e) {
         for (Expr &part : e.parts) rewrite(part);
         FieldType type = e.parts.front().type;
-        for (size_t i = 0; i < e.ops.size(); ++i) {
+        for (size_t i = 0; i < e.d().ops.size(); ++i) {
             const FieldType right = e.parts[i + 1].type;
-            Op &op = e.ops[i];
+            Op &op = e.d().ops[i];
             switch (op) {
             case Op::Concat: type = FieldType::Text; break;
             case Op::Add:
@@ -777,11 +829,11 @@ private:
             types.push_back(part.type);
         }
         const FieldType type = callType(upper, types);
-        const SqlNode *over = e.window;
+        const SqlNode *over = e.d().window;
         builtin(e);
         if (over) {
             if (e.kind != Expr::Kind::Call) throwSyntaxError(QStringLiteral("OVER after %1").arg(upper));
-            e.over = QStringLiteral(" OVER (") + window(over->children) + u')';
+            e.d().over = QStringLiteral(" OVER (") + window(over->children) + u')';
         }
         e.type = type;
     }
@@ -942,7 +994,7 @@ private:
                 write(e.parts[i], out);
             }
             out += u')';
-            out += e.over;
+            out += e.d().over;
             return;
         case Expr::Kind::Parentheses:
             out += u'(';
@@ -965,63 +1017,71 @@ private:
         }
     }
 
-    // Words and operands with single blanks between them, none inside parentheses.
-    static void join(QString &text, QStringView piece) {
-        if (piece.isEmpty()) return;
-        if (!text.isEmpty() && text.back() != u'(' && piece.front() != u')' && piece.front() != u',') text += u' ';
-        text += piece;
+    // Words and operands with single blanks between them, none inside parentheses. Whoever
+    // writes before a phrase ends with a separator ("(", ", ", an operator) or nothing.
+    static void joinWord(QString &out, const QString &word) {
+        if (word.isEmpty()) return;
+        if (!out.isEmpty() && out.back() != u'(' && out.back() != u' ' && word.front() != u')') out += u' ';
+        out += word;
     }
 
     void phrase(const Expr &e, QString &out) {
-        QString written;
+        const QStringList &words = e.d().words;
         for (size_t i = 0; i < e.parts.size(); ++i) {
-            join(written, e.words[qsizetype(i)]);
-            join(written, text(e.parts[i]));
+            joinWord(out, words[qsizetype(i)]);
+            if (!out.isEmpty() && out.back() != u'(' && out.back() != u' ') out += u' ';
+            write(e.parts[i], out);
         }
-        join(written, e.words.back());
-        out += written;
+        joinWord(out, words.back());
     }
 
     // A chain is written as prefixes and suffixes, so a long chain costs its length: the
-    // accumulated value becomes the first argument of each step's function. SQLite's own
-    // + - * group left to right as Oracle's do and need no parentheses, which would nest
-    // SQLite's parser as deep as the chain is long.
+    // value so far becomes the first argument of each step's function. SQLite's own + - *
+    // group left to right as Oracle's do and need no parentheses, which would nest SQLite's
+    // parser as deep as the chain is long. A run of || is one call of ORA_CONCAT, which
+    // takes any number of arguments up to SQLite's limit of 127.
     void chain(const Expr &e, QString &out) {
-        // SQLite takes at most 127 arguments a call: a longer run of || nests its calls.
         constexpr int kConcatArguments = 100;
-        struct Step {
-            const char *open;  // the function, or nullptr for SQLite's own operator
-            QString close;
-        };
-        std::vector<Step> steps;
+        // For each step: the function it opens (nullptr for SQLite's operator, or for a ||
+        // that continues the call before it), and whether the call closes after it.
+        std::vector<const char *> opens(e.d().ops.size(), nullptr);
+        std::vector<bool> closes(e.d().ops.size(), false);
         int concatArguments = 0;
-        for (size_t i = 0; i < e.ops.size(); ++i) {
-            const QString right = text(e.parts[i + 1]);
-            switch (e.ops[i]) {
-            case Op::Concat:
-                if (!steps.empty() && steps.back().open && qstrcmp(steps.back().open, "ORA_CONCAT(") == 0 &&
-                    concatArguments < kConcatArguments) {
-                    steps.back().close.chop(1);
-                    steps.back().close += QStringLiteral(", ") + right + u')';
-                    ++concatArguments;
-                } else {
-                    steps.push_back({"ORA_CONCAT(", QStringLiteral(", ") + right + u')'});
-                    concatArguments = 2;
-                }
-                break;
-            case Op::Add: steps.push_back({"ORA_ADD(", QStringLiteral(", ") + right + u')'}); break;
-            case Op::Subtract: steps.push_back({"ORA_SUB(", QStringLiteral(", ") + right + u')'}); break;
-            case Op::Multiply: steps.push_back({"ORA_MUL(", QStringLiteral(", ") + right + u')'}); break;
-            case Op::Divide: steps.push_back({"ORA_DIV(", QStringLiteral(", ") + right + u')'}); break;
-            case Op::NumberAdd: steps.push_back({nullptr, QStringLiteral(" + ") + right}); break;
-            case Op::NumberSubtract: steps.push_back({nullptr, QStringLiteral(" - ") + right}); break;
-            case Op::NumberMultiply: steps.push_back({nullptr, QStringLiteral(" * ") + right}); break;
+        for (size_t i = 0; i < e.d().ops.size(); ++i) {
+            const bool continues = e.d().ops[i] == Op::Concat && i > 0 && e.d().ops[i - 1] == Op::Concat && concatArguments < kConcatArguments;
+            if (continues) {
+                closes[i - 1] = false;
+                ++concatArguments;
+            } else if (e.d().ops[i] == Op::Concat) {
+                concatArguments = 2;
             }
+            if (!continues) opens[i] = function(e.d().ops[i]);
+            closes[i] = function(e.d().ops[i]) != nullptr;
         }
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
-            if (it->open) out += QLatin1StringView(it->open);
+        for (size_t i = e.d().ops.size(); i-- > 0;)
+            if (opens[i]) out += QLatin1StringView(opens[i]);
         write(e.parts.front(), out);
-        for (const Step &step : steps) out += step.close;
+        for (size_t i = 0; i < e.d().ops.size(); ++i) {
+            switch (e.d().ops[i]) {
+            case Op::NumberAdd: out += QLatin1StringView(" + "); break;
+            case Op::NumberSubtract: out += QLatin1StringView(" - "); break;
+            case Op::NumberMultiply: out += QLatin1StringView(" * "); break;
+            default: out += QLatin1StringView(", "); break;
+            }
+            write(e.parts[i + 1], out);
+            if (closes[i]) out += u')';
+        }
+    }
+
+    static const char *function(Op op) {
+        switch (op) {
+        case Op::Concat: return "ORA_CONCAT(";
+        case Op::Add: return "ORA_ADD(";
+        case Op::Subtract: return "ORA_SUB(";
+        case Op::Multiply: return "ORA_MUL(";
+        case Op::Divide: return "ORA_DIV(";
+        default: return nullptr;
+        }
     }
 };
 
