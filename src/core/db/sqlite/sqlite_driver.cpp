@@ -5,7 +5,7 @@
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 #include "core/db/sqlite/engine_errors.h"
-#include "core/db/sqlite/sqlite_rows.h"
+#include "core/db/sqlite/prepared_statement.h"
 #include "core/text.h"
 
 #include <QByteArrayList>

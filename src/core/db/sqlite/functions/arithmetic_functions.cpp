@@ -5,7 +5,6 @@
 #include "core/db/sqlite/functions/sql_values.h"
 #include "core/db/sqlite/engine_errors.h"
 
-#include "core/db/sqlite/functions/date_format.h"
 
 #include <cmath>
 #include <optional>

@@ -1,15 +1,19 @@
+#include "core/db/database_error.h"
+#include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/functions/sql_functions.h"
+#include "core/db/sqlite/functions/sql_values.h"
+#include "core/db/sqlite/handle_state.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <memory>
+#include <mutex>
+
 // Functions that read or change the state of the session: the clock, sequences, the
 // session context, application errors and roles.
 
-#include "core/db/sqlite/functions/sql_values.h"
 
-#include "core/db/database_error.h"
-#include "core/db/sqlite/engine_errors.h"
-#include "core/db/sqlite/handle_state.h"
-#include "core/db/sqlite/functions/clock.h"
-#include "core/db/sqlite/functions/role_password.h"
 
-#include <memory>
 
 namespace nexor::db::sqlite {
 
@@ -151,5 +155,64 @@ constexpr SqlFunction kSessionFunctions[] = {
 } // namespace
 
 std::span<const SqlFunction> sessionFunctions() { return kSessionFunctions; }
+
+} // namespace nexor::db::sqlite
+
+namespace nexor::db::sqlite {
+
+namespace {
+
+std::mutex &clockMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<QDateTime()> &clock() {
+    static std::function<QDateTime()> current;
+    return current;
+}
+
+} // namespace
+
+void setDatabaseClock(std::function<QDateTime()> newClock) {
+    std::lock_guard lock(clockMutex());
+    clock() = std::move(newClock);
+}
+
+QDateTime databaseNow() {
+    std::function<QDateTime()> current;
+    {
+        std::lock_guard lock(clockMutex());
+        current = clock();
+    }
+    return current ? current() : QDateTime::currentDateTime();
+}
+
+} // namespace nexor::db::sqlite
+
+namespace nexor::db::sqlite {
+
+namespace {
+
+QString sha256Hex(const QString &text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString hashWithSalt(const QString &salt, const QString &digest) { return salt + u'$' + sha256Hex(salt + u'$' + digest); }
+
+} // namespace
+
+QString rolePasswordDigest(const QString &password) { return sha256Hex(password); }
+
+QString saltedRoleHash(const QString &digest) {
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / int(sizeof(quint32)));
+    return hashWithSalt(QString::fromLatin1(salt.toHex()), digest);
+}
+
+bool roleHashMatches(const QString &storedHash, const QString &digest) {
+    const qsizetype dollar = storedHash.indexOf(u'$');
+    return dollar > 0 && hashWithSalt(storedHash.left(dollar), digest) == storedHash;
+}
 
 } // namespace nexor::db::sqlite

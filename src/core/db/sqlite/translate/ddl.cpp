@@ -1,15 +1,10 @@
 #include "core/db/sqlite/translate/ddl.h"
 
-#include "core/db/sqlite/functions/role_password.h"
+#include "core/db/sqlite/functions/sql_values.h"
 #include "core/db/sqlite/translate/catalog.h"
-#include "core/db/sqlite/translate/catalog_tables.h"
-#include "core/db/sqlite/translate/data_types.h"
-#include "core/db/sqlite/translate/dml.h"
-#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/expression.h"
-#include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/translate/query.h"
-#include "core/db/sqlite/translate/sql_writer.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/syntax.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/sqlite/translate/scope.h"
+#include "core/db/sqlite/translate/catalog.h"
 #include "core/db/sqlite/translate/syntax.h"
 
 #include <QString>
@@ -36,5 +36,15 @@ bool endsExpression(const SqlNode &node);
 
 // True when the nodes hold ROWNUM outside any subquery.
 bool containsRownum(NodeSpan nodes);
+
+} // namespace nexor::db::sqlite
+
+namespace nexor::db::sqlite {
+
+// An Oracle data type as SQLite should declare it: the words in upper case with their
+// numeric arguments, e.g. NUMBER(15,2), VARCHAR2(100) (BYTE and CHAR dropped), LONG RAW.
+// The driver types its fields from these declared names, and SQLite derives the column's
+// affinity from them (NUMBER numeric, VARCHAR2 text, BLOB none).
+QString translateDataType(NodeSpan typeNodes);
 
 } // namespace nexor::db::sqlite

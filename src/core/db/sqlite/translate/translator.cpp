@@ -1,11 +1,9 @@
 #include "core/db/sqlite/translate/translator.h"
 
-#include "core/db/sqlite/translate/block.h"
-#include "core/db/sqlite/translate/ddl.h"
-#include "core/db/sqlite/translate/dml.h"
-#include "core/db/sqlite/engine_errors.h"
-#include "core/db/sqlite/translate/query.h"
 #include "core/db/sqlite/translate/routines.h"
+#include "core/db/sqlite/translate/ddl.h"
+#include "core/db/sqlite/translate/query.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/syntax.h"
 
 namespace nexor::db::sqlite {
