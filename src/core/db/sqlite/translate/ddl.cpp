@@ -256,12 +256,7 @@ Translation translateDdl(NodeSpan statement, const OracleCatalog &catalog) {
 
 namespace {
 
-bool startsConstraint(const SqlNode &node) {
-    for (QStringView word : {u"CONSTRAINT", u"NOT", u"NULL", u"DEFAULT", u"PRIMARY", u"UNIQUE", u"CHECK", u"REFERENCES",
-                             u"ENABLE", u"DISABLE", u"USING", u"GENERATED", u"COLLATE", u"VISIBLE", u"INVISIBLE"})
-        if (node.isWord(word)) return true;
-    return false;
-}
+bool startsConstraint(const SqlNode &node) { return node.is(ColumnConstraint); }
 
 // Storage and physical options after the column list; they mean nothing to SQLite.
 bool isPhysicalOption(const SqlNode &node) { return node.is(PhysicalOption); }

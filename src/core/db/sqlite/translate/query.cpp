@@ -469,11 +469,7 @@ bool selectListAggregates(NodeSpan items) { return aggregates(items); }
 
 namespace {
 
-bool startsJoin(const SqlNode &node) {
-    for (QStringView word : {u"JOIN", u"INNER", u"LEFT", u"RIGHT", u"FULL", u"CROSS", u"NATURAL"})
-        if (node.isWord(word)) return true;
-    return false;
-}
+bool startsJoin(const SqlNode &node) { return node.is(JoinWord); }
 
 // The join operator words at nodes[i...] up to and including JOIN.
 size_t joinOperator(NodeSpan nodes, size_t i, SqlWriter &out) {

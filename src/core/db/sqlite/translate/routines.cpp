@@ -220,20 +220,7 @@ bool collectCapturingColumns(NodeSpan nodes, bool queryLevel, const QStringList 
 
 // Words that Oracle reserves, or that name something other than a column, wherever they
 // stand in a query.
-bool isReservedWord(const SqlNode &node) {
-    static const QSet<QString> words{
-        QStringLiteral("SELECT"),  QStringLiteral("FROM"),         QStringLiteral("WHERE"),        QStringLiteral("GROUP"),
-        QStringLiteral("BY"),      QStringLiteral("ORDER"),        QStringLiteral("HAVING"),       QStringLiteral("UNION"),
-        QStringLiteral("INTERSECT"), QStringLiteral("MINUS"),      QStringLiteral("ON"),           QStringLiteral("WITH"),
-        QStringLiteral("CONNECT"), QStringLiteral("START"),        QStringLiteral("PRIOR"),        QStringLiteral("ROW"),
-        QStringLiteral("ROWS"),    QStringLiteral("CURRENT"),      QStringLiteral("JOIN"),         QStringLiteral("INNER"),
-        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),        QStringLiteral("FULL"),         QStringLiteral("CROSS"),
-        QStringLiteral("NATURAL"), QStringLiteral("OUTER"),        QStringLiteral("USING"),        QStringLiteral("ROWNUM"),
-        QStringLiteral("LEVEL"),   QStringLiteral("USER"),         QStringLiteral("SYSDATE"),      QStringLiteral("SYSTIMESTAMP"),
-        QStringLiteral("CURRENT_DATE"), QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("LOCALTIMESTAMP"),
-    };
-    return node.isIdentifier() && (words.contains(node.token.text.toUpper()) || isExpressionKeyword(node));
-}
+bool isReservedWord(const SqlNode &node) { return node.is(ReservedWord) || isExpressionKeyword(node); }
 
 // Words that Oracle leaves free for names but that belong to the grammar where they stand:
 // NULLS FIRST, PARTITION BY, RANGE BETWEEN, UNBOUNDED PRECEDING, 1 FOLLOWING.
@@ -347,11 +334,7 @@ std::vector<SqlNodes> qualifyCallerColumns(const OracleRoutine &routine, const s
 namespace {
 
 bool endsFromClause(const SqlNode &node) {
-    if (node.isPunct(u';')) return true;  // a procedure's statement ends
-    for (QStringView word : {u"WHERE", u"GROUP", u"ORDER", u"HAVING", u"CONNECT", u"START", u"UNION", u"INTERSECT", u"MINUS",
-                             u"EXCEPT", u"FOR", u"RETURNING", u"LOG"})
-        if (node.isWord(word)) return true;
-    return false;
+    return node.isPunct(u';') || node.is(FromListEnd);  // ';': a procedure's statement ends
 }
 
 // The table reference that starts at nodes[start]: a dotted name or a subquery.

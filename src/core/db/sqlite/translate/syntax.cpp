@@ -59,6 +59,29 @@ constexpr Keyword kKeywords[] = {
     {"NOMONITORING", PhysicalOption}, {"SEGMENT", PhysicalOption}, {"LOB", PhysicalOption},
     {"COMPUTE", PhysicalOption}, {"ONLINE", PhysicalOption}, {"ROWDEPENDENCIES", PhysicalOption},
     {"NOROWDEPENDENCIES", PhysicalOption},
+
+    {"JOIN", JoinWord}, {"INNER", JoinWord}, {"LEFT", JoinWord}, {"RIGHT", JoinWord}, {"FULL", JoinWord},
+    {"CROSS", JoinWord}, {"NATURAL", JoinWord},
+
+    {"WHERE", FromListEnd}, {"GROUP", FromListEnd}, {"ORDER", FromListEnd}, {"HAVING", FromListEnd},
+    {"CONNECT", FromListEnd}, {"START", FromListEnd}, {"UNION", FromListEnd}, {"INTERSECT", FromListEnd},
+    {"MINUS", FromListEnd}, {"EXCEPT", FromListEnd}, {"FOR", FromListEnd}, {"RETURNING", FromListEnd}, {"LOG", FromListEnd},
+
+    {"SELECT", ReservedWord}, {"FROM", ReservedWord}, {"WHERE", ReservedWord}, {"GROUP", ReservedWord},
+    {"BY", ReservedWord}, {"ORDER", ReservedWord}, {"HAVING", ReservedWord}, {"UNION", ReservedWord},
+    {"INTERSECT", ReservedWord}, {"MINUS", ReservedWord}, {"ON", ReservedWord}, {"WITH", ReservedWord},
+    {"CONNECT", ReservedWord}, {"START", ReservedWord}, {"PRIOR", ReservedWord}, {"ROW", ReservedWord},
+    {"ROWS", ReservedWord}, {"CURRENT", ReservedWord}, {"JOIN", ReservedWord}, {"INNER", ReservedWord},
+    {"LEFT", ReservedWord}, {"RIGHT", ReservedWord}, {"FULL", ReservedWord}, {"CROSS", ReservedWord},
+    {"NATURAL", ReservedWord}, {"OUTER", ReservedWord}, {"USING", ReservedWord}, {"ROWNUM", ReservedWord},
+    {"LEVEL", ReservedWord}, {"USER", ReservedWord}, {"SYSDATE", ReservedWord}, {"SYSTIMESTAMP", ReservedWord},
+    {"CURRENT_DATE", ReservedWord}, {"CURRENT_TIMESTAMP", ReservedWord}, {"LOCALTIMESTAMP", ReservedWord},
+
+    {"CONSTRAINT", ColumnConstraint}, {"NOT", ColumnConstraint}, {"NULL", ColumnConstraint},
+    {"DEFAULT", ColumnConstraint}, {"PRIMARY", ColumnConstraint}, {"UNIQUE", ColumnConstraint},
+    {"CHECK", ColumnConstraint}, {"REFERENCES", ColumnConstraint}, {"ENABLE", ColumnConstraint},
+    {"DISABLE", ColumnConstraint}, {"USING", ColumnConstraint}, {"GENERATED", ColumnConstraint},
+    {"COLLATE", ColumnConstraint}, {"VISIBLE", ColumnConstraint}, {"INVISIBLE", ColumnConstraint},
 };
 
 } // namespace

@@ -21,6 +21,10 @@ enum KeywordRole : unsigned {
     Aggregate = 1u << 6,       // an aggregate function
     PlSqlOnly = 1u << 7,       // PL/SQL statements a block of plain statements cannot run
     PhysicalOption = 1u << 8,  // storage options of CREATE TABLE, meaningless to SQLite
+    JoinWord = 1u << 9,        // opens a JOIN of a FROM clause (LEFT, INNER, JOIN...)
+    FromListEnd = 1u << 10,    // a clause that ends a FROM list (WHERE, GROUP, UNION...)
+    ReservedWord = 1u << 11,   // never a column's or a table's name wherever it stands in a query
+    ColumnConstraint = 1u << 12,  // opens a column's constraint or default in CREATE TABLE
 };
 
 // The roles of a word (an unquoted identifier, compared without regard to case), from the
