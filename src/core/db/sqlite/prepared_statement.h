@@ -6,6 +6,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Statements run straight on a handle: the prepared statement's owner, and the walk over
+// the rows of a statement outside the translator.
 namespace nexor::db::sqlite {
 
 // Owns one prepared statement: compiled from a text that holds exactly one statement (text

@@ -55,6 +55,9 @@ TEST_F(OracleQuerySemantics, OuterJoinKeepsTheRowsWithoutMatch) {
          {{"carla"}}},
         // Tables without an alias are qualified by their names.
         {"select count(*) from cliente, pedido where pedido.cliente_id(+) = cliente.id", {{4}}},
+        // The AND of a BETWEEN stays in its condition; a marked column inside a call.
+        {"select c.id, p.id from cliente c, pedido p where nvl(p.cliente_id(+), 0) = c.id and c.id between 2 and 3 order by c.id",
+         {{2, 12}, {3, QVariant()}}},
     };
     for (const auto &c : cases) EXPECT_EQ(rows(QString::fromUtf8(c.sql)), c.rows) << c.sql;
 }

@@ -10,6 +10,9 @@
 #include <span>
 #include <sqlite3.h>
 
+// What the SQL function families share: their registration records, values converted
+// the way Oracle converts them, date and number formats, the database clock and role
+// password digests.
 namespace nexor::db::sqlite {
 
 // A SQL function that translated statements call.

@@ -13,6 +13,8 @@
 
 struct sqlite3;
 
+// What the translator knows of the database (tables, columns, sequences, routines) and
+// what one statement being translated sees of it (its tables, parameters, depth).
 namespace nexor::db::sqlite {
 
 // A package routine or stand-alone routine stored in the database (table ORA$ROUTINE).

@@ -65,6 +65,7 @@ struct Expr {
     FieldType type = FieldType::Unknown;
     bool rows = false;    // Subquery: stands for its rows (IN, EXISTS)
     bool number = false;  // Negation: of a known number
+    bool marked = false;  // Name: (+) follows it
     QString text;
     NodeSpan nodes;  // Name, Parameter: the tokens; Subquery: the group
     std::vector<Expr> parts;
@@ -74,7 +75,8 @@ struct Expr {
     Expr(Expr &&) noexcept = default;
     Expr &operator=(Expr &&) noexcept = default;
     Expr(const Expr &other)
-        : kind(other.kind), role(other.role), type(other.type), rows(other.rows), number(other.number), text(other.text),
+        : kind(other.kind), role(other.role), type(other.type), rows(other.rows), number(other.number), marked(other.marked),
+          text(other.text),
           nodes(other.nodes), parts(other.parts), detail(other.detail ? std::make_unique<Detail>(*other.detail) : nullptr) {}
     Expr &operator=(const Expr &other) { return *this = Expr(other); }
 
@@ -153,6 +155,10 @@ void refuseOperator(const SqlToken &token) {
         throwUnsupported(QStringLiteral("The operator '%1'").arg(op));
 }
 
+[[noreturn]] void refuseOuterJoinMarker() {
+    throwUnsupported(QStringLiteral("The outer-join marker (+) outside an AND-ed WHERE condition of a comma-joined FROM list"));
+}
+
 [[noreturn]] void unexpected(const SqlNode &node) {
     if (!node.group && node.token.kind == SqlToken::Operator) refuseOperator(node.token);
     if (node.isPunct(u';')) throwSyntaxError(QStringLiteral("';' inside a statement"));
@@ -173,7 +179,8 @@ void refuseWord(const SqlNode &node) {
 
 class Parser {
 public:
-    Parser(NodeSpan nodes, OracleScope &scope) : m_nodes(nodes), m_scope(scope) {}
+    // marks: the text is a condition of a WHERE clause, where (+) may follow a column.
+    Parser(NodeSpan nodes, OracleScope &scope, bool marks = false) : m_nodes(nodes), m_scope(scope), m_marks(marks) {}
 
     // The whole span as one condition or expression.
     Expr whole() {
@@ -188,9 +195,32 @@ public:
         std::vector<Expr> items;
         for (NodeSpan item : splitAt(m_nodes, u',')) {
             if (item.empty()) throwSyntaxError(QStringLiteral("missing expression in a list"));
-            items.push_back(Parser(item, m_scope).whole());
+            items.push_back(Parser(item, m_scope, m_marks).whole());
         }
         return items;
+    }
+
+    // The conditions AND-ed at the top, each with its text; an OR at the top keeps the whole.
+    std::vector<std::pair<Expr, NodeSpan>> conjuncts(bool &topLevelOr) {
+        std::vector<std::pair<Expr, NodeSpan>> parts;
+        topLevelOr = false;
+        for (;;) {
+            if (atEnd()) throwSyntaxError(QStringLiteral("missing condition around AND"));
+            const size_t start = m_pos;
+            Expr part = negation();
+            parts.emplace_back(std::move(part), m_nodes.subspan(start, m_pos - start));
+            if (!atWord(u"AND")) break;
+            ++m_pos;
+        }
+        if (atWord(u"OR")) {
+            topLevelOr = true;
+            parts.clear();
+            m_pos = 0;
+            parts.emplace_back(whole(), m_nodes);
+        } else if (!atEnd()) {
+            unexpected(current());
+        }
+        return parts;
     }
 
 private:
@@ -407,14 +437,13 @@ private:
     }
 
     Expr group(const SqlNode &node) {
-        if (node.isOuterJoinMarker())
-            throwUnsupported(QStringLiteral("The outer-join marker (+) outside an AND-ed WHERE condition of a comma-joined FROM list"));
+        if (node.isOuterJoinMarker()) refuseOuterJoinMarker();
         if (node.isSubquery()) return subquery(node, false);
         Expr e;
         e.kind = Expr::Kind::Parentheses;
         if (node.children.empty()) return e;
         NestingLevel level(m_scope);
-        e.parts = Parser(node.children, m_scope).list();
+        e.parts = Parser(node.children, m_scope, m_marks).list();
         return e;
     }
 
@@ -477,18 +506,30 @@ private:
         while (next + 1 < m_nodes.size() && m_nodes[next].isPunct(u'.') &&
                (m_nodes[next + 1].isName() || m_nodes[next + 1].isOperator(u"*")))
             next += 2;
-        const SqlNode *arguments = next < m_nodes.size() && m_nodes[next].group ? &m_nodes[next] : nullptr;
+        const SqlNode *arguments = next < m_nodes.size() && m_nodes[next].group && !m_nodes[next].isOuterJoinMarker()
+                                       ? &m_nodes[next]
+                                       : nullptr;
         const SqlNode &first = m_nodes[start];
         if (next == start + 1 && first.isIdentifier()) {
             refuseWord(first);
             if (arguments) return call(*arguments, next + 1);
-            return word();
+            return marked(word());
         }
         Expr e;
         e.kind = Expr::Kind::Name;
         e.nodes = m_nodes.subspan(start, next - start);
-        e.d().arguments = arguments;
+        if (arguments) e.d().arguments = arguments;
         m_pos = arguments ? next + 1 : next;
+        return arguments ? std::move(e) : marked(std::move(e));
+    }
+
+    // A column followed by (+): the optional side of an outer join, where a WHERE clause
+    // may say so.
+    Expr marked(Expr e) {
+        if (atEnd() || !current().isOuterJoinMarker() || e.kind != Expr::Kind::Name) return e;
+        if (!m_marks) refuseOuterJoinMarker();
+        e.marked = true;
+        ++m_pos;
         return e;
     }
 
@@ -548,7 +589,7 @@ private:
         std::vector<Expr> list;
         for (NodeSpan argument : splitAt(arguments, u',')) {
             if (argument.empty()) throwSyntaxError(QStringLiteral("missing expression in a list"));
-            list.push_back(Parser(argument, m_scope).whole());
+            list.push_back(Parser(argument, m_scope, m_marks).whole());
         }
         if (!lead.isEmpty()) list.front() = PhraseBuilder().word(lead).part(std::move(list.front())).done();
         return list;
@@ -568,8 +609,8 @@ private:
         if (source.empty()) wrongArgumentCount(QStringLiteral("TRIM"));
         name += u' ' + side;
         std::vector<Expr> list;
-        list.push_back(Parser(source, m_scope).whole());
-        if (!what.empty()) list.push_back(Parser(what, m_scope).whole());
+        list.push_back(Parser(source, m_scope, m_marks).whole());
+        if (!what.empty()) list.push_back(Parser(what, m_scope, m_marks).whole());
         return list;
     }
 
@@ -578,7 +619,7 @@ private:
         const qsizetype as = indexOfWord(arguments, u"AS");
         if (as <= 0 || as + 1 >= qsizetype(arguments.size())) throwSyntaxError(QStringLiteral("CAST needs 'expression AS type'"));
         std::vector<Expr> list;
-        list.push_back(Parser(arguments.first(size_t(as)), m_scope).whole());
+        list.push_back(Parser(arguments.first(size_t(as)), m_scope, m_marks).whole());
         const NodeSpan type = arguments.subspan(size_t(as) + 1);
         FieldType field = fieldTypeFromDeclaration(type.front().token.text.toUpper().toUtf8().constData());
         list.push_back(Expr::sql(translateDataType(type), field == FieldType::Integer ? FieldType::Float : field));
@@ -598,12 +639,13 @@ private:
         if (!fields.contains(field)) throwUnsupported(QStringLiteral("EXTRACT(%1 FROM ...)").arg(field));
         std::vector<Expr> list;
         list.push_back(Expr::sql(sqlStringLiteral(fields.value(field))));
-        list.push_back(Parser(arguments.subspan(2), m_scope).whole());
+        list.push_back(Parser(arguments.subspan(2), m_scope, m_marks).whole());
         return list;
     }
 
     NodeSpan m_nodes;
     OracleScope &m_scope;
+    bool m_marks;
     size_t m_pos = 0;
 };
 
@@ -1117,6 +1159,91 @@ QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse ro
         out += emitter.text(items[i]);
     }
     return out;
+}
+
+struct ConditionTree {
+    Expr root;
+};
+
+void ConditionTreeDeleter::operator()(ConditionTree *tree) const { delete tree; }
+
+namespace {
+
+bool isRownum(const Expr &e) {
+    return e.kind == Expr::Kind::Name && e.nodes.size() == 1 && e.nodes.front().isWord(u"ROWNUM");
+}
+
+bool holdsRownum(const Expr &e) {
+    if (isRownum(e)) return true;
+    for (const Expr &part : e.parts)
+        if (holdsRownum(part)) return true;
+    return false;
+}
+
+bool holdsMark(const Expr &e) {
+    if (e.marked) return true;
+    for (const Expr &part : e.parts)
+        if (holdsMark(part)) return true;
+    return false;
+}
+
+QString mirrored(const QString &op) {
+    if (op == u">=") return QStringLiteral("<=");
+    if (op == u">") return QStringLiteral("<");
+    if (op == u"<=") return QStringLiteral(">=");
+    if (op == u"<") return QStringLiteral(">");
+    return op;
+}
+
+} // namespace
+
+std::vector<WhereCondition> parseWhere(NodeSpan where, OracleScope &scope) {
+    bool topLevelOr = false;
+    std::vector<std::pair<Expr, NodeSpan>> parts = Parser(where, scope, true).conjuncts(topLevelOr);
+    std::vector<WhereCondition> conditions;
+    conditions.reserve(parts.size());
+    for (auto &[tree, text] : parts) {
+        WhereCondition condition;
+        condition.text = text;
+        condition.topLevelOr = topLevelOr;
+        condition.marked = holdsMark(tree);
+        condition.rownum = containsRownum(text);
+        condition.tree.reset(new ConditionTree{std::move(tree)});
+        conditions.push_back(std::move(condition));
+    }
+    return conditions;
+}
+
+QString translateCondition(WhereCondition &condition, OracleScope &scope, bool outerJoinPlaced) {
+    if (condition.marked && !outerJoinPlaced) refuseOuterJoinMarker();
+    Expr &root = condition.tree->root;
+    Rewriter(scope, RownumUse::Refused).rewrite(root);
+    return Emitter().text(root);
+}
+
+std::optional<RownumComparison> rownumComparison(WhereCondition &condition, OracleScope &scope) {
+    Expr &root = condition.tree->root;
+    if (root.kind != Expr::Kind::Phrase || root.role != Expr::Role::Condition || root.parts.size() != 2) return std::nullopt;
+    const QStringList &words = root.d().words;
+    if (!words[0].isEmpty() || !words[2].isEmpty()) return std::nullopt;
+    const QString &op = words[1];
+    if (op != u"=" && op != u"<>" && op != u"<" && op != u">" && op != u"<=" && op != u">=") return std::nullopt;
+    const bool rownumFirst = isRownum(root.parts[0]);
+    if (!rownumFirst && !isRownum(root.parts[1])) return std::nullopt;
+    Expr &bound = root.parts[rownumFirst ? 1 : 0];
+    if (holdsRownum(bound)) return std::nullopt;
+    RownumComparison comparison;
+    comparison.op = rownumFirst ? op : mirrored(op);
+    bool integer = false;
+    if (bound.kind == Expr::Kind::Sql && bound.type == FieldType::Float) {
+        const qlonglong value = bound.text.toLongLong(&integer);
+        if (integer) comparison.integer = value;
+    }
+    if (!integer) {
+        Rewriter(scope, RownumUse::Refused).rewrite(bound);
+        comparison.bound = Emitter().text(bound);
+    }
+    return comparison;
 }
 
 bool endsExpression(const SqlNode &node) {

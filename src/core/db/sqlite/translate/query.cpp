@@ -69,29 +69,19 @@ std::vector<TableReference> translateFromList(NodeSpan from, OracleScope &scope)
 // as it is read, so the ON conditions after it see it.
 QString translateJoinedFrom(NodeSpan from, OracleScope &scope, QueryLevelInScope &level);
 
-// True when the nodes hold the marker (+) outside any subquery.
-bool hasOuterJoinMarker(NodeSpan nodes);
-
 // Joins the tables of a comma-joined FROM list. A table that WHERE conditions mark with (+)
 // is the optional side of an Oracle outer join: it becomes LEFT JOIN table ON <those
 // conditions>, placed right after the tables its conditions need, so the rows of the other
 // side stay when it has no match. conditions holds the AND-ed WHERE conditions on entry and
 // those left for the WHERE clause on return. joinedOrder receives the tables' indexes in the
 // order they are joined.
-QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope,
+QString joinFromList(const std::vector<TableReference> &tables, std::vector<WhereCondition> &conditions, OracleScope &scope,
                      std::vector<size_t> &joinedOrder);
-
-// The conditions AND-ed together at the top of a WHERE clause (the AND of BETWEEN and those
-// inside CASE do not split). A top-level OR keeps the whole clause as one condition.
-std::vector<NodeSpan> splitConjuncts(NodeSpan condition);
-
-// True when OR stands at the top of the condition (outside parentheses and CASE).
-bool hasTopLevelOr(NodeSpan condition);
 
 // For a condition that limits ROWNUM (ROWNUM <= n, ROWNUM < n, n >= ROWNUM, ROWNUM = 1) the
 // number of rows to keep, as a LIMIT expression; nothing for a condition without ROWNUM.
 // Any other use of ROWNUM is refused.
-std::optional<QString> rownumLimit(NodeSpan condition, OracleScope &scope);
+std::optional<QString> rownumLimit(WhereCondition &condition, OracleScope &scope);
 
 namespace {
 
@@ -117,7 +107,7 @@ QueryText translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember
     if (clauses.selectList.empty()) throwSyntaxError(QStringLiteral("missing select list"));
     if (!clauses.from) fail(Fault::FromNotFound);
 
-    std::vector<NodeSpan> conditions = clauses.where ? splitConjuncts(*clauses.where) : std::vector<NodeSpan>{};
+    std::vector<WhereCondition> conditions = clauses.where ? parseWhere(*clauses.where, scope) : std::vector<WhereCondition>{};
     std::optional<QString> limit;
     for (auto it = conditions.begin(); it != conditions.end();) {
         if (auto rows = rownumLimit(*it, scope)) {
@@ -159,7 +149,7 @@ QueryText translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember
     out << translateSelectList(clauses.selectList, scope, resultTypes, allColumns) << QStringLiteral("FROM") << from;
     if (!conditions.empty()) {
         QStringList texts;
-        for (NodeSpan condition : conditions) texts << translateExpression(condition, scope);
+        for (WhereCondition &condition : conditions) texts << translateCondition(condition, scope);
         out << QStringLiteral("WHERE") << texts.join(QStringLiteral(" AND "));
     }
     if (clauses.groupBy) out << QStringLiteral("GROUP BY") << translateExpressionList(*clauses.groupBy, scope);
@@ -549,7 +539,7 @@ struct TableUse {
 };
 
 struct OuterJoin {
-    std::vector<NodeSpan> conditions;
+    std::vector<WhereCondition> conditions;
     std::set<size_t> needs;  // the tables its conditions refer to besides itself
 };
 
@@ -587,49 +577,33 @@ void collectTableUses(NodeSpan nodes, const std::vector<TableReference> &tables,
     }
 }
 
-SqlNodes withoutMarkers(NodeSpan nodes) {
-    SqlNodes out;
-    for (const SqlNode &node : nodes) {
-        if (node.isOuterJoinMarker()) continue;
-        if (node.group && !node.isSubquery()) out.push_back(SqlNode{node.token, withoutMarkers(node.children), true});
-        else out.push_back(node);
-    }
-    return out;
-}
-
 } // namespace
 
-bool hasOuterJoinMarker(NodeSpan nodes) {
-    for (const SqlNode &node : nodes)
-        if (node.isOuterJoinMarker() || (node.group && !node.isSubquery() && hasOuterJoinMarker(node.children))) return true;
-    return false;
-}
-
-QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope,
+QString joinFromList(const std::vector<TableReference> &tables, std::vector<WhereCondition> &conditions, OracleScope &scope,
                      std::vector<size_t> &joinedOrder) {
     joinedOrder.clear();
     std::map<size_t, OuterJoin> joins;
-    std::vector<NodeSpan> remaining;
-    for (NodeSpan condition : conditions) {
-        if (!hasOuterJoinMarker(condition)) {
-            remaining.push_back(condition);
+    std::vector<WhereCondition> remaining;
+    for (WhereCondition &condition : conditions) {
+        if (!condition.marked) {
+            remaining.push_back(std::move(condition));
             continue;
         }
-        if (hasTopLevelOr(condition))
+        if (condition.topLevelOr)
             fail(Fault::OuterJoinInOrOrIn);
         std::vector<TableUse> uses;
-        collectTableUses(condition, tables, scope.catalog, uses);
+        collectTableUses(condition.text, tables, scope.catalog, uses);
         std::set<size_t> optional;
         for (const TableUse &use : uses)
             if (use.optional) optional.insert(use.table);
         if (optional.size() != 1)
-            fail(Fault::OuterJoinOfSeveralTables, oracleText(condition));
+            fail(Fault::OuterJoinOfSeveralTables, oracleText(condition.text));
         OuterJoin &join = joins[*optional.begin()];
-        join.conditions.push_back(condition);
         for (const TableUse &use : uses)
             if (use.table != *optional.begin()) join.needs.insert(use.table);
+        join.conditions.push_back(std::move(condition));
     }
-    conditions = remaining;
+    conditions = std::move(remaining);
     std::set<size_t> optional;
     for (const auto &join : joins) optional.insert(join.first);
 
@@ -641,10 +615,7 @@ QString joinFromList(const std::vector<TableReference> &tables, std::vector<Node
             for (auto it = joins.begin(); it != joins.end(); ++it) {
                 if (!std::includes(placed.begin(), placed.end(), it->second.needs.begin(), it->second.needs.end())) continue;
                 QStringList on;
-                for (NodeSpan condition : it->second.conditions) {
-                    const SqlNodes plain = withoutMarkers(condition);
-                    on << translateExpression(plain, scope);
-                }
+                for (WhereCondition &condition : it->second.conditions) on << translateCondition(condition, scope, true);
                 out << QStringLiteral("LEFT JOIN") << tables[it->first].sql << QStringLiteral("ON") << on.join(QStringLiteral(" AND "));
                 placed.insert(it->first);
                 joinedOrder.push_back(it->first);
@@ -674,81 +645,18 @@ namespace {
                          .arg(oracleText(condition)));
 }
 
-// Walks the top level, telling for each node whether it stands outside any CASE.
-template <typename Visit>
-void forTopLevel(NodeSpan nodes, Visit visit) {
-    int caseDepth = 0;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].isWord(u"CASE")) ++caseDepth;
-        else if (nodes[i].isWord(u"END") && caseDepth > 0) --caseDepth;
-        else if (caseDepth == 0) visit(i);
-    }
-}
-
-QString mirrored(const QString &op) {
-    if (op == u">=") return QStringLiteral("<=");
-    if (op == u">") return QStringLiteral("<");
-    if (op == u"<=") return QStringLiteral(">=");
-    if (op == u"<") return QStringLiteral(">");
-    return op;
-}
-
 } // namespace
 
-bool hasTopLevelOr(NodeSpan condition) {
-    bool hasOr = false;
-    forTopLevel(condition, [&](size_t i) { hasOr = hasOr || condition[i].isWord(u"OR"); });
-    return hasOr;
-}
-
-std::vector<NodeSpan> splitConjuncts(NodeSpan condition) {
-    if (hasTopLevelOr(condition)) return {condition};
-    std::vector<NodeSpan> parts;
-    size_t start = 0;
-    int pendingBetween = 0;
-    forTopLevel(condition, [&](size_t i) {
-        if (condition[i].isWord(u"BETWEEN")) {
-            ++pendingBetween;
-        } else if (condition[i].isWord(u"AND")) {
-            if (pendingBetween > 0) {
-                --pendingBetween;
-            } else {
-                parts.push_back(condition.subspan(start, i - start));
-                start = i + 1;
-            }
-        }
-    });
-    parts.push_back(condition.subspan(start));
-    for (NodeSpan part : parts)
-        if (part.empty()) throwSyntaxError(QStringLiteral("missing condition around AND"));
-    return parts;
-}
-
-std::optional<QString> rownumLimit(NodeSpan condition, OracleScope &scope) {
-    if (!containsRownum(condition)) return std::nullopt;
-    const size_t n = condition.size();
-    QString op;
-    NodeSpan bound;
-    if (n >= 3 && condition[0].isWord(u"ROWNUM") && !condition[1].group && condition[1].token.kind == SqlToken::Operator) {
-        op = condition[1].token.text;
-        bound = condition.subspan(2);
-    } else if (n >= 3 && condition[n - 1].isWord(u"ROWNUM") && !condition[n - 2].group &&
-               condition[n - 2].token.kind == SqlToken::Operator) {
-        op = mirrored(condition[n - 2].token.text);
-        bound = condition.first(n - 2);
-    } else {
-        refuseRownum(condition);
-    }
-    if (containsRownum(bound)) refuseRownum(condition);
+std::optional<QString> rownumLimit(WhereCondition &condition, OracleScope &scope) {
+    if (!condition.rownum) return std::nullopt;
+    const std::optional<RownumComparison> rownum = rownumComparison(condition, scope);
+    if (!rownum) refuseRownum(condition.text);
     // SQLite takes a negative LIMIT for no limit at all, where Oracle keeps no row.
-    bool integer = false;
-    const qlonglong value = bound.size() == 1 && !bound[0].group && bound[0].token.kind == SqlToken::Number
-                                ? bound[0].token.text.toLongLong(&integer)
-                                : 0;
-    if (op == u"<=") return integer ? QString::number(qMax(0LL, value)) : QStringLiteral("MAX(%1, 0)").arg(translateExpression(bound, scope));
-    if (op == u"<") return integer ? QString::number(qMax(0LL, value - 1)) : QStringLiteral("MAX((%1) - 1, 0)").arg(translateExpression(bound, scope));
-    if (op == u"=" && integer && value == 1) return QStringLiteral("1");
-    refuseRownum(condition);
+    const std::optional<qlonglong> value = rownum->integer;
+    if (rownum->op == u"<=") return value ? QString::number(qMax(0LL, *value)) : QStringLiteral("MAX(%1, 0)").arg(rownum->bound);
+    if (rownum->op == u"<") return value ? QString::number(qMax(0LL, *value - 1)) : QStringLiteral("MAX((%1) - 1, 0)").arg(rownum->bound);
+    if (rownum->op == u"=" && value == 1) return QStringLiteral("1");
+    refuseRownum(condition.text);
 }
 
 namespace {

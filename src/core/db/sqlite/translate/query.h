@@ -5,6 +5,8 @@
 
 #include <QString>
 
+// Queries (SELECT, set operators, WITH, FROM lists and joins, Oracle's outer joins and
+// ROWNUM limits) and the statements that change data (INSERT, UPDATE, DELETE, MERGE).
 namespace nexor::db::sqlite {
 
 // A table, view or subquery as a FROM list or a DML statement names it.

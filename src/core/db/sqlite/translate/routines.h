@@ -8,6 +8,8 @@
 #include <QString>
 #include <vector>
 
+// Stored code: package functions expanded inline, procedures and triggers stored and
+// created, and anonymous blocks of plain statements.
 namespace nexor::db::sqlite {
 
 // A routine's body with each parameter name replaced by its call argument in parentheses,

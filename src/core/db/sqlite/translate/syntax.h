@@ -8,6 +8,9 @@
 #include <span>
 #include <vector>
 
+// The translator's first stage: the statement's tokens, classified once against the one
+// keyword table and nested by parentheses; with the names and the SQL writer every later
+// stage shares.
 namespace nexor::db::sqlite {
 
 // The roles a word of the dialect plays for the translator. A word may play several.
