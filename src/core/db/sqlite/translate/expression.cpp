@@ -20,7 +20,8 @@
 // types every node and picks the operators that keep Oracle's arithmetic, and the emitter
 // writes the tree out. Runs of one precedence (a + b - c, x AND y AND z) are one node with
 // many operands, so the tree is only as deep as the text's parentheses and CASEs, which
-// NestingLevel bounds.
+// NestingLevel bounds. A WHERE clause keeps the trees of its AND-ed conditions until the
+// query stage has read its outer joins and ROWNUM limits from them.
 namespace nexor::db::sqlite {
 
 namespace {
@@ -76,8 +77,8 @@ struct Expr {
     Expr &operator=(Expr &&) noexcept = default;
     Expr(const Expr &other)
         : kind(other.kind), role(other.role), type(other.type), rows(other.rows), number(other.number), marked(other.marked),
-          text(other.text),
-          nodes(other.nodes), parts(other.parts), detail(other.detail ? std::make_unique<Detail>(*other.detail) : nullptr) {}
+          text(other.text), nodes(other.nodes), parts(other.parts),
+          detail(other.detail ? std::make_unique<Detail>(*other.detail) : nullptr) {}
     Expr &operator=(const Expr &other) { return *this = Expr(other); }
 
     Detail &d() {
@@ -113,7 +114,6 @@ public:
         m_phrase.parts.push_back(std::move(operand));
         return *this;
     }
-    bool empty() const { return m_phrase.parts.empty(); }
     Expr done() {
         m_phrase.d().words << std::exchange(m_pending, QString());
         return std::move(m_phrase);
