@@ -104,6 +104,7 @@ public:
     explicit PhraseBuilder(Expr::Role role = Expr::Role::Condition) {
         m_phrase.kind = Expr::Kind::Phrase;
         m_phrase.role = role;
+        m_phrase.d().words.reserve(4);
     }
     PhraseBuilder &word(const QString &word) {
         m_pending = m_pending.isEmpty() ? word : m_pending + u' ' + word;
@@ -864,6 +865,7 @@ private:
     void call(Expr &e) {
         const QString upper = e.text;
         std::vector<FieldType> types;
+        types.reserve(e.parts.size());
         for (Expr &part : e.parts) {
             rewrite(part);
             types.push_back(part.type);
