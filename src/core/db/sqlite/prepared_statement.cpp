@@ -53,9 +53,6 @@ PreparedStatement &PreparedStatement::operator=(PreparedStatement &&other) noexc
     return *this;
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 void forEachRow(sqlite3 *db, const char *sql, const std::function<void(sqlite3_stmt *)> &row) {
     const PreparedStatement statement(db, QString::fromUtf8(sql));

@@ -122,9 +122,6 @@ constexpr SqlFunction kConversionFunctions[] = {
 
 std::span<const SqlFunction> conversionFunctions() { return kConversionFunctions; }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 
@@ -362,9 +359,6 @@ QDateTime parseOracleDateDefault(QStringView text, const QDate &today) {
     return parseOracleDate(text, u"DD/MM/YYYY HH24:MI:SS", today);
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 

@@ -156,9 +156,6 @@ constexpr SqlFunction kSessionFunctions[] = {
 
 std::span<const SqlFunction> sessionFunctions() { return kSessionFunctions; }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 
@@ -188,9 +185,6 @@ QDateTime databaseNow() {
     return current ? current() : QDateTime::currentDateTime();
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 

@@ -64,9 +64,6 @@ void forgetSessionContext(sqlite3 *db) {
     if (const auto state = HandleState::find(db)) state->clearSession();
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 bool isNull(sqlite3_value *value) { return sqlite3_value_type(value) == SQLITE_NULL; }
 

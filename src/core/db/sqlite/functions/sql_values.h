@@ -60,9 +60,6 @@ void guarded(sqlite3_context *context, int argc, sqlite3_value **argv) {
     }
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // DATE values travel and are stored as ISO text 'YYYY-MM-DD HH:MM:SS'.
 QString isoDateTimeText(const QDateTime &value);
@@ -84,9 +81,6 @@ QDateTime parseOracleDate(QStringView text, QStringView mask, const QDate &today
 // TO_DATE(text) without a mask: ISO text, or DD/MM/YYYY [HH24:MI:SS].
 QDateTime parseOracleDateDefault(QStringView text, const QDate &today);
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // Oracle's text for a number without a mask (TO_CHAR(n), n || ''): no exponent, no
 // trailing zeros, no zero before the point (0.5 gives '.5').
@@ -107,16 +101,10 @@ double truncateOracleNumber(double value, int decimals);
 // DatabaseError "ORA-01722: invalid number".
 double parseOracleNumber(QStringView text);
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // The time behind SYSDATE: the clock given to setDatabaseClock, else the local clock.
 QDateTime databaseNow();
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // Role passwords never reach SQL text or messages. The translator turns the password into
 // this digest (an unsalted SHA-256, in hex) and only the digest travels on.

@@ -85,9 +85,6 @@ OracleCatalog OracleCatalog::load(sqlite3 *db) {
     return catalog;
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 QString ParameterMarkers::marker(const QString &name) {
     qsizetype index = -1;

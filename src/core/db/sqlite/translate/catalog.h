@@ -71,9 +71,6 @@ private:
     mutable std::unordered_map<QString, TableColumns> m_columns;  // node-based: what columnsOf gave stays put
 };
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // The tables in which the database keeps what Oracle keeps in its dictionary. The
 // catalog loader, the SQL functions and the ERP's own schema scripts rely on these shapes:
@@ -92,9 +89,6 @@ inline constexpr QStringView kCreateTemporaryTableTable =
 inline constexpr QStringView kCreateRoleTable =
     u"CREATE TABLE IF NOT EXISTS \"ORA$ROLE\"(NAME TEXT PRIMARY KEY, PASSWORD_HASH TEXT)";
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // The bind parameters of one SQLite statement: each Oracle name gets one "?n", the same
 // name again (compared without regard to case) the same n.

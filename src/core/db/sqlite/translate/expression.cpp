@@ -1263,9 +1263,6 @@ bool endsExpression(const SqlNode &node) {
     }
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 

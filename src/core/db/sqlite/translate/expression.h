@@ -74,9 +74,6 @@ struct RownumComparison {
 };
 std::optional<RownumComparison> rownumComparison(WhereCondition &condition, OracleScope &scope);
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // An Oracle data type as SQLite should declare it: the words in upper case with their
 // numeric arguments, e.g. NUMBER(15,2), VARCHAR2(100) (BYTE and CHAR dropped), LONG RAW.

@@ -686,9 +686,6 @@ QString translateOrderByItems(NodeSpan items, OracleScope &scope) {
     return texts.join(QStringLiteral(", "));
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 bool isClauseWord(const SqlNode &node) { return node.is(ClauseWord); }
 
@@ -746,9 +743,6 @@ TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope
     return ref;
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 

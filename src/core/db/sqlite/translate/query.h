@@ -33,9 +33,6 @@ bool isClauseWord(const SqlNode &node);
 // The table as the column names of its query see it.
 inline TableInScope tableInScope(const TableReference &table) { return {table.reference, table.table}; }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // What a query stands for: its rows (a statement, a FROM item, the operand of IN, EXISTS
 // or ALL), or a single value (a scalar subquery). For a single value a second row is
@@ -51,9 +48,6 @@ QString translateQuery(NodeSpan nodes, OracleScope &scope, QueryUse use = QueryU
 // opposite, so each item says NULLS LAST or NULLS FIRST unless the text already did.
 QString translateOrderByItems(NodeSpan items, OracleScope &scope);
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 struct DmlTranslation {
     QString sql;

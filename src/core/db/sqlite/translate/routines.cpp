@@ -558,9 +558,6 @@ Translation translateStoredCode(NodeSpan nodes, const OracleCatalog &catalog) {
     throwUnsupported(QStringLiteral("CREATE %1 (create each routine as schema.package.routine)").arg(kind.token.text.toUpper()));
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 

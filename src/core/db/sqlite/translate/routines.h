@@ -43,9 +43,6 @@ bool isStoredCodeDefinition(NodeSpan nodes);
 //       ON table FOR EACH ROW [WHEN (condition)] BEGIN statement; ... END;
 Translation translateStoredCode(NodeSpan nodes, const OracleCatalog &catalog);
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 struct BlockContext {
     const OracleCatalog &catalog;

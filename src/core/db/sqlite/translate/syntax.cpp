@@ -96,9 +96,6 @@ unsigned keywordRoles(QStringView word) {
     return table.value(word.toString().toUpper(), 0);
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 
@@ -215,9 +212,6 @@ SqlNode makeNameToken(const QString &storedName) {
     return makeToken(SqlToken::QuotedIdentifier, u'"' + quoted.replace(u'"', QStringLiteral("\"\"")) + u'"');
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 
@@ -236,9 +230,6 @@ SqlWriter &SqlWriter::operator<<(const QString &piece) {
     return *this;
 }
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 namespace {
 

@@ -34,9 +34,6 @@ enum KeywordRole : unsigned {
 // one keyword table; 0 for any other word. The tokenizing stage asks once per word.
 unsigned keywordRoles(QStringView word);
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // One significant token of a statement, or a parenthesized group that holds the nodes
 // between its parentheses. Whitespace and comments are gone by now.
@@ -89,9 +86,6 @@ SqlNode makeToken(SqlToken::Kind kind, const QString &text);
 // A quoted identifier that names exactly the stored name.
 SqlNode makeNameToken(const QString &storedName);
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // Joins pieces of SQL with single blanks, leaving out the blank where it would only look
 // odd: after "(" and ".", before ")", "," and ".". Operators are always separated, so
@@ -106,9 +100,6 @@ private:
     QString m_text;
 };
 
-} // namespace nexor::db::sqlite
-
-namespace nexor::db::sqlite {
 
 // The name Oracle stores for an identifier: unquoted ones in upper case, quoted ones as written.
 QString oracleName(const SqlToken &nameToken);
