@@ -795,21 +795,22 @@ private:
         const QString fullName = stored.join(u'.');
         const QString last = stored.back();
         const SqlNode &lastNode = e.nodes.back();
+        const SqlNode *arguments = std::as_const(e).d().arguments;
 
-        if (!e.d().arguments && stored.size() >= 2 && lastNode.isIdentifier() && (last == u"NEXTVAL" || last == u"CURRVAL")) {
+        if (!arguments && stored.size() >= 2 && lastNode.isIdentifier() && (last == u"NEXTVAL" || last == u"CURRVAL")) {
             const QString sequence = stored.mid(0, stored.size() - 1).join(u'.');
             if (!m_scope.catalog.isSequence(sequence)) fail(Fault::NoSuchSequence, sequence);
             resolve(e, QStringLiteral("ORA_%1(%2)").arg(last, sqlStringLiteral(sequence)), FieldType::Float);
             return;
         }
         if (const OracleRoutine *routine = m_scope.catalog.routine(fullName)) {
-            const TypedSql expanded = expandFunctionCall(*routine, e.d().arguments ? NodeSpan(e.d().arguments->children) : NodeSpan(), m_scope);
+            const TypedSql expanded = expandFunctionCall(*routine, arguments ? NodeSpan(arguments->children) : NodeSpan(), m_scope);
             resolve(e, expanded.sql, expanded.type);
             return;
         }
         if (fullName == u"DBMS_SESSION.SET_CONTEXT")
             throwUnsupported(QStringLiteral("DBMS_SESSION.SET_CONTEXT inside an expression (call it as a statement of a block)"));
-        if (e.d().arguments) fail(Fault::InvalidIdentifier, fullName);
+        if (arguments) fail(Fault::InvalidIdentifier, fullName);
 
         // schema.table.column names the column through the table's bare name, which is the
         // alias that every schema-qualified table of a FROM list gets.
@@ -871,7 +872,7 @@ private:
             types.push_back(part.type);
         }
         const FieldType type = callType(upper, types);
-        const SqlNode *over = e.d().window;
+        const SqlNode *over = std::as_const(e).d().window;
         builtin(e);
         if (over) {
             if (e.kind != Expr::Kind::Call) throwSyntaxError(QStringLiteral("OVER after %1").arg(upper));
