@@ -519,9 +519,26 @@ private:
         Expr e;
         e.kind = Expr::Kind::Name;
         e.nodes = m_nodes.subspan(start, next - start);
-        if (arguments) e.d().arguments = arguments;
+        if (arguments) {
+            e.d().arguments = arguments;
+            // In a WHERE clause the arguments of a routine are read too, for the columns
+            // and (+) marks an outer join looks for.
+            if (m_marks) e.parts = routineArguments(arguments->children);
+        }
         m_pos = arguments ? next + 1 : next;
         return arguments ? std::move(e) : marked(std::move(e));
+    }
+
+    // Positional or named ("name => value") arguments of a routine call.
+    std::vector<Expr> routineArguments(NodeSpan arguments) {
+        std::vector<Expr> list;
+        if (arguments.empty()) return list;
+        for (NodeSpan argument : splitAt(arguments, u',')) {
+            if (argument.size() > 2 && argument[0].isName() && argument[1].isOperator(u"=>")) argument = argument.subspan(2);
+            if (argument.empty()) throwSyntaxError(QStringLiteral("missing expression in a list"));
+            list.push_back(Parser(argument, m_scope, m_marks).whole());
+        }
+        return list;
     }
 
     // A column followed by (+): the optional side of an outer join, where a WHERE clause
@@ -709,12 +726,31 @@ QString sqliteFunctionName(const QString &upper) {
     return upper;
 }
 
+bool holdsMark(const Expr &e) {
+    if (e.marked) return true;
+    for (const Expr &part : e.parts)
+        if (holdsMark(part)) return true;
+    return false;
+}
+
+// A copy of the tokens without their (+) marks, subqueries left as they are.
+SqlNodes withoutMarks(NodeSpan nodes) {
+    SqlNodes out;
+    for (const SqlNode &node : nodes) {
+        if (node.isOuterJoinMarker()) continue;
+        if (node.group && !node.isSubquery()) out.push_back(SqlNode{node.token, withoutMarks(node.children), true});
+        else out.push_back(node);
+    }
+    return out;
+}
+
 // A leaf turned into its SQLite text, in place.
 void resolve(Expr &e, QString text, FieldType type = FieldType::Unknown) {
     e.kind = Expr::Kind::Sql;
     e.text = std::move(text);
     e.type = type;
     e.nodes = {};
+    e.parts.clear();
     e.detail.reset();
 }
 
@@ -804,7 +840,10 @@ private:
             return;
         }
         if (const OracleRoutine *routine = m_scope.catalog.routine(fullName)) {
-            const TypedSql expanded = expandFunctionCall(*routine, arguments ? NodeSpan(arguments->children) : NodeSpan(), m_scope);
+            // The (+) marks of its arguments belong to the outer join, not to the routine.
+            const SqlNodes unmarked = arguments && holdsMark(e) ? withoutMarks(arguments->children) : SqlNodes();
+            const NodeSpan callArguments = !unmarked.empty() ? NodeSpan(unmarked) : arguments ? NodeSpan(arguments->children) : NodeSpan();
+            const TypedSql expanded = expandFunctionCall(*routine, callArguments, m_scope);
             resolve(e, expanded.sql, expanded.type);
             return;
         }
@@ -1183,12 +1222,6 @@ bool holdsRownum(const Expr &e) {
     return false;
 }
 
-bool holdsMark(const Expr &e) {
-    if (e.marked) return true;
-    for (const Expr &part : e.parts)
-        if (holdsMark(part)) return true;
-    return false;
-}
 
 QString mirrored(const QString &op) {
     if (op == u">=") return QStringLiteral("<=");
@@ -1199,6 +1232,25 @@ QString mirrored(const QString &op) {
 }
 
 } // namespace
+
+namespace {
+
+void collectColumns(const Expr &e, std::vector<ColumnInCondition> &columns) {
+    if (e.kind == Expr::Kind::Name && !e.d().arguments && !e.nodes.back().isOperator(u"*")) {
+        QStringList parts;
+        for (size_t k = 0; k < e.nodes.size(); k += 2) parts << oracleName(e.nodes[k].token);
+        columns.push_back({parts, e.marked});
+    }
+    for (const Expr &part : e.parts) collectColumns(part, columns);
+}
+
+} // namespace
+
+std::vector<ColumnInCondition> columnsOf(const WhereCondition &condition) {
+    std::vector<ColumnInCondition> columns;
+    collectColumns(condition.tree->root, columns);
+    return columns;
+}
 
 std::vector<WhereCondition> parseWhere(NodeSpan where, OracleScope &scope) {
     bool topLevelOr = false;

@@ -74,6 +74,14 @@ struct RownumComparison {
 };
 std::optional<RownumComparison> rownumComparison(WhereCondition &condition, OracleScope &scope);
 
+// A column that a condition names outside its subqueries (its stored name parts: column,
+// table.column or schema.table.column), and whether (+) follows it.
+struct ColumnInCondition {
+    QStringList parts;
+    bool marked = false;
+};
+std::vector<ColumnInCondition> columnsOf(const WhereCondition &condition);
+
 
 // An Oracle data type as SQLite should declare it: the words in upper case with their
 // numeric arguments, e.g. NUMBER(15,2), VARCHAR2(100) (BYTE and CHAR dropped), LONG RAW.

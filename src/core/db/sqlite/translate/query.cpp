@@ -550,31 +550,20 @@ std::optional<size_t> tableNamed(const std::vector<TableReference> &tables, cons
 }
 
 // The tables that the qualified column names of a condition refer to.
-void collectTableUses(NodeSpan nodes, const std::vector<TableReference> &tables, const OracleCatalog &catalog,
-                      std::vector<TableUse> &uses) {
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const SqlNode &node = nodes[i];
-        if (node.group) {
-            if (!node.isSubquery()) collectTableUses(node.children, tables, catalog, uses);
+std::vector<TableUse> tableUses(const WhereCondition &condition, const std::vector<TableReference> &tables, const OracleCatalog &catalog) {
+    std::vector<TableUse> uses;
+    for (const ColumnInCondition &column : columnsOf(condition)) {
+        const QStringList &parts = column.parts;
+        if (parts.size() == 1) {
+            if (column.marked)
+                throwUnsupported(QStringLiteral("The outer-join marker on the unqualified column %1 (qualify it with its table)").arg(parts.front()));
             continue;
         }
-        if (!node.isName()) continue;
-        QStringList parts{oracleName(node.token)};
-        size_t next = i + 1;
-        while (next + 1 < nodes.size() && nodes[next].isPunct(u'.') && nodes[next + 1].isName()) {
-            parts << oracleName(nodes[next + 1].token);
-            next += 2;
-        }
-        const bool marked = next < nodes.size() && nodes[next].isOuterJoinMarker();
-        if (parts.size() == 1 && marked)
-            throwUnsupported(QStringLiteral("The outer-join marker on the unqualified column %1 (qualify it with its table)").arg(parts.front()));
-        if (parts.size() >= 2) {
-            const QString qualifier = parts.size() == 3 && catalog.isSchema(parts[0]) ? parts[1] : parts[0];
-            if (const auto table = tableNamed(tables, qualifier)) uses.push_back({*table, marked});
-            else if (marked) fail(Fault::InvalidIdentifier, parts.join(u'.'));
-        }
-        i = next - 1;
+        const QString qualifier = parts.size() == 3 && catalog.isSchema(parts[0]) ? parts[1] : parts[0];
+        if (const auto table = tableNamed(tables, qualifier)) uses.push_back({*table, column.marked});
+        else if (column.marked) fail(Fault::InvalidIdentifier, parts.join(u'.'));
     }
+    return uses;
 }
 
 } // namespace
@@ -591,8 +580,7 @@ QString joinFromList(const std::vector<TableReference> &tables, std::vector<Wher
         }
         if (condition.topLevelOr)
             fail(Fault::OuterJoinInOrOrIn);
-        std::vector<TableUse> uses;
-        collectTableUses(condition.text, tables, scope.catalog, uses);
+        const std::vector<TableUse> uses = tableUses(condition, tables, scope.catalog);
         std::set<size_t> optional;
         for (const TableUse &use : uses)
             if (use.optional) optional.insert(use.table);
