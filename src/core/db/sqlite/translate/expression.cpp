@@ -1173,13 +1173,6 @@ bool isExpressionKeyword(const SqlNode &node) {
     return node.is(ExpressionWord);
 }
 
-bool containsRownum(NodeSpan nodes) {
-    for (const SqlNode &node : nodes) {
-        if (node.group ? (!node.isSubquery() && containsRownum(node.children)) : node.isWord(u"ROWNUM")) return true;
-    }
-    return false;
-}
-
 TypedSql translateTypedExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
     Expr tree = Parser(nodes, scope).whole();
     Rewriter(scope, rownum).rewrite(tree);
@@ -1262,7 +1255,7 @@ std::vector<WhereCondition> parseWhere(NodeSpan where, OracleScope &scope) {
         condition.text = text;
         condition.topLevelOr = topLevelOr;
         condition.marked = holdsMark(tree);
-        condition.rownum = containsRownum(text);
+        condition.rownum = holdsRownum(tree);
         condition.tree.reset(new ConditionTree{std::move(tree)});
         conditions.push_back(std::move(condition));
     }

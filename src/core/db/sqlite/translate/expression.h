@@ -39,9 +39,6 @@ bool isExpressionKeyword(const SqlNode &node);
 // Whether a value can end at node, so that a + or - after it is binary rather than a sign.
 bool endsExpression(const SqlNode &node);
 
-// True when the nodes hold ROWNUM outside any subquery.
-bool containsRownum(NodeSpan nodes);
-
 struct ConditionTree;  // the syntax tree of one condition
 struct ConditionTreeDeleter {
     void operator()(ConditionTree *tree) const;
