@@ -1,6 +1,6 @@
 #include "core/db/sqlite/handle_state.h"
+#include "core/db/sqlite/engine_errors.h"
 
-#include "core/db/database_error.h"
 #include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 
@@ -57,7 +57,7 @@ std::shared_ptr<HandleState> HandleState::of(sqlite3 *db) {
         createOracleFunctions(db);
         if (sqlite3_create_function_v2(db, "ORA_HANDLE_ANCHOR", 0, SQLITE_UTF8, db, anchorFunction, nullptr, nullptr, dropState) !=
             SQLITE_OK)
-            throw DatabaseError(QStringLiteral("cannot register the SQL function ORA_HANDLE_ANCHOR: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+            fail(Fault::FunctionNotRegistered, QStringLiteral("ORA_HANDLE_ANCHOR"), QString::fromUtf8(sqlite3_errmsg(db)));
     } catch (...) {
         std::lock_guard lock(r.mutex);
         r.states.erase(db);

@@ -36,10 +36,10 @@ PreparedStatement::PreparedStatement(sqlite3 *db, const QString &sql) {
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail);
     if (rc != SQLITE_OK) throwSqliteError(db, rc);
-    if (!m_stmt) throwEmptyStatement();
+    if (!m_stmt) fail(Fault::EmptyStatement);
     if (tail && !onlyTrivia(tail)) {
         sqlite3_finalize(std::exchange(m_stmt, nullptr));
-        throwTextAfterStatement();
+        fail(Fault::TextAfterStatement);
     }
 }
 
@@ -51,6 +51,26 @@ PreparedStatement &PreparedStatement::operator=(PreparedStatement &&other) noexc
         m_stmt = std::exchange(other.m_stmt, nullptr);
     }
     return *this;
+}
+
+
+void forEachRow(sqlite3 *db, const char *sql, const std::function<void(sqlite3_stmt *)> &row) {
+    const PreparedStatement statement(db, QString::fromUtf8(sql));
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) row(statement.get());
+    if (rc != SQLITE_DONE) throwSqliteError(db, sqlite3_reset(statement.get()), statement.get());
+}
+
+bool hasTable(sqlite3 *db, const char *name) {
+    bool found = false;
+    const QString sql = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(QLatin1String(name));
+    forEachRow(db, sql.toUtf8().constData(), [&](sqlite3_stmt *) { found = true; });
+    return found;
+}
+
+QString columnText(sqlite3_stmt *statement, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
 }
 
 } // namespace nexor::db::sqlite

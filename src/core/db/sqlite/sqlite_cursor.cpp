@@ -116,7 +116,7 @@ void SqliteCursor::bind(sqlite3_stmt *stmt, const SqliteStatement &statement, co
     for (int i = 0; i < statement.parameters.size(); ++i) {
         const QString &name = statement.parameters[i];
         const std::optional<BoundValue> value = lookup(name);
-        if (!value) throw DatabaseError(QStringLiteral("Parâmetro '%1' sem valor").arg(name));
+        if (!value) fail(Fault::ParameterWithoutValue, name);
         bindValue(stmt, i + 1, *value);
     }
 }
@@ -148,14 +148,7 @@ void SqliteCursor::execute(const ParamLookup &lookup) {
 void SqliteCursor::runBlock(const ParamLookup &lookup) {
     sqlite3 *db = m_state->db();
     m_state->drainReaders(this);
-    auto run = [&](const char *sql) {
-        char *error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(error ? error : "");
-            sqlite3_free(error);
-            throw DatabaseError(message);
-        }
-    };
+    auto run = [db](const char *sql) { execSql(db, sql); };
     run("SAVEPOINT nexor_block");
     try {
         for (const SqliteStatement &statement : m_translation->statements) {

@@ -5,7 +5,7 @@
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 #include "core/db/sqlite/engine_errors.h"
-#include "core/db/sqlite/sqlite_rows.h"
+#include "core/db/sqlite/prepared_statement.h"
 #include "core/text.h"
 
 #include <QByteArrayList>
@@ -40,9 +40,12 @@ sqlite3 *SqliteDriver::openHandle(const QString &path, bool create) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = QStringLiteral("%1: %2").arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), path);
-        sqlite3_close_v2(db);
-        throw DatabaseError(message, rc);
+        try {
+            throwSqliteError(db, rc, nullptr, path);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
     }
     try {
         prepareHandle(db);
@@ -65,12 +68,7 @@ void SqliteDriver::prepareHandle(sqlite3 *db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
-    char *error = nullptr;
-    if (sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        throw DatabaseError(message);
-    }
+    execSql(db, "PRAGMA case_sensitive_like = ON");
     registerOracleFunctions(db);
     createTemporaryTables(db);
 }
@@ -78,8 +76,8 @@ void SqliteDriver::prepareHandle(sqlite3 *db) {
 void SqliteDriver::login(const ConnectionParams &params) {
     close();
     const QString path = trimBlanks(params.valueOr(QStringLiteral("SERVER NAME"), QString()));
-    if (path.isEmpty()) throw DatabaseError(QStringLiteral("Parâmetro SERVER NAME não informado: não há banco de dados para conectar"));
-    if (!QFileInfo::exists(path)) throw DatabaseError(QStringLiteral("Banco de dados não encontrado: %1").arg(path));
+    if (path.isEmpty()) fail(Fault::NoServerName);
+    if (!QFileInfo::exists(path)) fail(Fault::DatabaseNotFound, path);
     m_db = openHandle(path, false);
     m_borrowed = false;
     m_state = HandleState::of(m_db);
@@ -89,7 +87,7 @@ void SqliteDriver::login(const ConnectionParams &params) {
 }
 
 void SqliteDriver::attach(void *nativeHandle) {
-    if (!nativeHandle) throw DatabaseError(QStringLiteral("Sessão de banco de dados inválida"));
+    if (!nativeHandle) fail(Fault::InvalidSession);
     close();
     auto *db = static_cast<sqlite3 *>(nativeHandle);
     prepareHandle(db);
@@ -122,25 +120,19 @@ void SqliteDriver::close() {
 }
 
 void SqliteDriver::checkOpen() const {
-    if (!m_db) throw DatabaseError(QStringLiteral("Conexão com o banco de dados fechada"));
+    if (!m_db) fail(Fault::ConnectionClosed);
 }
 
 void SqliteDriver::exec(const char *sql) {
     checkOpen();
-    char *error = nullptr;
-    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
-        sqlite3_free(error);
-        throw DatabaseError(message, rc);
-    }
+    execSql(m_db, sql);
 }
 
 bool SqliteDriver::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
 void SqliteDriver::startTransaction() {
     checkOpen();
-    if (inTransaction()) throw DatabaseError(QStringLiteral("Já existe uma transação ativa"));
+    if (inTransaction()) fail(Fault::TransactionActive);
     m_state->drainReaders();
     exec("BEGIN");
 }

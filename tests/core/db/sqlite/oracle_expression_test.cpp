@@ -102,6 +102,35 @@ TEST_F(OracleExpression, OperatorsBindAsInOracle) {
     }
 }
 
+TEST_F(OracleExpression, ConditionsKeepTheirGrammar) {
+    const struct {
+        const char *condition;
+        bool holds;
+    } cases[] = {
+        {"qtd not between 3 and 5", true},
+        {"not qtd between 1 and 3 and id = 1", false},
+        {"texto like '2024-03%'", true},
+        {"texto not like '2024-04%'", true},
+        {"'50%' like '50\\%' escape '\\'", true},
+        {"'500' like '50\\%' escape '\\'", false},
+        {"not exists (select 1 from dual where 1 = 0)", true},
+        {"id not in (2, 3) and texto is not null", true},
+        {"not not id = 1", true},
+        {"(id, qtd) in (select 1, 2 from dual)", true},
+        {"nvl2(texto, 1, 0) = 1 or qtd is null", true},
+        {"trim(leading '2' from texto) = '024-03-05'", true},
+    };
+    for (const auto &c : cases) {
+        const QString sql = QStringLiteral("select count(*) from titulo where %1").arg(QString::fromUtf8(c.condition));
+        EXPECT_EQ(db.value(sql), c.holds ? 1 : 0) << c.condition;
+    }
+    EXPECT_EQ(db.value("select count(distinct qtd) + count(all qtd) from titulo"), 2);
+    for (const char *broken : {"id = 1 = 1", "id is 1", "qtd between 1", "case when id = 1 then 1 else end = 1", "id = ", "not"}) {
+        const QString sql = QStringLiteral("select 1 from titulo where %1").arg(QString::fromUtf8(broken));
+        EXPECT_TRUE(db.errorOf(sql).startsWith("ORA-00900")) << broken << ": " << db.errorOf(sql).toStdString();
+    }
+}
+
 TEST_F(OracleExpression, NumberDivisionIsExact) {
     const struct {
         const char *expression;

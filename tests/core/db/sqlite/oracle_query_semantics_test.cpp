@@ -22,6 +22,7 @@ protected:
             "insert into pedido values (11, 1, 20, 'C')",
             "insert into pedido values (12, 2, 7, 'A')",
             "insert into item values (10, 'caneta')",
+            "create function vnd.mesmo(v number) return number is begin return v; end;",
         });
     }
 
@@ -55,6 +56,12 @@ TEST_F(OracleQuerySemantics, OuterJoinKeepsTheRowsWithoutMatch) {
          {{"carla"}}},
         // Tables without an alias are qualified by their names.
         {"select count(*) from cliente, pedido where pedido.cliente_id(+) = cliente.id", {{4}}},
+        // The AND of a BETWEEN stays in its condition; a marked column inside a call.
+        {"select c.id, p.id from cliente c, pedido p where nvl(p.cliente_id(+), 0) = c.id and c.id between 2 and 3 order by c.id",
+         {{2, 12}, {3, QVariant()}}},
+        // A marked column in a routine's argument; the routine needs the other table too.
+        {"select c.id, p.id from cliente c, pedido p where vnd.mesmo(v => p.cliente_id(+)) = c.id and c.id > 1 order by c.id",
+         {{2, 12}, {3, QVariant()}}},
     };
     for (const auto &c : cases) EXPECT_EQ(rows(QString::fromUtf8(c.sql)), c.rows) << c.sql;
 }

@@ -75,6 +75,8 @@ TEST(OracleTranslator, UnsupportedConstructsNameThemselves) {
         {"begin commit; end;", "COMMIT"},
         {"commit", "COMMIT"},
         {"select 1 from a, b where a.x = b.x(+) or a.y = 1", "(+)"},
+        {"select 1 from a join b on a.x = b.x where a.y = b.y(+)", "(+)"},
+        {"select b.x(+) from a, b", "(+)"},
         {"select 1 from t where rownum > 5", "ROWNUM"},
         {"select 1 from t where rownum <= 5 order by a", "ROWNUM"},
         {"select 1 from t@remote", "database link"},

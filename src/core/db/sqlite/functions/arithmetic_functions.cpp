@@ -3,9 +3,8 @@
 // division is exact and a zero divisor is an error, never a NULL.
 
 #include "core/db/sqlite/functions/sql_values.h"
+#include "core/db/sqlite/engine_errors.h"
 
-#include "core/db/database_error.h"
-#include "core/db/sqlite/functions/date_format.h"
 
 #include <cmath>
 #include <optional>
@@ -42,7 +41,7 @@ void add(sqlite3_context *context, int, sqlite3_value **argv) {
     if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
     const auto left = dateValue(argv[0]);
     const auto right = dateValue(argv[1]);
-    if (left && right) throw DatabaseError(QStringLiteral("ORA-00975: date + date not allowed"));
+    if (left && right) fail(Fault::DatePlusDate);
     if (left) return resultDate(context, plusDays(*left, numberOf(argv[1])));
     if (right) return resultDate(context, plusDays(*right, numberOf(argv[0])));
     numbers(context, argv[0], argv[1], true);
@@ -54,7 +53,7 @@ void subtract(sqlite3_context *context, int, sqlite3_value **argv) {
     const auto right = dateValue(argv[1]);
     if (left && right) return resultNumber(context, double(right->msecsTo(*left)) / kMillisecondsPerDay);
     if (left) return resultDate(context, plusDays(*left, -numberOf(argv[1])));
-    if (right) throw DatabaseError(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
+    if (right) fail(Fault::NumberExpectedGotDate);
     numbers(context, argv[0], argv[1], false);
 }
 
@@ -72,7 +71,7 @@ void divide(sqlite3_context *context, int, sqlite3_value **argv) {
     if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
     const double divisor = numberOf(argv[1]);
     const double dividend = numberOf(argv[0]);
-    if (divisor == 0) throw DatabaseError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+    if (divisor == 0) fail(Fault::DivisorIsZero);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
         const sqlite3_int64 a = sqlite3_value_int64(argv[0]);
         const sqlite3_int64 b = sqlite3_value_int64(argv[1]);

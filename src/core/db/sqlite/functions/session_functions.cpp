@@ -1,15 +1,19 @@
+#include "core/db/database_error.h"
+#include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/functions/sql_functions.h"
+#include "core/db/sqlite/functions/sql_values.h"
+#include "core/db/sqlite/handle_state.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+#include <memory>
+#include <mutex>
+
 // Functions that read or change the state of the session: the clock, sequences, the
 // session context, application errors and roles.
 
-#include "core/db/sqlite/functions/sql_values.h"
 
-#include "core/db/database_error.h"
-#include "core/db/sqlite/engine_errors.h"
-#include "core/db/sqlite/handle_state.h"
-#include "core/db/sqlite/functions/clock.h"
-#include "core/db/sqlite/functions/role_password.h"
 
-#include <memory>
 
 namespace nexor::db::sqlite {
 
@@ -67,12 +71,12 @@ void nextval(sqlite3_context *context, int, sqlite3_value **argv) {
         "UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = CASE WHEN INCREMENT_BY >= 0"
         " THEN MAX(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) ELSE MIN(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) END"
         " + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_NUMBER, INCREMENT_BY");
-    if (!update) throwNoSuchSequence(name);
+    if (!update) fail(Fault::NoSuchSequence, name);
     bindText(update.get(), 1, name);
     if (const auto highest = state->highestValue(name)) sqlite3_bind_int64(update.get(), 2, *highest);
     const int rc = sqlite3_step(update.get());
-    if (rc == SQLITE_DONE) throwNoSuchSequence(name);
-    if (rc != SQLITE_ROW) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(sqlite3_context_db_handle(context))));
+    if (rc == SQLITE_DONE) fail(Fault::NoSuchSequence, name);
+    if (rc != SQLITE_ROW) throwSqliteError(sqlite3_context_db_handle(context), rc);
     const qint64 value = sqlite3_column_int64(update.get(), 0);
     const bool ascending = sqlite3_column_int64(update.get(), 1) >= 0;
     sqlite3_step(update.get());  // let RETURNING finish the update
@@ -83,7 +87,7 @@ void nextval(sqlite3_context *context, int, sqlite3_value **argv) {
 void currval(sqlite3_context *context, int, sqlite3_value **argv) {
     const QString name = textOf(argv[0]);
     const auto value = stateOf(context)->currentValue(name);
-    if (!value) throw DatabaseError(QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(name));
+    if (!value) fail(Fault::CurrvalUndefined, name);
     sqlite3_result_int64(context, *value);
 }
 
@@ -97,7 +101,7 @@ void sysContext(sqlite3_context *context, int, sqlite3_value **argv) {
 void setContext(sqlite3_context *context, int, sqlite3_value **argv) {
     const QString nameSpace = textOf(argv[0]);
     if (nameSpace.compare(QStringLiteral("USERENV"), Qt::CaseInsensitive) == 0)
-        throw DatabaseError(QStringLiteral("ORA-01031: insufficient privileges to set USERENV"));
+        fail(Fault::UserenvReadOnly);
     const QString value = textOf(argv[2]);
     stateOf(context)->setContext(nameSpace, textOf(argv[1]), value.isEmpty() ? QVariant() : QVariant(value));
     sqlite3_result_null(context);
@@ -106,9 +110,8 @@ void setContext(sqlite3_context *context, int, sqlite3_value **argv) {
 void raiseApplicationError(sqlite3_context *, int, sqlite3_value **argv) {
     const double code = numberOf(argv[0]);
     if (code > -20000 || code < -20999)
-        throw DatabaseError(QStringLiteral("ORA-21000: error number argument to raise_application_error of %1 is out of range")
-                                .arg(textOf(argv[0])));
-    throw DatabaseError(QStringLiteral("ORA-%1: %2").arg(qint64(-code)).arg(textOf(argv[1])));
+        fail(Fault::ApplicationErrorNumber, textOf(argv[0]));
+    fail(Fault::ApplicationError, QString::number(qint64(-code)), textOf(argv[1]));
 }
 
 // ORA_SET_ROLE(role, digest): checks the digest of the password against ORA$ROLE and
@@ -123,11 +126,11 @@ void setRole(sqlite3_context *context, int, sqlite3_value **argv) {
     const PreparedStatement lookup = prepare(context, "SELECT PASSWORD_HASH FROM \"ORA$ROLE\" WHERE NAME = ?1");
     if (lookup) bindText(lookup.get(), 1, role);
     if (!lookup || sqlite3_step(lookup.get()) != SQLITE_ROW)
-        throw DatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role));
+        fail(Fault::NoSuchRole, role);
     if (sqlite3_column_type(lookup.get(), 0) != SQLITE_NULL) {
         const QString stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lookup.get(), 0)));
         if (isNull(argv[1]) || !roleHashMatches(stored, textOf(argv[1])))
-            throw DatabaseError(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
+            fail(Fault::WrongRolePassword, role);
     }
     state->setContext(QStringLiteral("USERENV"), QStringLiteral("ROLES"), role);
     sqlite3_result_null(context);
@@ -152,5 +155,58 @@ constexpr SqlFunction kSessionFunctions[] = {
 } // namespace
 
 std::span<const SqlFunction> sessionFunctions() { return kSessionFunctions; }
+
+
+namespace {
+
+std::mutex &clockMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<QDateTime()> &clock() {
+    static std::function<QDateTime()> current;
+    return current;
+}
+
+} // namespace
+
+void setDatabaseClock(std::function<QDateTime()> newClock) {
+    std::lock_guard lock(clockMutex());
+    clock() = std::move(newClock);
+}
+
+QDateTime databaseNow() {
+    std::function<QDateTime()> current;
+    {
+        std::lock_guard lock(clockMutex());
+        current = clock();
+    }
+    return current ? current() : QDateTime::currentDateTime();
+}
+
+
+namespace {
+
+QString sha256Hex(const QString &text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString hashWithSalt(const QString &salt, const QString &digest) { return salt + u'$' + sha256Hex(salt + u'$' + digest); }
+
+} // namespace
+
+QString rolePasswordDigest(const QString &password) { return sha256Hex(password); }
+
+QString saltedRoleHash(const QString &digest) {
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / int(sizeof(quint32)));
+    return hashWithSalt(QString::fromLatin1(salt.toHex()), digest);
+}
+
+bool roleHashMatches(const QString &storedHash, const QString &digest) {
+    const qsizetype dollar = storedHash.indexOf(u'$');
+    return dollar > 0 && hashWithSalt(storedHash.left(dollar), digest) == storedHash;
+}
 
 } // namespace nexor::db::sqlite

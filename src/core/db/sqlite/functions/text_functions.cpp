@@ -2,8 +2,8 @@
 // where Oracle's result would be the empty string.
 
 #include "core/db/sqlite/functions/sql_values.h"
+#include "core/db/sqlite/engine_errors.h"
 
-#include "core/db/database_error.h"
 
 #include <cmath>
 
@@ -47,7 +47,7 @@ void instr(sqlite3_context *context, int argc, sqlite3_value **argv) {
     const qint64 position = argc > 2 ? wholeNumberOf(argv[2]) : 1;
     const qint64 occurrence = argc > 3 ? wholeNumberOf(argv[3]) : 1;
     if (position == 0) return sqlite3_result_int64(context, 0);
-    if (occurrence < 1) throw DatabaseError(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+    if (occurrence < 1) fail(Fault::ArgumentOutOfRange, QString::number(occurrence));
     qsizetype found = -1;
     qsizetype from = position > 0 ? qsizetype(position - 1) : qsizetype(s.size() + position);
     for (qint64 n = 0; n < occurrence; ++n) {

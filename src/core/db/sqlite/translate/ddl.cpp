@@ -1,15 +1,10 @@
 #include "core/db/sqlite/translate/ddl.h"
 
-#include "core/db/sqlite/functions/role_password.h"
+#include "core/db/sqlite/functions/sql_values.h"
 #include "core/db/sqlite/translate/catalog.h"
-#include "core/db/sqlite/translate/catalog_tables.h"
-#include "core/db/sqlite/translate/data_types.h"
-#include "core/db/sqlite/translate/dml.h"
-#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/expression.h"
-#include "core/db/sqlite/translate/names.h"
 #include "core/db/sqlite/translate/query.h"
-#include "core/db/sqlite/translate/sql_writer.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/syntax.h"
 
 #include <QString>
@@ -69,7 +64,7 @@ Translation createSequence(NodeSpan nodes) {
         } else if (isWordPair(nodes, qsizetype(i), u"INCREMENT", u"BY")) {
             i += 2;
             increment = readInteger(nodes, i);
-            if (increment == 0) throw DatabaseError(QStringLiteral("ORA-04002: INCREMENT must be a non-zero integer"));
+            if (increment == 0) fail(Fault::ZeroSequenceIncrement);
         } else if (nodes[i].isWord(u"MINVALUE")) {
             ++i;
             minValue = readInteger(nodes, i);
@@ -261,12 +256,7 @@ Translation translateDdl(NodeSpan statement, const OracleCatalog &catalog) {
 
 namespace {
 
-bool startsConstraint(const SqlNode &node) {
-    for (QStringView word : {u"CONSTRAINT", u"NOT", u"NULL", u"DEFAULT", u"PRIMARY", u"UNIQUE", u"CHECK", u"REFERENCES",
-                             u"ENABLE", u"DISABLE", u"USING", u"GENERATED", u"COLLATE", u"VISIBLE", u"INVISIBLE"})
-        if (node.isWord(word)) return true;
-    return false;
-}
+bool startsConstraint(const SqlNode &node) { return node.is(ColumnConstraint); }
 
 // Storage and physical options after the column list; they mean nothing to SQLite.
 bool isPhysicalOption(const SqlNode &node) { return node.is(PhysicalOption); }
@@ -445,7 +435,7 @@ TemporaryTableDefinition translateTemporaryTable(NodeSpan nodes, const OracleCat
     refuseTableOptions(nodes, i + 4);
     for (NodeSpan item : splitAt(columns.children, u','))
         if (indexOfWord(item, u"REFERENCES") >= 0)
-            throw DatabaseError(QStringLiteral("ORA-14455: attempt to create referential integrity constraint on temporary table"));
+            fail(Fault::TemporaryTableReference);
     table.columns = tableElements(columns, catalog);
     return table;
 }

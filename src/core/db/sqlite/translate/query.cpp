@@ -1,12 +1,9 @@
 #include "core/db/sqlite/translate/query.h"
 
 #include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/translate/catalog.h"
 #include "core/db/sqlite/translate/expression.h"
-#include "core/db/sqlite/translate/names.h"
-#include "core/db/sqlite/translate/scope.h"
-#include "core/db/sqlite/translate/sql_writer.h"
 #include "core/db/sqlite/translate/syntax.h"
-#include "core/db/sqlite/translate/table_reference.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,29 +69,19 @@ std::vector<TableReference> translateFromList(NodeSpan from, OracleScope &scope)
 // as it is read, so the ON conditions after it see it.
 QString translateJoinedFrom(NodeSpan from, OracleScope &scope, QueryLevelInScope &level);
 
-// True when the nodes hold the marker (+) outside any subquery.
-bool hasOuterJoinMarker(NodeSpan nodes);
-
 // Joins the tables of a comma-joined FROM list. A table that WHERE conditions mark with (+)
 // is the optional side of an Oracle outer join: it becomes LEFT JOIN table ON <those
 // conditions>, placed right after the tables its conditions need, so the rows of the other
 // side stay when it has no match. conditions holds the AND-ed WHERE conditions on entry and
 // those left for the WHERE clause on return. joinedOrder receives the tables' indexes in the
 // order they are joined.
-QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope,
+QString joinFromList(const std::vector<TableReference> &tables, std::vector<WhereCondition> &conditions, OracleScope &scope,
                      std::vector<size_t> &joinedOrder);
-
-// The conditions AND-ed together at the top of a WHERE clause (the AND of BETWEEN and those
-// inside CASE do not split). A top-level OR keeps the whole clause as one condition.
-std::vector<NodeSpan> splitConjuncts(NodeSpan condition);
-
-// True when OR stands at the top of the condition (outside parentheses and CASE).
-bool hasTopLevelOr(NodeSpan condition);
 
 // For a condition that limits ROWNUM (ROWNUM <= n, ROWNUM < n, n >= ROWNUM, ROWNUM = 1) the
 // number of rows to keep, as a LIMIT expression; nothing for a condition without ROWNUM.
 // Any other use of ROWNUM is refused.
-std::optional<QString> rownumLimit(NodeSpan condition, OracleScope &scope);
+std::optional<QString> rownumLimit(WhereCondition &condition, OracleScope &scope);
 
 namespace {
 
@@ -118,9 +105,9 @@ QueryText translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember
     std::vector<FieldType> *const resultTypes = std::exchange(scope.resultTypes, nullptr);
     const SelectClauses clauses = splitSelect(core);
     if (clauses.selectList.empty()) throwSyntaxError(QStringLiteral("missing select list"));
-    if (!clauses.from) throw DatabaseError(QStringLiteral("ORA-00923: FROM keyword not found where expected"));
+    if (!clauses.from) fail(Fault::FromNotFound);
 
-    std::vector<NodeSpan> conditions = clauses.where ? splitConjuncts(*clauses.where) : std::vector<NodeSpan>{};
+    std::vector<WhereCondition> conditions = clauses.where ? parseWhere(*clauses.where, scope) : std::vector<WhereCondition>{};
     std::optional<QString> limit;
     for (auto it = conditions.begin(); it != conditions.end();) {
         if (auto rows = rownumLimit(*it, scope)) {
@@ -162,7 +149,7 @@ QueryText translateSelect(NodeSpan core, OracleScope &scope, bool compoundMember
     out << translateSelectList(clauses.selectList, scope, resultTypes, allColumns) << QStringLiteral("FROM") << from;
     if (!conditions.empty()) {
         QStringList texts;
-        for (NodeSpan condition : conditions) texts << translateExpression(condition, scope);
+        for (WhereCondition &condition : conditions) texts << translateCondition(condition, scope);
         out << QStringLiteral("WHERE") << texts.join(QStringLiteral(" AND "));
     }
     if (clauses.groupBy) out << QStringLiteral("GROUP BY") << translateExpressionList(*clauses.groupBy, scope);
@@ -472,11 +459,7 @@ bool selectListAggregates(NodeSpan items) { return aggregates(items); }
 
 namespace {
 
-bool startsJoin(const SqlNode &node) {
-    for (QStringView word : {u"JOIN", u"INNER", u"LEFT", u"RIGHT", u"FULL", u"CROSS", u"NATURAL"})
-        if (node.isWord(word)) return true;
-    return false;
-}
+bool startsJoin(const SqlNode &node) { return node.is(JoinWord); }
 
 // The join operator words at nodes[i...] up to and including JOIN.
 size_t joinOperator(NodeSpan nodes, size_t i, SqlWriter &out) {
@@ -556,7 +539,7 @@ struct TableUse {
 };
 
 struct OuterJoin {
-    std::vector<NodeSpan> conditions;
+    std::vector<WhereCondition> conditions;
     std::set<size_t> needs;  // the tables its conditions refer to besides itself
 };
 
@@ -567,76 +550,48 @@ std::optional<size_t> tableNamed(const std::vector<TableReference> &tables, cons
 }
 
 // The tables that the qualified column names of a condition refer to.
-void collectTableUses(NodeSpan nodes, const std::vector<TableReference> &tables, const OracleCatalog &catalog,
-                      std::vector<TableUse> &uses) {
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const SqlNode &node = nodes[i];
-        if (node.group) {
-            if (!node.isSubquery()) collectTableUses(node.children, tables, catalog, uses);
+std::vector<TableUse> tableUses(const WhereCondition &condition, const std::vector<TableReference> &tables, const OracleCatalog &catalog) {
+    std::vector<TableUse> uses;
+    for (const ColumnInCondition &column : columnsOf(condition)) {
+        const QStringList &parts = column.parts;
+        if (parts.size() == 1) {
+            if (column.marked)
+                throwUnsupported(QStringLiteral("The outer-join marker on the unqualified column %1 (qualify it with its table)").arg(parts.front()));
             continue;
         }
-        if (!node.isName()) continue;
-        QStringList parts{oracleName(node.token)};
-        size_t next = i + 1;
-        while (next + 1 < nodes.size() && nodes[next].isPunct(u'.') && nodes[next + 1].isName()) {
-            parts << oracleName(nodes[next + 1].token);
-            next += 2;
-        }
-        const bool marked = next < nodes.size() && nodes[next].isOuterJoinMarker();
-        if (parts.size() == 1 && marked)
-            throwUnsupported(QStringLiteral("The outer-join marker on the unqualified column %1 (qualify it with its table)").arg(parts.front()));
-        if (parts.size() >= 2) {
-            const QString qualifier = parts.size() == 3 && catalog.isSchema(parts[0]) ? parts[1] : parts[0];
-            if (const auto table = tableNamed(tables, qualifier)) uses.push_back({*table, marked});
-            else if (marked) throwInvalidIdentifier(parts.join(u'.'));
-        }
-        i = next - 1;
+        const QString qualifier = parts.size() == 3 && catalog.isSchema(parts[0]) ? parts[1] : parts[0];
+        if (const auto table = tableNamed(tables, qualifier)) uses.push_back({*table, column.marked});
+        else if (column.marked) fail(Fault::InvalidIdentifier, parts.join(u'.'));
     }
-}
-
-SqlNodes withoutMarkers(NodeSpan nodes) {
-    SqlNodes out;
-    for (const SqlNode &node : nodes) {
-        if (node.isOuterJoinMarker()) continue;
-        if (node.group && !node.isSubquery()) out.push_back(SqlNode{node.token, withoutMarkers(node.children), true});
-        else out.push_back(node);
-    }
-    return out;
+    return uses;
 }
 
 } // namespace
 
-bool hasOuterJoinMarker(NodeSpan nodes) {
-    for (const SqlNode &node : nodes)
-        if (node.isOuterJoinMarker() || (node.group && !node.isSubquery() && hasOuterJoinMarker(node.children))) return true;
-    return false;
-}
-
-QString joinFromList(const std::vector<TableReference> &tables, std::vector<NodeSpan> &conditions, OracleScope &scope,
+QString joinFromList(const std::vector<TableReference> &tables, std::vector<WhereCondition> &conditions, OracleScope &scope,
                      std::vector<size_t> &joinedOrder) {
     joinedOrder.clear();
     std::map<size_t, OuterJoin> joins;
-    std::vector<NodeSpan> remaining;
-    for (NodeSpan condition : conditions) {
-        if (!hasOuterJoinMarker(condition)) {
-            remaining.push_back(condition);
+    std::vector<WhereCondition> remaining;
+    for (WhereCondition &condition : conditions) {
+        if (!condition.marked) {
+            remaining.push_back(std::move(condition));
             continue;
         }
-        if (hasTopLevelOr(condition))
-            throw DatabaseError(QStringLiteral("ORA-01719: outer join operator (+) not allowed in operand of OR or IN"));
-        std::vector<TableUse> uses;
-        collectTableUses(condition, tables, scope.catalog, uses);
+        if (condition.topLevelOr)
+            fail(Fault::OuterJoinInOrOrIn);
+        const std::vector<TableUse> uses = tableUses(condition, tables, scope.catalog);
         std::set<size_t> optional;
         for (const TableUse &use : uses)
             if (use.optional) optional.insert(use.table);
         if (optional.size() != 1)
-            throw DatabaseError(QStringLiteral("ORA-01468: a predicate may reference only one outer-joined table: %1").arg(oracleText(condition)));
+            fail(Fault::OuterJoinOfSeveralTables, oracleText(condition.text));
         OuterJoin &join = joins[*optional.begin()];
-        join.conditions.push_back(condition);
         for (const TableUse &use : uses)
             if (use.table != *optional.begin()) join.needs.insert(use.table);
+        join.conditions.push_back(std::move(condition));
     }
-    conditions = remaining;
+    conditions = std::move(remaining);
     std::set<size_t> optional;
     for (const auto &join : joins) optional.insert(join.first);
 
@@ -648,10 +603,7 @@ QString joinFromList(const std::vector<TableReference> &tables, std::vector<Node
             for (auto it = joins.begin(); it != joins.end(); ++it) {
                 if (!std::includes(placed.begin(), placed.end(), it->second.needs.begin(), it->second.needs.end())) continue;
                 QStringList on;
-                for (NodeSpan condition : it->second.conditions) {
-                    const SqlNodes plain = withoutMarkers(condition);
-                    on << translateExpression(plain, scope);
-                }
+                for (WhereCondition &condition : it->second.conditions) on << translateCondition(condition, scope, true);
                 out << QStringLiteral("LEFT JOIN") << tables[it->first].sql << QStringLiteral("ON") << on.join(QStringLiteral(" AND "));
                 placed.insert(it->first);
                 joinedOrder.push_back(it->first);
@@ -670,7 +622,7 @@ QString joinFromList(const std::vector<TableReference> &tables, std::vector<Node
         placeReadyJoins();
     }
     if (!joins.empty())
-        throw DatabaseError(QStringLiteral("ORA-01416: two tables cannot be outer-joined to each other"));
+        fail(Fault::OuterJoinBothWays);
     return out.text();
 }
 
@@ -681,81 +633,18 @@ namespace {
                          .arg(oracleText(condition)));
 }
 
-// Walks the top level, telling for each node whether it stands outside any CASE.
-template <typename Visit>
-void forTopLevel(NodeSpan nodes, Visit visit) {
-    int caseDepth = 0;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].isWord(u"CASE")) ++caseDepth;
-        else if (nodes[i].isWord(u"END") && caseDepth > 0) --caseDepth;
-        else if (caseDepth == 0) visit(i);
-    }
-}
-
-QString mirrored(const QString &op) {
-    if (op == u">=") return QStringLiteral("<=");
-    if (op == u">") return QStringLiteral("<");
-    if (op == u"<=") return QStringLiteral(">=");
-    if (op == u"<") return QStringLiteral(">");
-    return op;
-}
-
 } // namespace
 
-bool hasTopLevelOr(NodeSpan condition) {
-    bool hasOr = false;
-    forTopLevel(condition, [&](size_t i) { hasOr = hasOr || condition[i].isWord(u"OR"); });
-    return hasOr;
-}
-
-std::vector<NodeSpan> splitConjuncts(NodeSpan condition) {
-    if (hasTopLevelOr(condition)) return {condition};
-    std::vector<NodeSpan> parts;
-    size_t start = 0;
-    int pendingBetween = 0;
-    forTopLevel(condition, [&](size_t i) {
-        if (condition[i].isWord(u"BETWEEN")) {
-            ++pendingBetween;
-        } else if (condition[i].isWord(u"AND")) {
-            if (pendingBetween > 0) {
-                --pendingBetween;
-            } else {
-                parts.push_back(condition.subspan(start, i - start));
-                start = i + 1;
-            }
-        }
-    });
-    parts.push_back(condition.subspan(start));
-    for (NodeSpan part : parts)
-        if (part.empty()) throwSyntaxError(QStringLiteral("missing condition around AND"));
-    return parts;
-}
-
-std::optional<QString> rownumLimit(NodeSpan condition, OracleScope &scope) {
-    if (!containsRownum(condition)) return std::nullopt;
-    const size_t n = condition.size();
-    QString op;
-    NodeSpan bound;
-    if (n >= 3 && condition[0].isWord(u"ROWNUM") && !condition[1].group && condition[1].token.kind == SqlToken::Operator) {
-        op = condition[1].token.text;
-        bound = condition.subspan(2);
-    } else if (n >= 3 && condition[n - 1].isWord(u"ROWNUM") && !condition[n - 2].group &&
-               condition[n - 2].token.kind == SqlToken::Operator) {
-        op = mirrored(condition[n - 2].token.text);
-        bound = condition.first(n - 2);
-    } else {
-        refuseRownum(condition);
-    }
-    if (containsRownum(bound)) refuseRownum(condition);
+std::optional<QString> rownumLimit(WhereCondition &condition, OracleScope &scope) {
+    if (!condition.rownum) return std::nullopt;
+    const std::optional<RownumComparison> rownum = rownumComparison(condition, scope);
+    if (!rownum) refuseRownum(condition.text);
     // SQLite takes a negative LIMIT for no limit at all, where Oracle keeps no row.
-    bool integer = false;
-    const qlonglong value = bound.size() == 1 && !bound[0].group && bound[0].token.kind == SqlToken::Number
-                                ? bound[0].token.text.toLongLong(&integer)
-                                : 0;
-    if (op == u"<=") return integer ? QString::number(qMax(0LL, value)) : QStringLiteral("MAX(%1, 0)").arg(translateExpression(bound, scope));
-    if (op == u"<") return integer ? QString::number(qMax(0LL, value - 1)) : QStringLiteral("MAX((%1) - 1, 0)").arg(translateExpression(bound, scope));
-    if (op == u"=" && integer && value == 1) return QStringLiteral("1");
-    refuseRownum(condition);
+    const std::optional<qlonglong> value = rownum->integer;
+    if (rownum->op == u"<=") return value ? QString::number(qMax(0LL, *value)) : QStringLiteral("MAX(%1, 0)").arg(rownum->bound);
+    if (rownum->op == u"<") return value ? QString::number(qMax(0LL, *value - 1)) : QStringLiteral("MAX((%1) - 1, 0)").arg(rownum->bound);
+    if (rownum->op == u"=" && value == 1) return QStringLiteral("1");
+    refuseRownum(condition.text);
 }
 
 namespace {
@@ -783,6 +672,173 @@ QString translateOrderByItems(NodeSpan items, OracleScope &scope) {
     QStringList texts;
     for (NodeSpan item : splitAt(items, u',')) texts << orderItem(item, scope);
     return texts.join(QStringLiteral(", "));
+}
+
+
+bool isClauseWord(const SqlNode &node) { return node.is(ClauseWord); }
+
+TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope &scope, TablePlace place) {
+    if (start >= nodes.size()) throwSyntaxError(QStringLiteral("missing table name"));
+    TableReference ref;
+    size_t i = start;
+    // SQLite takes no alias on the target of a statement inside a trigger.
+    const bool aliasAllowed = !(scope.triggerBody && place == TablePlace::DmlTarget);
+    QString body;
+    QString defaultAlias;
+    if (nodes[i].group) {
+        if (!nodes[i].isSubquery()) throwUnsupported(QStringLiteral("A parenthesized join"));
+        body = u'(' + translateQuery(nodes[i].children, scope) + u')';
+        ++i;
+    } else {
+        if (nodes[i].isWord(u"TABLE") || nodes[i].isWord(u"LATERAL") || nodes[i].isWord(u"ONLY"))
+            throwUnsupported(QStringLiteral("%1 (...) in a FROM list").arg(nodes[i].token.text.toUpper()));
+        QStringList parts;
+        while (true) {
+            if (!nodes[i].isName()) throwSyntaxError(QStringLiteral("expected a table name at '%1'").arg(nodes[i].token.text));
+            parts << oracleName(nodes[i].token);
+            ++i;
+            if (i + 1 < nodes.size() && nodes[i].isPunct(u'.')) ++i;
+            else break;
+        }
+        if (i < nodes.size() && nodes[i].isOperator(u"@")) throwUnsupported(QStringLiteral("A database link (@)"));
+        if (parts.size() > 2) throwUnsupported(QStringLiteral("The table name '%1'").arg(parts.join(u'.')));
+        ref.dual = parts.last() == u"DUAL" && (parts.size() == 1 || parts.first() == u"SYS");
+        ref.table = parts.join(u'.');
+        ref.reference = parts.last();
+        if (ref.dual) {
+            body = QStringLiteral("(SELECT 'X' AS DUMMY)");
+            defaultAlias = QStringLiteral("DUAL");
+        } else {
+            body = sqliteObjectName(parts);
+            if (parts.size() == 2 && aliasAllowed) defaultAlias = sqliteName(parts.last());
+        }
+    }
+    QString alias;
+    if (i < nodes.size() && nodes[i].isWord(u"AS")) ++i;
+    if (i < nodes.size() && nodes[i].isName() && !isClauseWord(nodes[i])) {
+        if (!aliasAllowed)
+            throwUnsupported(QStringLiteral("A table alias in a statement inside a trigger"));
+        alias = sqliteName(nodes[i].token);
+        ref.reference = oracleName(nodes[i].token);
+        ++i;
+    } else if (!defaultAlias.isEmpty()) {
+        alias = defaultAlias;
+    } else if (!ref.table.isEmpty()) {
+        ref.reference = ref.table;
+    }
+    ref.sql = alias.isEmpty() ? body : body + QStringLiteral(" AS ") + alias;
+    ref.end = i;
+    return ref;
+}
+
+
+namespace {
+
+bool isCatalogTable(const QString &table) { return table.startsWith(QStringLiteral("ORA$")); }
+
+// A target column, written bare or qualified by the table's alias.
+QString targetColumn(NodeSpan column) {
+    if (column.empty() || !column.back().isName()) throwSyntaxError(QStringLiteral("expected a column name"));
+    for (size_t i = 0; i < column.size(); ++i)
+        if (i % 2 == 1 ? !column[i].isPunct(u'.') : !column[i].isName())
+            throwSyntaxError(QStringLiteral("expected a column name at '%1'").arg(oracleText(column)));
+    return sqliteName(column.back().token);
+}
+
+QString columnList(const SqlNode &group) {
+    QStringList columns;
+    for (NodeSpan column : splitAt(group.children, u',')) columns << targetColumn(column);
+    return u'(' + columns.join(QStringLiteral(", ")) + u')';
+}
+
+void refuseReturning(NodeSpan nodes, size_t from) {
+    if (indexOfWord(nodes, u"RETURNING", qsizetype(from)) >= 0) throwUnsupported(QStringLiteral("RETURNING ... INTO"));
+    for (size_t i = from; i + 1 < nodes.size(); ++i)
+        if (isWordPair(nodes, qsizetype(i), u"LOG", u"ERRORS")) throwUnsupported(QStringLiteral("LOG ERRORS"));
+}
+
+DmlTranslation insert(NodeSpan nodes, OracleScope &scope) {
+    if (nodes.size() > 1 && (nodes[1].isWord(u"ALL") || nodes[1].isWord(u"FIRST")))
+        throwUnsupported(QStringLiteral("A multi-table INSERT"));
+    if (nodes.size() < 3 || !nodes[1].isWord(u"INTO")) throwSyntaxError(QStringLiteral("expected INSERT INTO"));
+    refuseReturning(nodes, 2);
+    const TableReference target = translateTableReference(nodes, 2, scope, TablePlace::DmlTarget);
+    if (target.dual || target.table.isEmpty()) throwUnsupported(QStringLiteral("INSERT into DUAL or into a subquery"));
+    SqlWriter out;
+    out << QStringLiteral("INSERT INTO") << target.sql;
+    size_t i = target.end;
+    if (i < nodes.size() && nodes[i].group && !nodes[i].isSubquery()) out << columnList(nodes[i++]);
+    if (i < nodes.size() && nodes[i].isWord(u"VALUES")) {
+        if (i + 2 != nodes.size() || !nodes[i + 1].group) throwSyntaxError(QStringLiteral("expected VALUES (...)"));
+        out << QStringLiteral("VALUES") << u'(' + translateExpressionList(nodes[i + 1].children, scope) + u')';
+    } else if (i < nodes.size()) {
+        out << translateQuery(nodes.subspan(i), scope);
+    } else {
+        throwSyntaxError(QStringLiteral("missing VALUES or query in INSERT"));
+    }
+    return {out.text(), isCatalogTable(target.table)};
+}
+
+QString assignment(NodeSpan item, OracleScope &scope) {
+    const qsizetype equals = [&] {
+        for (size_t i = 0; i < item.size(); ++i)
+            if (item[i].isOperator(u"=")) return qsizetype(i);
+        return qsizetype(-1);
+    }();
+    if (equals <= 0 || equals + 1 >= qsizetype(item.size())) throwSyntaxError(QStringLiteral("expected column = value in SET"));
+    const NodeSpan target = item.first(size_t(equals));
+    const NodeSpan value = item.subspan(size_t(equals) + 1);
+    if (target.size() == 1 && target.front().group)
+        return columnList(target.front()) + QStringLiteral(" = ") + translateExpression(value, scope);
+    return targetColumn(target) + QStringLiteral(" = ") + translateExpression(value, scope);
+}
+
+DmlTranslation update(NodeSpan nodes, OracleScope &scope) {
+    refuseReturning(nodes, 1);
+    const TableReference target = translateTableReference(nodes, 1, scope, TablePlace::DmlTarget);
+    if (target.dual) return {kNoOperation.toString(), false};
+    if (target.table.isEmpty()) throwUnsupported(QStringLiteral("UPDATE of a subquery"));
+    QueryLevelInScope level(scope);
+    level.add(tableInScope(target));
+    size_t i = target.end;
+    if (i >= nodes.size() || !nodes[i].isWord(u"SET")) throwSyntaxError(QStringLiteral("expected SET in UPDATE"));
+    const qsizetype where = indexOfWord(nodes, u"WHERE", qsizetype(i));
+    const size_t setEnd = where < 0 ? nodes.size() : size_t(where);
+    QStringList assignments;
+    for (NodeSpan item : splitAt(nodes.subspan(i + 1, setEnd - i - 1), u',')) assignments << assignment(item, scope);
+    SqlWriter out;
+    out << QStringLiteral("UPDATE") << target.sql << QStringLiteral("SET") << assignments.join(QStringLiteral(", "));
+    if (where >= 0) out << QStringLiteral("WHERE") << translateExpression(nodes.subspan(size_t(where) + 1), scope);
+    return {out.text(), isCatalogTable(target.table)};
+}
+
+DmlTranslation remove(NodeSpan nodes, OracleScope &scope) {
+    refuseReturning(nodes, 1);
+    size_t i = 1;
+    if (i < nodes.size() && nodes[i].isWord(u"FROM")) ++i;
+    const TableReference target = translateTableReference(nodes, i, scope, TablePlace::DmlTarget);
+    if (target.dual || target.table.isEmpty()) throwUnsupported(QStringLiteral("DELETE from DUAL or from a subquery"));
+    QueryLevelInScope level(scope);
+    level.add(tableInScope(target));
+    SqlWriter out;
+    out << QStringLiteral("DELETE FROM") << target.sql;
+    i = target.end;
+    if (i < nodes.size()) {
+        if (!nodes[i].isWord(u"WHERE") || i + 1 >= nodes.size())
+            throwSyntaxError(QStringLiteral("unexpected '%1' in DELETE").arg(oracleText(nodes.subspan(i))));
+        out << QStringLiteral("WHERE") << translateExpression(nodes.subspan(i + 1), scope);
+    }
+    return {out.text(), isCatalogTable(target.table)};
+}
+
+} // namespace
+
+DmlTranslation translateDml(NodeSpan statement, OracleScope &scope) {
+    if (statement.front().isWord(u"INSERT")) return insert(statement, scope);
+    if (statement.front().isWord(u"UPDATE")) return update(statement, scope);
+    if (statement.front().isWord(u"DELETE")) return remove(statement, scope);
+    if (statement.front().isWord(u"MERGE")) throwUnsupported(QStringLiteral("MERGE"));
+    throwSyntaxError(QStringLiteral("expected INSERT, UPDATE or DELETE"));
 }
 
 } // namespace nexor::db::sqlite

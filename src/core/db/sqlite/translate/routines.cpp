@@ -1,15 +1,11 @@
 #include "core/db/sqlite/translate/routines.h"
 
-#include "core/db/sqlite/translate/block.h"
-#include "core/db/sqlite/translate/catalog.h"
-#include "core/db/sqlite/translate/catalog_tables.h"
-#include "core/db/sqlite/translate/ddl.h"
 #include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/ddl.h"
 #include "core/db/sqlite/translate/expression.h"
-#include "core/db/sqlite/translate/names.h"
-#include "core/db/sqlite/translate/scope.h"
+#include "core/db/sqlite/translate/query.h"
 #include "core/db/sqlite/translate/syntax.h"
-#include "core/db/sqlite/translate/table_reference.h"
 
 #include <QHash>
 #include <QSet>
@@ -43,7 +39,7 @@ std::vector<FromItem> fromItems(NodeSpan nodes);
 namespace {
 
 [[noreturn]] void wrongArguments(const OracleRoutine &routine) {
-    throw DatabaseError(QStringLiteral("PLS-00306: wrong number or types of arguments in call to '%1'").arg(routine.name));
+    fail(Fault::WrongCallArguments, routine.name);
 }
 
 std::vector<NodeSpan> argumentsInParameterOrder(const OracleRoutine &routine, NodeSpan callArguments) {
@@ -169,14 +165,12 @@ SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, c
 
 void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
     if (routineDepth >= kMaxRoutineDepth)
-        throw DatabaseError(QStringLiteral("ORA-06502: routine calls nested more than %1 deep at '%2': is it recursive?")
-                                .arg(kMaxRoutineDepth)
-                                .arg(routine.name));
+        fail(Fault::RoutinesTooDeep, QString::number(kMaxRoutineDepth), routine.name);
 }
 
 TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope) {
     if (!routine.isFunction)
-        throw DatabaseError(QStringLiteral("PLS-00222: '%1' is a procedure, not a function usable in an expression").arg(routine.name));
+        fail(Fault::NotAFunction, routine.name);
     checkRoutineDepth(routine, scope.routineDepth);
     const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
     OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody, scope.tables};
@@ -226,20 +220,7 @@ bool collectCapturingColumns(NodeSpan nodes, bool queryLevel, const QStringList 
 
 // Words that Oracle reserves, or that name something other than a column, wherever they
 // stand in a query.
-bool isReservedWord(const SqlNode &node) {
-    static const QSet<QString> words{
-        QStringLiteral("SELECT"),  QStringLiteral("FROM"),         QStringLiteral("WHERE"),        QStringLiteral("GROUP"),
-        QStringLiteral("BY"),      QStringLiteral("ORDER"),        QStringLiteral("HAVING"),       QStringLiteral("UNION"),
-        QStringLiteral("INTERSECT"), QStringLiteral("MINUS"),      QStringLiteral("ON"),           QStringLiteral("WITH"),
-        QStringLiteral("CONNECT"), QStringLiteral("START"),        QStringLiteral("PRIOR"),        QStringLiteral("ROW"),
-        QStringLiteral("ROWS"),    QStringLiteral("CURRENT"),      QStringLiteral("JOIN"),         QStringLiteral("INNER"),
-        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),        QStringLiteral("FULL"),         QStringLiteral("CROSS"),
-        QStringLiteral("NATURAL"), QStringLiteral("OUTER"),        QStringLiteral("USING"),        QStringLiteral("ROWNUM"),
-        QStringLiteral("LEVEL"),   QStringLiteral("USER"),         QStringLiteral("SYSDATE"),      QStringLiteral("SYSTIMESTAMP"),
-        QStringLiteral("CURRENT_DATE"), QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("LOCALTIMESTAMP"),
-    };
-    return node.isIdentifier() && (words.contains(node.token.text.toUpper()) || isExpressionKeyword(node));
-}
+bool isReservedWord(const SqlNode &node) { return node.is(ReservedWord) || isExpressionKeyword(node); }
 
 // Words that Oracle leaves free for names but that belong to the grammar where they stand:
 // NULLS FIRST, PARTITION BY, RANGE BETWEEN, UNBOUNDED PRECEDING, 1 FOLLOWING.
@@ -328,9 +309,7 @@ private:
 
     QString callerTable(const QString &name) const {
         if (auto table = tableOfColumn(name, m_callerTables, m_catalog)) return *table;
-        throw DatabaseError(QStringLiteral("ORA-00904: %1: invalid identifier (an argument of %2 that no table of the calling "
-                                           "query has as a column)")
-                                .arg(name, m_routine.name));
+        fail(Fault::CallerColumnMissing, name, m_routine.name);
     }
 
     const OracleRoutine &m_routine;
@@ -355,11 +334,7 @@ std::vector<SqlNodes> qualifyCallerColumns(const OracleRoutine &routine, const s
 namespace {
 
 bool endsFromClause(const SqlNode &node) {
-    if (node.isPunct(u';')) return true;  // a procedure's statement ends
-    for (QStringView word : {u"WHERE", u"GROUP", u"ORDER", u"HAVING", u"CONNECT", u"START", u"UNION", u"INTERSECT", u"MINUS",
-                             u"EXCEPT", u"FOR", u"RETURNING", u"LOG"})
-        if (node.isWord(word)) return true;
-    return false;
+    return node.isPunct(u';') || node.is(FromListEnd);  // ';': a procedure's statement ends
 }
 
 // The table reference that starts at nodes[start]: a dotted name or a subquery.
@@ -425,7 +400,7 @@ void expectFinalEnd(NodeSpan nodes, size_t i) {
     ++i;
     if (i < nodes.size() && nodes[i].isName()) ++i;
     if (i < nodes.size() && nodes[i].isPunct(u';')) ++i;
-    if (i != nodes.size()) throwTextAfterStatement();
+    if (i != nodes.size()) fail(Fault::TextAfterStatement);
 }
 
 QStringList parameterNames(const SqlNode &group) {
@@ -540,7 +515,7 @@ Translation trigger(NodeSpan nodes, size_t i, const OracleCatalog &catalog, bool
     if (i >= nodes.size() || !nodes[i].isWord(u"BEGIN")) throwUnsupported(QStringLiteral("A trigger body other than BEGIN ... END"));
     size_t end = 0;
     const BlockStatements body = translateBlockBody(nodes.subspan(i), BlockContext{catalog, true}, end);
-    if (i + end != nodes.size()) throwTextAfterStatement();
+    if (i + end != nodes.size()) fail(Fault::TextAfterStatement);
     QString statements;
     for (const SqliteStatement &statement : body.statements) statements += statement.sql + QStringLiteral("; ");
     if (statements.isEmpty()) statements = QStringLiteral("SELECT NULL WHERE 0; ");
@@ -581,6 +556,126 @@ Translation translateStoredCode(NodeSpan nodes, const OracleCatalog &catalog) {
     if (kind.isWord(u"PROCEDURE")) return routine(nodes, i + 1, false, orReplace);
     if (kind.isWord(u"TRIGGER")) return trigger(nodes, i + 1, catalog, orReplace);
     throwUnsupported(QStringLiteral("CREATE %1 (create each routine as schema.package.routine)").arg(kind.token.text.toUpper()));
+}
+
+
+namespace {
+
+bool isPlSqlOnly(const SqlNode &node) { return node.is(PlSqlOnly); }
+
+// "SELECT f(arguments)" for the built-in procedures that become a SQL function.
+void builtinProcedure(const QString &function, NodeSpan arguments, int count, const BlockContext &context,
+                      int routineDepth, BlockStatements &out) {
+    if (qsizetype(splitAt(arguments, u',').size()) != count || arguments.empty())
+        fail(Fault::WrongCallArguments, function);
+    ParameterMarkers parameters;
+    OracleScope scope{context.catalog, parameters, routineDepth, context.triggerBody};
+    const QString sql = QStringLiteral("SELECT %1(%2)").arg(function, translateExpressionList(arguments, scope));
+    out.statements.push_back({sql, parameters.names()});
+}
+
+void procedureCall(NodeSpan statement, const BlockContext &context, int routineDepth, BlockStatements &out) {
+    QStringList parts;
+    size_t i = 0;
+    while (true) {
+        if (i >= statement.size() || !statement[i].isName())
+            throwSyntaxError(QStringLiteral("expected a procedure call at '%1'").arg(oracleText(statement)));
+        parts << oracleName(statement[i].token);
+        ++i;
+        if (i + 1 < statement.size() && statement[i].isPunct(u'.')) ++i;
+        else break;
+    }
+    const NodeSpan arguments = i < statement.size() && statement[i].group ? NodeSpan(statement[i].children) : NodeSpan();
+    if (i < statement.size() && statement[i].group) ++i;
+    if (i != statement.size())
+        throwSyntaxError(QStringLiteral("unexpected '%1' after a procedure call").arg(oracleText(statement.subspan(i))));
+    const QString name = parts.join(u'.');
+    if (name == u"RAISE_APPLICATION_ERROR") return builtinProcedure(QStringLiteral("ORA_RAISE"), arguments, 2, context, routineDepth, out);
+    if (name == u"DBMS_SESSION.SET_CONTEXT")
+        return builtinProcedure(QStringLiteral("ORA_SET_CONTEXT"), arguments, 3, context, routineDepth, out);
+    if (name == u"DBMS_OUTPUT.PUT_LINE") return;  // nobody reads the output buffer here
+
+    const OracleRoutine *routine = context.catalog.routine(name);
+    if (!routine) fail(Fault::UndeclaredIdentifier, name);
+    if (routine->isFunction) fail(Fault::NotAProcedure, name);
+    checkRoutineDepth(*routine, routineDepth);
+    const SqlNodes body = bindRoutineBody(*routine, arguments, context.catalog, nullptr, routineDepth);
+    for (NodeSpan part : splitAt(body, u';'))
+        if (!part.empty()) translateBlockStatement(part, context, routineDepth + 1, out);
+}
+
+} // namespace
+
+void translateBlockStatement(NodeSpan statement, const BlockContext &context, int routineDepth, BlockStatements &out) {
+    if (statement.empty()) throwSyntaxError(QStringLiteral("an empty statement in a block"));
+    const SqlNode &first = statement.front();
+    if (first.isWord(u"NULL") && statement.size() == 1) return;
+    if (first.isWord(u"INSERT") || first.isWord(u"UPDATE") || first.isWord(u"DELETE") || first.isWord(u"MERGE")) {
+        ParameterMarkers parameters;
+        OracleScope scope{context.catalog, parameters, routineDepth, context.triggerBody};
+        const DmlTranslation dml = translateDml(statement, scope);
+        out.statements.push_back({dml.sql, parameters.names()});
+        out.writesCatalogTable = out.writesCatalogTable || dml.writesCatalogTable;
+        return;
+    }
+    refuseUnsupportedPlSql(statement);
+    procedureCall(statement, context, routineDepth, out);
+}
+
+void refuseUnsupportedPlSql(NodeSpan statement) {
+    if (statement.empty()) return;
+    const SqlNode &first = statement.front();
+    if (first.isWord(u"SELECT") || first.isWord(u"WITH"))
+        fail(Fault::IntoExpected);
+    if (isPlSqlOnly(first)) throwUnsupported(QStringLiteral("The PL/SQL statement %1 inside a block").arg(first.token.text.toUpper()));
+    for (const SqlNode &node : statement)
+        if (node.isOperator(u":=")) throwUnsupported(QStringLiteral("An assignment (:=) inside a block"));
+}
+
+BlockStatements translateBlockBody(NodeSpan nodes, const BlockContext &context, size_t &end) {
+    BlockStatements out;
+    size_t start = 1;
+    for (size_t i = 1; i < nodes.size(); ++i) {
+        if (i == start && nodes[i].isWord(u"END")) {
+            size_t j = i + 1;
+            if (j < nodes.size() && nodes[j].isName()) ++j;  // END label
+            if (j < nodes.size() && nodes[j].isPunct(u';')) ++j;
+            end = j;
+            return out;
+        }
+        if (nodes[i].isPunct(u';')) {
+            translateBlockStatement(nodes.subspan(start, i - start), context, 0, out);
+            start = i + 1;
+        }
+    }
+    fail(Fault::BlockWithoutEnd);
+}
+
+namespace {
+
+// A block runs as one unit; an empty one still runs a statement, so that it says it ran.
+Translation blockTranslation(BlockStatements body) {
+    if (body.statements.empty()) body.statements.push_back({kNoOperation.toString(), {}});
+    Translation translation;
+    translation.statements = std::move(body.statements);
+    translation.block = true;
+    translation.changesCatalog = body.writesCatalogTable;
+    return translation;
+}
+
+} // namespace
+
+Translation translateAnonymousBlock(NodeSpan nodes, const OracleCatalog &catalog) {
+    size_t end = 0;
+    BlockStatements body = translateBlockBody(nodes, BlockContext{catalog}, end);
+    if (end != nodes.size()) fail(Fault::TextAfterStatement);
+    return blockTranslation(std::move(body));
+}
+
+Translation translateCall(NodeSpan nodes, const OracleCatalog &catalog) {
+    BlockStatements body;
+    translateBlockStatement(nodes.subspan(1), BlockContext{catalog}, 0, body);
+    return blockTranslation(std::move(body));
 }
 
 } // namespace nexor::db::sqlite

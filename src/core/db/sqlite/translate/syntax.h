@@ -1,14 +1,39 @@
 #pragma once
 
 #include "core/db/sql_tokenizer.h"
-#include "core/db/sqlite/translate/keywords.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <span>
 #include <vector>
 
+// The translator's first stage: the statement's tokens, classified once against the one
+// keyword table and nested by parentheses; with the names and the SQL writer every later
+// stage shares.
 namespace nexor::db::sqlite {
+
+// The roles a word of the dialect plays for the translator. A word may play several.
+enum KeywordRole : unsigned {
+    ExpressionWord = 1u << 0,  // grammar of expressions and conditions (AND, IS, CASE...): never an alias
+    ClockWord = 1u << 1,       // SYSDATE and its kin: the database clock
+    RefusedWord = 1u << 2,     // hierarchical queries, quantified comparisons, INTERVAL
+    PseudoColumn = 1u << 3,    // looks like a column but is none (USER, ROWNUM, NULL...)
+    ClauseWord = 1u << 4,      // may follow a table reference, so never its alias
+    NonAliasLead = 1u << 5,    // a name right after it is never an alias
+    Aggregate = 1u << 6,       // an aggregate function
+    PlSqlOnly = 1u << 7,       // PL/SQL statements a block of plain statements cannot run
+    PhysicalOption = 1u << 8,  // storage options of CREATE TABLE, meaningless to SQLite
+    JoinWord = 1u << 9,        // opens a JOIN of a FROM clause (LEFT, INNER, JOIN...)
+    FromListEnd = 1u << 10,    // a clause that ends a FROM list (WHERE, GROUP, UNION...)
+    ReservedWord = 1u << 11,   // never a column's or a table's name wherever it stands in a query
+    ColumnConstraint = 1u << 12,  // opens a column's constraint or default in CREATE TABLE
+};
+
+// The roles of a word (an unquoted identifier, compared without regard to case), from the
+// one keyword table; 0 for any other word. The tokenizing stage asks once per word.
+unsigned keywordRoles(QStringView word);
+
 
 // One significant token of a statement, or a parenthesized group that holds the nodes
 // between its parentheses. Whitespace and comments are gone by now.
@@ -60,5 +85,37 @@ SqlNode makeGroup(NodeSpan nodes);
 SqlNode makeToken(SqlToken::Kind kind, const QString &text);
 // A quoted identifier that names exactly the stored name.
 SqlNode makeNameToken(const QString &storedName);
+
+
+// Joins pieces of SQL with single blanks, leaving out the blank where it would only look
+// odd: after "(" and ".", before ")", "," and ".". Operators are always separated, so
+// "-" "-" never becomes a comment.
+class SqlWriter {
+public:
+    SqlWriter &operator<<(const QString &piece);
+    bool isEmpty() const { return m_text.isEmpty(); }
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+
+// The name Oracle stores for an identifier: unquoted ones in upper case, quoted ones as written.
+QString oracleName(const SqlToken &nameToken);
+
+// A name written for SQLite: plain when it is an upper-case ASCII word that SQLite does not
+// reserve, otherwise in double quotes (so "$", "#", accents and keywords survive).
+QString sqliteName(const QString &storedName);
+
+// Shorthand for sqliteName(oracleName(token)).
+QString sqliteName(const SqlToken &nameToken);
+
+// The SQLite table (or index, or trigger) that holds an Oracle object named by its parts:
+// schema.table is the one identifier "SCHEMA.TABLE".
+QString sqliteObjectName(const QStringList &storedParts);
+
+// A single-quoted SQL string literal.
+QString sqlStringLiteral(const QString &text);
 
 } // namespace nexor::db::sqlite

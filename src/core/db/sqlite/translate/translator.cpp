@@ -1,11 +1,9 @@
 #include "core/db/sqlite/translate/translator.h"
 
-#include "core/db/sqlite/translate/block.h"
-#include "core/db/sqlite/translate/ddl.h"
-#include "core/db/sqlite/translate/dml.h"
-#include "core/db/sqlite/engine_errors.h"
-#include "core/db/sqlite/translate/query.h"
 #include "core/db/sqlite/translate/routines.h"
+#include "core/db/sqlite/translate/ddl.h"
+#include "core/db/sqlite/translate/query.h"
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/syntax.h"
 
 namespace nexor::db::sqlite {
@@ -16,11 +14,11 @@ namespace {
 NodeSpan singleStatement(NodeSpan nodes) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         if (!nodes[i].isPunct(u';')) continue;
-        if (i + 1 != nodes.size()) throwTextAfterStatement();
+        if (i + 1 != nodes.size()) fail(Fault::TextAfterStatement);
         if (i == 0) break;
         return nodes.first(i);
     }
-    if (nodes.empty() || nodes.front().isPunct(u';')) throwEmptyStatement();
+    if (nodes.empty() || nodes.front().isPunct(u';')) fail(Fault::EmptyStatement);
     return nodes;
 }
 
@@ -65,7 +63,7 @@ Translation translateStatement(NodeSpan statement, const QString &text, const Or
 
 Translation translateOracle(const QString &oracleSql, const OracleCatalog &catalog) {
     const SqlNodes nodes = parseSqlNodes(oracleSql);
-    if (nodes.empty()) throwEmptyStatement();
+    if (nodes.empty()) fail(Fault::EmptyStatement);
     if (nodes.front().isWord(u"BEGIN")) return translateAnonymousBlock(nodes, catalog);
     if (nodes.front().isWord(u"DECLARE")) throwUnsupported(QStringLiteral("A block with DECLARE"));
     if (isStoredCodeDefinition(nodes)) return translateStoredCode(nodes, catalog);
