@@ -40,7 +40,8 @@ inline TableInScope tableInScope(const TableReference &table) { return {table.re
 enum class QueryUse { Rows, SingleValue };
 
 // Translates a query: an optional WITH, one SELECT or several joined by UNION [ALL],
-// INTERSECT and MINUS, and a closing ORDER BY.
+// INTERSECT and MINUS, and a closing ORDER BY. The query is read into a tree, Oracle's
+// ROWNUM limits and (+) outer joins are rewritten on it, and it is written out.
 QString translateQuery(NodeSpan nodes, OracleScope &scope, QueryUse use = QueryUse::Rows);
 
 // Translates the items of an ORDER BY (of a query or of a window). Oracle sorts NULL after
