@@ -494,12 +494,26 @@ void keepStarInFromOrder(SelectNode &node) {
 
 // ---- Writing: the tree in SQLite's dialect ----
 
+// A table source in SQLite's dialect.
+struct TableReference {
+    QString sql;        // as SQLite reads it, alias included
+    QString reference;  // the name that qualifies its columns: its alias, else its bare table name
+                        // (or its whole stored name where it cannot take an alias)
+    QString table;      // the stored table name (SCHEMA.TABLE); empty for a subquery
+    bool dual = false;
+};
+
+// The table as the column names of its query see it.
+TableInScope tableInScope(const TableReference &table) { return {table.reference, table.table}; }
+
+// schema.table becomes the one identifier "SCHEMA.TABLE", aliased to its bare name when no
+// alias is written, so columns qualified the Oracle way (table.column) still find it. DUAL
+// becomes a one-row subquery.
 TableReference writeTableSource(const TableSource &source, OracleScope &scope, bool aliasAllowed) {
     TableReference ref;
     ref.table = source.parts.join(u'.');
     ref.reference = source.reference;
     ref.dual = source.dual;
-    ref.end = source.end;
     QString body;
     QString alias = source.alias ? sqliteName(source.alias->token) : QString();
     if (source.parts.isEmpty()) {
@@ -774,14 +788,9 @@ QString translateOrderByItems(NodeSpan items, OracleScope &scope) {
 
 bool isClauseWord(const SqlNode &node) { return node.is(ClauseWord); }
 
-TableReference translateTableReference(NodeSpan nodes, size_t start, OracleScope &scope, TablePlace place) {
-    // SQLite takes no alias on the target of a statement inside a trigger.
-    const bool aliasAllowed = !(scope.triggerBody && place == TablePlace::DmlTarget);
-    return writeTableSource(readTableSource(nodes, start, aliasAllowed), scope, aliasAllowed);
-}
-
-
 namespace {
+
+// ---- Statements that change data: read into a node, then written ----
 
 bool isCatalogTable(const QString &table) { return table.startsWith(QStringLiteral("ORA$")); }
 
@@ -800,82 +809,128 @@ QString columnList(const SqlNode &group) {
     return u'(' + columns.join(QStringLiteral(", ")) + u')';
 }
 
+// "column = value" or "(columns) = (query)" of an UPDATE's SET.
+struct Assignment {
+    NodeSpan target;
+    NodeSpan value;
+};
+
+struct DmlNode {
+    enum class Kind { Insert, Update, Delete } kind = Kind::Insert;
+    TableSource target;
+    bool noOperation = false;                // UPDATE DUAL
+    const SqlNode *columns = nullptr;        // INSERT's column list
+    std::optional<NodeSpan> values;          // the content of INSERT's VALUES (...)
+    std::optional<NodeSpan> query;           // INSERT's query
+    std::vector<Assignment> assignments;     // UPDATE's SET
+    std::vector<WhereCondition> where;       // UPDATE's or DELETE's AND-ed conditions
+};
+
 void refuseReturning(NodeSpan nodes, size_t from) {
     if (indexOfWord(nodes, u"RETURNING", qsizetype(from)) >= 0) throwUnsupported(QStringLiteral("RETURNING ... INTO"));
     for (size_t i = from; i + 1 < nodes.size(); ++i)
         if (isWordPair(nodes, qsizetype(i), u"LOG", u"ERRORS")) throwUnsupported(QStringLiteral("LOG ERRORS"));
 }
 
-DmlTranslation insert(NodeSpan nodes, OracleScope &scope) {
+TableSource readTarget(NodeSpan nodes, size_t start, const OracleScope &scope) {
+    // SQLite takes no alias on the target of a statement inside a trigger.
+    return readTableSource(nodes, start, !scope.triggerBody);
+}
+
+DmlNode readInsert(NodeSpan nodes, OracleScope &scope) {
     if (nodes.size() > 1 && (nodes[1].isWord(u"ALL") || nodes[1].isWord(u"FIRST")))
         throwUnsupported(QStringLiteral("A multi-table INSERT"));
     if (nodes.size() < 3 || !nodes[1].isWord(u"INTO")) throwSyntaxError(QStringLiteral("expected INSERT INTO"));
     refuseReturning(nodes, 2);
-    const TableReference target = translateTableReference(nodes, 2, scope, TablePlace::DmlTarget);
-    if (target.dual || target.table.isEmpty()) throwUnsupported(QStringLiteral("INSERT into DUAL or into a subquery"));
-    SqlWriter out;
-    out << QStringLiteral("INSERT INTO") << target.sql;
-    size_t i = target.end;
-    if (i < nodes.size() && nodes[i].group && !nodes[i].isSubquery()) out << columnList(nodes[i++]);
+    DmlNode node;
+    node.kind = DmlNode::Kind::Insert;
+    node.target = readTarget(nodes, 2, scope);
+    if (node.target.dual || node.target.parts.isEmpty()) throwUnsupported(QStringLiteral("INSERT into DUAL or into a subquery"));
+    size_t i = node.target.end;
+    if (i < nodes.size() && nodes[i].group && !nodes[i].isSubquery()) node.columns = &nodes[i++];
     if (i < nodes.size() && nodes[i].isWord(u"VALUES")) {
         if (i + 2 != nodes.size() || !nodes[i + 1].group) throwSyntaxError(QStringLiteral("expected VALUES (...)"));
-        out << QStringLiteral("VALUES") << u'(' + translateExpressionList(nodes[i + 1].children, scope) + u')';
+        node.values = nodes[i + 1].children;
     } else if (i < nodes.size()) {
-        out << translateQuery(nodes.subspan(i), scope);
+        node.query = nodes.subspan(i);
     } else {
         throwSyntaxError(QStringLiteral("missing VALUES or query in INSERT"));
     }
-    return {out.text(), isCatalogTable(target.table)};
+    return node;
 }
 
-QString assignment(NodeSpan item, OracleScope &scope) {
-    const qsizetype equals = [&] {
-        for (size_t i = 0; i < item.size(); ++i)
-            if (item[i].isOperator(u"=")) return qsizetype(i);
-        return qsizetype(-1);
-    }();
-    if (equals <= 0 || equals + 1 >= qsizetype(item.size())) throwSyntaxError(QStringLiteral("expected column = value in SET"));
-    const NodeSpan target = item.first(size_t(equals));
-    const NodeSpan value = item.subspan(size_t(equals) + 1);
-    if (target.size() == 1 && target.front().group)
-        return columnList(target.front()) + QStringLiteral(" = ") + translateExpression(value, scope);
-    return targetColumn(target) + QStringLiteral(" = ") + translateExpression(value, scope);
+Assignment readAssignment(NodeSpan item) {
+    const auto equals = std::find_if(item.begin(), item.end(), [](const SqlNode &n) { return n.isOperator(u"="); });
+    const size_t at = size_t(equals - item.begin());
+    if (at == 0 || at + 1 >= item.size()) throwSyntaxError(QStringLiteral("expected column = value in SET"));
+    return {item.first(at), item.subspan(at + 1)};
 }
 
-DmlTranslation update(NodeSpan nodes, OracleScope &scope) {
+DmlNode readUpdate(NodeSpan nodes, OracleScope &scope) {
     refuseReturning(nodes, 1);
-    const TableReference target = translateTableReference(nodes, 1, scope, TablePlace::DmlTarget);
-    if (target.dual) return {kNoOperation.toString(), false};
-    if (target.table.isEmpty()) throwUnsupported(QStringLiteral("UPDATE of a subquery"));
-    QueryLevelInScope level(scope);
-    level.add(tableInScope(target));
-    size_t i = target.end;
+    DmlNode node;
+    node.kind = DmlNode::Kind::Update;
+    node.target = readTarget(nodes, 1, scope);
+    if (node.target.dual) {  // Oracle refuses to change DUAL's row; here it simply stays
+        node.noOperation = true;
+        return node;
+    }
+    if (node.target.parts.isEmpty()) throwUnsupported(QStringLiteral("UPDATE of a subquery"));
+    const size_t i = node.target.end;
     if (i >= nodes.size() || !nodes[i].isWord(u"SET")) throwSyntaxError(QStringLiteral("expected SET in UPDATE"));
     const qsizetype where = indexOfWord(nodes, u"WHERE", qsizetype(i));
     const size_t setEnd = where < 0 ? nodes.size() : size_t(where);
-    QStringList assignments;
-    for (NodeSpan item : splitAt(nodes.subspan(i + 1, setEnd - i - 1), u',')) assignments << assignment(item, scope);
-    SqlWriter out;
-    out << QStringLiteral("UPDATE") << target.sql << QStringLiteral("SET") << assignments.join(QStringLiteral(", "));
-    if (where >= 0) out << QStringLiteral("WHERE") << translateExpression(nodes.subspan(size_t(where) + 1), scope);
-    return {out.text(), isCatalogTable(target.table)};
+    for (NodeSpan item : splitAt(nodes.subspan(i + 1, setEnd - i - 1), u',')) node.assignments.push_back(readAssignment(item));
+    if (where >= 0) node.where = parseWhere(nodes.subspan(size_t(where) + 1), scope);
+    return node;
 }
 
-DmlTranslation remove(NodeSpan nodes, OracleScope &scope) {
+// DELETE takes its FROM as optional, as Oracle does.
+DmlNode readDelete(NodeSpan nodes, OracleScope &scope) {
     refuseReturning(nodes, 1);
-    size_t i = 1;
-    if (i < nodes.size() && nodes[i].isWord(u"FROM")) ++i;
-    const TableReference target = translateTableReference(nodes, i, scope, TablePlace::DmlTarget);
-    if (target.dual || target.table.isEmpty()) throwUnsupported(QStringLiteral("DELETE from DUAL or from a subquery"));
-    QueryLevelInScope level(scope);
-    level.add(tableInScope(target));
-    SqlWriter out;
-    out << QStringLiteral("DELETE FROM") << target.sql;
-    i = target.end;
+    const size_t start = nodes.size() > 1 && nodes[1].isWord(u"FROM") ? 2 : 1;
+    DmlNode node;
+    node.kind = DmlNode::Kind::Delete;
+    node.target = readTarget(nodes, start, scope);
+    if (node.target.dual || node.target.parts.isEmpty()) throwUnsupported(QStringLiteral("DELETE from DUAL or from a subquery"));
+    const size_t i = node.target.end;
     if (i < nodes.size()) {
         if (!nodes[i].isWord(u"WHERE") || i + 1 >= nodes.size())
             throwSyntaxError(QStringLiteral("unexpected '%1' in DELETE").arg(oracleText(nodes.subspan(i))));
-        out << QStringLiteral("WHERE") << translateExpression(nodes.subspan(i + 1), scope);
+        node.where = parseWhere(nodes.subspan(i + 1), scope);
+    }
+    return node;
+}
+
+DmlTranslation writeDml(DmlNode &node, OracleScope &scope) {
+    if (node.noOperation) return {kNoOperation.toString(), false};
+    const TableReference target = writeTableSource(node.target, scope, !scope.triggerBody);
+    SqlWriter out;
+    if (node.kind == DmlNode::Kind::Insert) {
+        out << QStringLiteral("INSERT INTO") << target.sql;
+        if (node.columns) out << columnList(*node.columns);
+        if (node.values) out << QStringLiteral("VALUES") << u'(' + translateExpressionList(*node.values, scope) + u')';
+        else out << translateQuery(*node.query, scope);
+        return {out.text(), isCatalogTable(target.table)};
+    }
+    // The conditions and the new values see the target's columns.
+    QueryLevelInScope level(scope);
+    level.add(tableInScope(target));
+    if (node.kind == DmlNode::Kind::Update) {
+        QStringList assignments;
+        for (const Assignment &assignment : node.assignments) {
+            const bool columns = assignment.target.size() == 1 && assignment.target.front().group;
+            assignments << (columns ? columnList(assignment.target.front()) : targetColumn(assignment.target)) +
+                               QStringLiteral(" = ") + translateExpression(assignment.value, scope);
+        }
+        out << QStringLiteral("UPDATE") << target.sql << QStringLiteral("SET") << assignments.join(QStringLiteral(", "));
+    } else {
+        out << QStringLiteral("DELETE FROM") << target.sql;
+    }
+    if (!node.where.empty()) {
+        QStringList conditions;
+        for (WhereCondition &condition : node.where) conditions << translateCondition(condition, scope);
+        out << QStringLiteral("WHERE") << conditions.join(QStringLiteral(" AND "));
     }
     return {out.text(), isCatalogTable(target.table)};
 }
@@ -883,11 +938,14 @@ DmlTranslation remove(NodeSpan nodes, OracleScope &scope) {
 } // namespace
 
 DmlTranslation translateDml(NodeSpan statement, OracleScope &scope) {
-    if (statement.front().isWord(u"INSERT")) return insert(statement, scope);
-    if (statement.front().isWord(u"UPDATE")) return update(statement, scope);
-    if (statement.front().isWord(u"DELETE")) return remove(statement, scope);
-    if (statement.front().isWord(u"MERGE")) throwUnsupported(QStringLiteral("MERGE"));
-    throwSyntaxError(QStringLiteral("expected INSERT, UPDATE or DELETE"));
+    DmlNode node = [&] {
+        if (statement.front().isWord(u"INSERT")) return readInsert(statement, scope);
+        if (statement.front().isWord(u"UPDATE")) return readUpdate(statement, scope);
+        if (statement.front().isWord(u"DELETE")) return readDelete(statement, scope);
+        if (statement.front().isWord(u"MERGE")) throwUnsupported(QStringLiteral("MERGE"));
+        throwSyntaxError(QStringLiteral("expected INSERT, UPDATE or DELETE"));
+    }();
+    return writeDml(node, scope);
 }
 
 } // namespace nexor::db::sqlite
