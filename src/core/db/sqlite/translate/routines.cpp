@@ -23,18 +23,6 @@ namespace nexor::db::sqlite {
 std::vector<SqlNodes> qualifyCallerColumns(const OracleRoutine &routine, const std::vector<NodeSpan> &arguments, NodeSpan body,
                                            const OracleCatalog &catalog, const QueryLevel *callerTables);
 
-// A table that a FROM clause names, read from the Oracle nodes without translating them.
-struct FromItem {
-    size_t start = 0;      // its first node
-    size_t end = 0;        // just after its name or subquery: where its alias stands, if any
-    QString table;         // the stored name (SCHEMA.TABLE); empty for a subquery
-    QString bareName;      // the name without its schema, which qualifies its columns when it has no alias
-    bool aliased = false;
-};
-
-// The tables in the FROM clauses (and JOINs) of the query written at this level of the
-// nodes; queries inside groups are not looked into.
-std::vector<FromItem> fromItems(NodeSpan nodes);
 
 namespace {
 
@@ -109,7 +97,7 @@ SqlNodes renameAliases(NodeSpan body, const QSet<QString> &names, const QString 
                        bool queryLevel = true) {
     QHash<size_t, QString> aliasesToWrite;  // by the index they go before
     if (queryLevel) {
-        for (const FromItem &item : fromItems(body))
+        for (const NamedTable &item : tablesNamed(body))
             if (!item.aliased && names.contains(item.bareName)) aliasesToWrite.insert(item.end, item.bareName + suffix);
     }
     SqlNodes out;
@@ -187,8 +175,8 @@ struct ColumnNames {
     bool unknown = false;
 
     bool mayHave(const QString &upper) const { return unknown || names.contains(upper); }
-    void addTables(const std::vector<FromItem> &items, const OracleCatalog &catalog) {
-        for (const FromItem &item : items) {
+    void addTables(const std::vector<NamedTable> &items, const OracleCatalog &catalog) {
+        for (const NamedTable &item : items) {
             const QSet<QString> *columns = item.table.isEmpty() ? nullptr : catalog.columnsOf(item.table);
             if (columns) names.unite(*columns);
             else unknown = true;
@@ -214,7 +202,7 @@ bool collectCapturingColumns(NodeSpan nodes, bool queryLevel, const QStringList 
             holdsParameter = true;
         }
     }
-    if (holdsParameter && queryLevel) columns.addTables(fromItems(nodes), catalog);
+    if (holdsParameter && queryLevel) columns.addTables(tablesNamed(nodes), catalog);
     return holdsParameter;
 }
 
@@ -265,14 +253,12 @@ public:
     SqlNodes qualify(NodeSpan nodes, bool queryLevel) {
         QSet<size_t> tableNames;  // where the subquery's FROM names its tables and aliases
         if (queryLevel) {
-            const std::vector<FromItem> items = fromItems(nodes);
+            const std::vector<NamedTable> items = tablesNamed(nodes);
             ColumnNames own;
             own.addTables(items, m_catalog);
             m_ownLevels.push_back(own);
-            for (const FromItem &item : items) {
-                const size_t aliasEnd = !item.aliased ? item.end : nodes[item.end].isWord(u"AS") ? item.end + 2 : item.end + 1;
-                for (size_t k = item.start; k < aliasEnd; ++k) tableNames.insert(k);
-            }
+            for (const NamedTable &item : items)
+                for (size_t k = item.start; k < item.aliasEnd; ++k) tableNames.insert(k);
         }
         SqlNodes out;
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -329,58 +315,6 @@ std::vector<SqlNodes> qualifyCallerColumns(const OracleRoutine &routine, const s
     std::vector<SqlNodes> qualified;
     for (NodeSpan argument : arguments) qualified.push_back(qualifier.qualify(argument, false));
     return qualified;
-}
-
-namespace {
-
-bool endsFromClause(const SqlNode &node) {
-    return node.isPunct(u';') || node.is(FromListEnd);  // ';': a procedure's statement ends
-}
-
-// The table reference that starts at nodes[start]: a dotted name or a subquery.
-FromItem itemAt(NodeSpan nodes, size_t start) {
-    FromItem item;
-    item.start = start;
-    item.end = start + 1;
-    if (!nodes[start].group) {
-        QStringList parts{oracleName(nodes[start].token)};
-        while (item.end + 1 < nodes.size() && nodes[item.end].isPunct(u'.') && nodes[item.end + 1].isName()) {
-            parts << oracleName(nodes[item.end + 1].token);
-            item.end += 2;
-        }
-        item.table = parts.join(u'.');
-        item.bareName = parts.last();
-    }
-    if (item.end < nodes.size()) {
-        const SqlNode &next = nodes[item.end];
-        item.aliased = next.isWord(u"AS") || (next.isName() && !isClauseWord(next));
-    }
-    return item;
-}
-
-} // namespace
-
-std::vector<FromItem> fromItems(NodeSpan nodes) {
-    std::vector<FromItem> items;
-    bool inFrom = false;
-    bool tableNext = false;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const SqlNode &node = nodes[i];
-        if (node.isWord(u"FROM")) {
-            inFrom = tableNext = true;
-        } else if (!inFrom) {
-            continue;
-        } else if (endsFromClause(node)) {
-            inFrom = tableNext = false;
-        } else if (node.isPunct(u',') || node.isWord(u"JOIN")) {
-            tableNext = true;
-        } else if (tableNext && (node.group || node.isName())) {
-            tableNext = false;
-            items.push_back(itemAt(nodes, i));
-            i = items.back().end - 1;
-        }
-    }
-    return items;
 }
 
 namespace {
