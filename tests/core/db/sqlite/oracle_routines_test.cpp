@@ -55,6 +55,11 @@ TEST_F(OracleRoutines, FunctionsExpandInSelectListsAndConditions) {
     EXPECT_EQ(db.value("select loja.pkg_venda.quantas(1) n from dual").toLongLong(), 2);
     EXPECT_EQ(db.run("select v.id from loja.venda v where loja.pkg_venda.quantas(v.loja) = 1").rows, (QList<QVariantList>{{3}}));
     EXPECT_EQ(db.value("select loja.pkg_venda.faixa(p_max => :b, p_min => 1 + 1) from dual", {{"b", 9}}).toString(), "2-9");
+    // A parameter named twice in the body, with calls nested in its argument.
+    db.run("create function loja.pkg_venda.quadrado (p number) return number is begin return p * p; end;");
+    EXPECT_EQ(db.value("select loja.pkg_venda.quadrado(loja.pkg_venda.quadrado(loja.pkg_venda.quadrado(:x))) from dual", {{"x", 2}})
+                  .toLongLong(),
+              256);
 }
 
 // The body's table answers to its bare name too, as the caller's does: a qualified argument

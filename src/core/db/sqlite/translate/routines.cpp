@@ -138,17 +138,56 @@ SqlNodes substitute(NodeSpan body, const QStringList &parameters, const std::vec
 
 } // namespace
 
-SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
-                         const QueryLevel *callerTables, int routineDepth) {
+namespace {
+
+// The arguments of a call in parameter order, each still meaning what it meant to the caller
+// once it stands in the body (see bindRoutineBody), and the body with its capturing aliases
+// renamed.
+struct BoundCall {
+    SqlNodes body;
+    std::vector<SqlNodes> arguments;
+};
+
+BoundCall bindCall(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
+                   const QueryLevel *callerTables, int routineDepth) {
     const SqlNodes body = parseSqlNodes(routine.body);
-    const std::vector<SqlNodes> qualified =
+    std::vector<SqlNodes> arguments =
         qualifyCallerColumns(routine, argumentsInParameterOrder(routine, callArguments), body, catalog, callerTables);
-    const std::vector<NodeSpan> arguments(qualified.begin(), qualified.end());
     QSet<QString> qualifiers;
     for (NodeSpan argument : arguments) collectQualifiers(argument, catalog, qualifiers);
     const QString suffix = u'$' + QString::number(routineDepth + 1);
-    const SqlNodes renamed = qualifiers.isEmpty() ? body : renameAliases(body, qualifiers, suffix, catalog);
-    return substitute(renamed, routine.parameters, arguments);
+    return {qualifiers.isEmpty() ? body : renameAliases(body, qualifiers, suffix, catalog), std::move(arguments)};
+}
+
+} // namespace
+
+SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
+                         const QueryLevel *callerTables, int routineDepth) {
+    const BoundCall call = bindCall(routine, callArguments, catalog, callerTables, routineDepth);
+    const std::vector<NodeSpan> arguments(call.arguments.begin(), call.arguments.end());
+    return substitute(call.body, routine.parameters, arguments);
+}
+
+RoutineArguments::RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, OracleScope &caller)
+    : m_routine(routine), m_arguments(std::move(arguments)), m_translated(m_arguments.size()), m_caller(caller) {}
+
+const TypedSql *RoutineArguments::find(const QString &upperName, const OracleScope &at) {
+    const qsizetype index = m_routine.parameters.indexOf(upperName);
+    if (index < 0) return nullptr;
+    std::optional<TypedSql> &translated = m_translated[size_t(index)];
+    if (!translated) {
+        const int callerNesting = m_caller.nesting;
+        m_caller.nesting = at.nesting;
+        try {
+            const TypedSql value = translateTypedExpression(m_arguments[size_t(index)], m_caller);
+            translated = TypedSql{u'(' + value.sql + u')', value.type};
+        } catch (...) {
+            m_caller.nesting = callerNesting;
+            throw;
+        }
+        m_caller.nesting = callerNesting;
+    }
+    return &*translated;
 }
 
 void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
@@ -160,10 +199,12 @@ TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments
     if (!routine.isFunction)
         fail(Fault::NotAFunction, routine.name);
     checkRoutineDepth(routine, scope.routineDepth);
-    const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
+    BoundCall call = bindCall(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
+    RoutineArguments arguments(routine, std::move(call.arguments), scope);
     OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody, scope.tables};
     inner.nesting = scope.nesting;
-    const TypedSql value = translateTypedExpression(body, inner);
+    inner.arguments = &arguments;
+    const TypedSql value = translateTypedExpression(call.body, inner);
     return {u'(' + value.sql + u')', value.type};
 }
 

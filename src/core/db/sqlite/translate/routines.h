@@ -6,13 +6,14 @@
 #include "core/db/sqlite/translate/translator.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // Stored code: package functions expanded inline, procedures and triggers stored and
 // created, and anonymous blocks of plain statements.
 namespace nexor::db::sqlite {
 
-// A routine's body with each parameter name replaced by its call argument in parentheses,
+// A procedure's body with each parameter name replaced by its call argument in parentheses,
 // ready to be translated in the caller's place. The arguments are given positionally or as
 // "name => value"; every parameter needs one. Each argument still means what it meant to
 // the caller: its bare column names that the body's own tables could take are qualified by
@@ -21,6 +22,24 @@ namespace nexor::db::sqlite {
 // the body reads "FROM t v") are renamed.
 SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
                          const QueryLevel *callerTables, int routineDepth);
+
+// The arguments of a function call expanded inline, in parameter order. Each is read and
+// translated where the call stands, once, when the body first names its parameter; every
+// name of that parameter in the body then stands for that translation.
+class RoutineArguments {
+public:
+    RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, OracleScope &caller);
+
+    // The argument for a bare name of the body, or nullptr when the name is no parameter.
+    // at: the scope where the body names it, whose nesting the argument continues.
+    const TypedSql *find(const QString &upperName, const OracleScope &at);
+
+private:
+    const OracleRoutine &m_routine;
+    std::vector<SqlNodes> m_arguments;
+    std::vector<std::optional<TypedSql>> m_translated;
+    OracleScope &m_caller;
+};
 
 // Refuses a call nested deeper than kMaxRoutineDepth (a routine that calls itself).
 void checkRoutineDepth(const OracleRoutine &routine, int routineDepth);
