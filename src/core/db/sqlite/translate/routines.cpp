@@ -8,6 +8,7 @@
 #include "core/db/sqlite/translate/syntax.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -119,30 +120,16 @@ SqlNodes renameAliases(NodeSpan body, const QSet<QString> &names, const QString 
     return out;
 }
 
-SqlNodes substitute(NodeSpan body, const QStringList &parameters, const std::vector<NodeSpan> &arguments) {
-    SqlNodes out;
-    for (size_t i = 0; i < body.size(); ++i) {
-        const SqlNode &node = body[i];
-        if (node.group) {
-            SqlNode copy{node.token, substitute(node.children, parameters, arguments), true};
-            out.push_back(std::move(copy));
-            continue;
-        }
-        const bool qualified = (i > 0 && body[i - 1].isPunct(u'.')) || (i + 1 < body.size() && body[i + 1].isPunct(u'.'));
-        const qsizetype index = node.isIdentifier() && !qualified ? parameters.indexOf(node.token.text.toUpper()) : -1;
-        if (index >= 0) out.push_back(makeGroup(arguments[size_t(index)]));
-        else out.push_back(node);
-    }
-    return out;
-}
-
 } // namespace
 
 namespace {
 
-// The arguments of a call in parameter order, each still meaning what it meant to the caller
-// once it stands in the body (see bindRoutineBody), and the body with its capturing aliases
-// renamed.
+// The arguments of a call in parameter order, given positionally or as "name => value"
+// (every parameter needs one), and the routine's body. Each argument still means what it
+// meant to the caller once it stands in the body: its bare column names that the body's own
+// tables could take are qualified by the caller's tables (callerTables; nullptr where the
+// call has no row around it), and the body's table aliases that would capture a qualifier
+// of the arguments (v in f(v.x) where the body reads "FROM t v") are renamed.
 struct BoundCall {
     SqlNodes body;
     std::vector<SqlNodes> arguments;
@@ -161,31 +148,32 @@ BoundCall bindCall(const OracleRoutine &routine, NodeSpan callArguments, const O
 
 } // namespace
 
-SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
-                         const QueryLevel *callerTables, int routineDepth) {
-    const BoundCall call = bindCall(routine, callArguments, catalog, callerTables, routineDepth);
-    const std::vector<NodeSpan> arguments(call.arguments.begin(), call.arguments.end());
-    return substitute(call.body, routine.parameters, arguments);
-}
-
 RoutineArguments::RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, OracleScope &caller)
-    : m_routine(routine), m_arguments(std::move(arguments)), m_translated(m_arguments.size()), m_caller(caller) {}
+    : m_routine(routine), m_arguments(std::move(arguments)), m_translated(m_arguments.size()), m_caller(&caller) {}
+
+RoutineArguments::RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, int callerDepth,
+                                   bool triggerBody, RoutineArguments *callerArguments)
+    : m_routine(routine), m_arguments(std::move(arguments)), m_callerDepth(callerDepth), m_triggerBody(triggerBody),
+      m_callerArguments(callerArguments) {}
 
 const TypedSql *RoutineArguments::find(const QString &upperName, const OracleScope &at) {
     const qsizetype index = m_routine.parameters.indexOf(upperName);
     if (index < 0) return nullptr;
+    const NodeSpan argument = m_arguments[size_t(index)];
+    if (!m_caller) {
+        OracleScope caller{at.catalog, at.parameters, m_callerDepth, m_triggerBody};
+        caller.arguments = m_callerArguments;
+        caller.nesting = at.nesting;
+        const TypedSql value = translateTypedExpression(argument, caller);
+        m_statementArgument = TypedSql{u'(' + value.sql + u')', value.type};
+        return &*m_statementArgument;
+    }
     std::optional<TypedSql> &translated = m_translated[size_t(index)];
     if (!translated) {
-        const int callerNesting = m_caller.nesting;
-        m_caller.nesting = at.nesting;
-        try {
-            const TypedSql value = translateTypedExpression(m_arguments[size_t(index)], m_caller);
-            translated = TypedSql{u'(' + value.sql + u')', value.type};
-        } catch (...) {
-            m_caller.nesting = callerNesting;
-            throw;
-        }
-        m_caller.nesting = callerNesting;
+        const auto restoreNesting = qScopeGuard([this, nesting = m_caller->nesting] { m_caller->nesting = nesting; });
+        m_caller->nesting = at.nesting;
+        const TypedSql value = translateTypedExpression(argument, *m_caller);
+        translated = TypedSql{u'(' + value.sql + u')', value.type};
     }
     return &*translated;
 }
@@ -545,6 +533,7 @@ void builtinProcedure(const QString &function, NodeSpan arguments, int count, co
         fail(Fault::WrongCallArguments, function);
     ParameterMarkers parameters;
     OracleScope scope{context.catalog, parameters, routineDepth, context.triggerBody};
+    scope.arguments = context.arguments;
     const QString sql = QStringLiteral("SELECT %1(%2)").arg(function, translateExpressionList(arguments, scope));
     out.statements.push_back({sql, parameters.names()});
 }
@@ -574,9 +563,11 @@ void procedureCall(NodeSpan statement, const BlockContext &context, int routineD
     if (!routine) fail(Fault::UndeclaredIdentifier, name);
     if (routine->isFunction) fail(Fault::NotAProcedure, name);
     checkRoutineDepth(*routine, routineDepth);
-    const SqlNodes body = bindRoutineBody(*routine, arguments, context.catalog, nullptr, routineDepth);
-    for (NodeSpan part : splitAt(body, u';'))
-        if (!part.empty()) translateBlockStatement(part, context, routineDepth + 1, out);
+    BoundCall call = bindCall(*routine, arguments, context.catalog, nullptr, routineDepth);
+    RoutineArguments bound(*routine, std::move(call.arguments), routineDepth, context.triggerBody, context.arguments);
+    const BlockContext body{context.catalog, context.triggerBody, &bound};
+    for (NodeSpan part : splitAt(call.body, u';'))
+        if (!part.empty()) translateBlockStatement(part, body, routineDepth + 1, out);
 }
 
 } // namespace
@@ -588,6 +579,7 @@ void translateBlockStatement(NodeSpan statement, const BlockContext &context, in
     if (first.isWord(u"INSERT") || first.isWord(u"UPDATE") || first.isWord(u"DELETE") || first.isWord(u"MERGE")) {
         ParameterMarkers parameters;
         OracleScope scope{context.catalog, parameters, routineDepth, context.triggerBody};
+        scope.arguments = context.arguments;
         const DmlTranslation dml = translateDml(statement, scope);
         out.statements.push_back({dml.sql, parameters.names()});
         out.writesCatalogTable = out.writesCatalogTable || dml.writesCatalogTable;
