@@ -5,8 +5,8 @@
 //   alone), and opening that query up to its first row.
 // Also the translation of a 40-line statement, cold (translated afresh) and cached (as a
 // connection prepares it again), and of "select 1+1+...+1" at 16,000, 32,000 and 64,000
-// terms, which must grow with the length of the text, and of a statement that calls package
-// functions.
+// terms, which must grow with the length of the text, and of statements that call package
+// functions, side by side and nested.
 // Prints each pair and then the ratios (Query time / C API time).
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -247,6 +247,18 @@ void TranslatePackageCalls_Cold(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(nexor::db::sqlite::translateOracle(sql, catalog));
 }
 
+// Package functions nested five and ten deep, each naming its parameter twice: the arguments must
+// be read once each, not once for every name of the parameter at every level.
+void TranslateNestedPackageCalls_Cold(benchmark::State &state) {
+    nexor::db::sqlite::OracleCatalog catalog = nexor::db::sqlite::OracleCatalog::load(bench().handle);
+    catalog.addRoutine({QStringLiteral("NEXOR.PKG.MAIOR_QUE_UM"), true, {QStringLiteral("P")},
+                        QStringLiteral("CASE WHEN P > 1 THEN P ELSE 1 END")});
+    QString sql = QStringLiteral("a.VALOR");
+    for (int level = 0; level < state.range(0); ++level) sql = QStringLiteral("NEXOR.PKG.MAIOR_QUE_UM(%1)").arg(sql);
+    sql = QStringLiteral("SELECT %1 FROM ITEM a").arg(sql);
+    for (auto _ : state) benchmark::DoNotOptimize(nexor::db::sqlite::translateOracle(sql, catalog));
+}
+
 void TranslateLongSum(benchmark::State &state) {
     const nexor::db::sqlite::OracleCatalog catalog = nexor::db::sqlite::OracleCatalog::load(bench().handle);
     const QString sql = QStringLiteral("select 1") + QStringLiteral("+1").repeated(state.range(0) - 1) + QStringLiteral(" from dual");
@@ -266,6 +278,7 @@ BENCHMARK(OpenToFirstRow_Query_1000Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Translate40Lines_Cold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Translate40Lines_Cached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TranslatePackageCalls_Cold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TranslateNestedPackageCalls_Cold)->Unit(benchmark::kMicrosecond)->Arg(5)->Arg(10);
 BENCHMARK(TranslateLongSum)->Unit(benchmark::kMillisecond)->Arg(16000)->Arg(32000)->Arg(64000);
 
 } // namespace
