@@ -189,6 +189,13 @@ TEST_F(OracleRoutines, CallsThatCannotWorkAreRefusedByName) {
     };
     for (const auto &c : cases) EXPECT_TRUE(db.errorOf(QString::fromUtf8(c.sql)).contains(QLatin1String(c.message))) << c.sql;
     EXPECT_TRUE(db.errorOf("begin loja.pkg_venda.sem_fim; end;").contains("recursive"));
+    // Calls nested in arguments count as deep as calls in bodies: each level may copy its
+    // argument more than once.
+    const auto nested = [](int depth) {
+        return QStringLiteral("select %1 1 %2 from dual").arg(QStringLiteral("loja.pkg_venda.dobro(").repeated(depth), QStringLiteral(")").repeated(depth));
+    };
+    EXPECT_EQ(db.value(nested(10)).toLongLong(), 1024);
+    EXPECT_TRUE(db.errorOf(nested(20)).contains("ORA-06502"));
 }
 
 TEST_F(OracleRoutines, CallStatementRunsAProcedure) {

@@ -151,17 +151,18 @@ BoundCall bindCall(const OracleRoutine &routine, NodeSpan callArguments, const O
 RoutineArguments::RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, OracleScope &caller)
     : m_routine(routine), m_arguments(std::move(arguments)), m_translated(m_arguments.size()), m_caller(&caller) {}
 
-RoutineArguments::RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, int callerDepth,
-                                   bool triggerBody, RoutineArguments *callerArguments)
-    : m_routine(routine), m_arguments(std::move(arguments)), m_callerDepth(callerDepth), m_triggerBody(triggerBody),
-      m_callerArguments(callerArguments) {}
+RoutineArguments::RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, bool triggerBody,
+                                   RoutineArguments *callerArguments)
+    : m_routine(routine), m_arguments(std::move(arguments)), m_triggerBody(triggerBody), m_callerArguments(callerArguments) {}
 
 const TypedSql *RoutineArguments::find(const QString &upperName, const OracleScope &at) {
     const qsizetype index = m_routine.parameters.indexOf(upperName);
     if (index < 0) return nullptr;
+    // The argument stands in the body: routines it calls are as deep as the body's own
+    // calls, and its expressions as deeply nested as the body where it stands.
     const NodeSpan argument = m_arguments[size_t(index)];
     if (!m_caller) {
-        OracleScope caller{at.catalog, at.parameters, m_callerDepth, m_triggerBody};
+        OracleScope caller{at.catalog, at.parameters, at.routineDepth, m_triggerBody};
         caller.arguments = m_callerArguments;
         caller.nesting = at.nesting;
         const TypedSql value = translateTypedExpression(argument, caller);
@@ -170,8 +171,12 @@ const TypedSql *RoutineArguments::find(const QString &upperName, const OracleSco
     }
     std::optional<TypedSql> &translated = m_translated[size_t(index)];
     if (!translated) {
-        const auto restoreNesting = qScopeGuard([this, nesting = m_caller->nesting] { m_caller->nesting = nesting; });
+        const auto restore = qScopeGuard([this, nesting = m_caller->nesting, depth = m_caller->routineDepth] {
+            m_caller->nesting = nesting;
+            m_caller->routineDepth = depth;
+        });
         m_caller->nesting = at.nesting;
+        m_caller->routineDepth = at.routineDepth;
         const TypedSql value = translateTypedExpression(argument, *m_caller);
         translated = TypedSql{u'(' + value.sql + u')', value.type};
     }
@@ -564,7 +569,7 @@ void procedureCall(NodeSpan statement, const BlockContext &context, int routineD
     if (routine->isFunction) fail(Fault::NotAProcedure, name);
     checkRoutineDepth(*routine, routineDepth);
     BoundCall call = bindCall(*routine, arguments, context.catalog, nullptr, routineDepth);
-    RoutineArguments bound(*routine, std::move(call.arguments), routineDepth, context.triggerBody, context.arguments);
+    RoutineArguments bound(*routine, std::move(call.arguments), context.triggerBody, context.arguments);
     const BlockContext body{context.catalog, context.triggerBody, &bound};
     for (NodeSpan part : splitAt(call.body, u';'))
         if (!part.empty()) translateBlockStatement(part, body, routineDepth + 1, out);

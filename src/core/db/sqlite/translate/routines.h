@@ -22,7 +22,7 @@ class RoutineArguments {
 public:
     RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, OracleScope &caller);
     // callerArguments: those of the procedure whose body makes the call, if any.
-    RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, int callerDepth, bool triggerBody,
+    RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, bool triggerBody,
                      RoutineArguments *callerArguments);
 
     // The argument for a bare name of the body, or nullptr when the name is no parameter.
@@ -34,7 +34,6 @@ private:
     std::vector<SqlNodes> m_arguments;
     std::vector<std::optional<TypedSql>> m_translated;
     OracleScope *m_caller = nullptr;  // a function's
-    int m_callerDepth = 0;            // a procedure's caller
     bool m_triggerBody = false;
     RoutineArguments *m_callerArguments = nullptr;
     std::optional<TypedSql> m_statementArgument;
