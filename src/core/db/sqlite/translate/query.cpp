@@ -25,6 +25,9 @@ namespace {
 
 // ---- Reading: tokens to the tree ----
 
+// Words that may follow a table reference and so are never its alias.
+bool isClauseWord(const SqlNode &node) { return node.is(ClauseWord); }
+
 // A table, view or subquery as a FROM list or a DML statement writes it.
 struct TableSource {
     QStringList parts;               // the stored name's parts; empty for a subquery
@@ -787,8 +790,6 @@ QString translateOrderByItems(NodeSpan items, OracleScope &scope) {
     return texts.join(QStringLiteral(", "));
 }
 
-
-bool isClauseWord(const SqlNode &node) { return node.is(ClauseWord); }
 
 std::vector<NamedTable> tablesNamed(NodeSpan nodes) {
     std::vector<NamedTable> tables;

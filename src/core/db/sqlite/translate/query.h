@@ -10,9 +10,6 @@
 // ROWNUM limits) and the statements that change data (INSERT, UPDATE, DELETE, MERGE).
 namespace nexor::db::sqlite {
 
-// Words that may follow a table reference and so are never its alias.
-bool isClauseWord(const SqlNode &node);
-
 // A table that a FROM list (of a query, or of DELETE FROM) names, read without translating
 // it: where it stands among the nodes, and the names its columns go by.
 struct NamedTable {

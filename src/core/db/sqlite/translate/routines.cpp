@@ -27,6 +27,12 @@ std::vector<SqlNodes> qualifyCallerColumns(const OracleRoutine &routine, const s
 
 namespace {
 
+// Refuses a call nested deeper than kMaxRoutineDepth (a routine that calls itself).
+void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
+    if (routineDepth >= kMaxRoutineDepth)
+        fail(Fault::RoutinesTooDeep, QString::number(kMaxRoutineDepth), routine.name);
+}
+
 [[noreturn]] void wrongArguments(const OracleRoutine &routine) {
     fail(Fault::WrongCallArguments, routine.name);
 }
@@ -181,11 +187,6 @@ const TypedSql *RoutineArguments::find(const QString &upperName, const OracleSco
         translated = TypedSql{u'(' + value.sql + u')', value.type};
     }
     return &*translated;
-}
-
-void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
-    if (routineDepth >= kMaxRoutineDepth)
-        fail(Fault::RoutinesTooDeep, QString::number(kMaxRoutineDepth), routine.name);
 }
 
 TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope) {

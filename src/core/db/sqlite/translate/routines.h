@@ -39,9 +39,6 @@ private:
     std::optional<TypedSql> m_statementArgument;
 };
 
-// Refuses a call nested deeper than kMaxRoutineDepth (a routine that calls itself).
-void checkRoutineDepth(const OracleRoutine &routine, int routineDepth);
-
 // A package function call, expanded inline: "(" + its translated body expression + ")",
 // typed as its body is.
 TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope);
