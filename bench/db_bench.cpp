@@ -5,7 +5,8 @@
 //   alone), and opening that query up to its first row.
 // Also the translation of a 40-line statement, cold (translated afresh) and cached (as a
 // connection prepares it again), and of "select 1+1+...+1" at 16,000, 32,000 and 64,000
-// terms, which must grow with the length of the text.
+// terms, which must grow with the length of the text, and of statements that call package
+// functions, side by side and nested.
 // Prints each pair and then the ratios (Query time / C API time).
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -231,6 +232,33 @@ void Translate40Lines_Cached(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(driver.prepare(kFortyLines));
 }
 
+// A statement that calls package functions, each expanded inline with its arguments: one
+// reads a subquery over its own table, where the caller's columns must be qualified.
+void TranslatePackageCalls_Cold(benchmark::State &state) {
+    nexor::db::sqlite::OracleCatalog catalog = nexor::db::sqlite::OracleCatalog::load(bench().handle);
+    catalog.addRoutine({QStringLiteral("NEXOR.PKG.VALOR_ITEM"), true, {QStringLiteral("P_ID"), QStringLiteral("P_NOME")},
+                        QStringLiteral("(SELECT NVL(MAX(i.VALOR), 0) FROM ITEM i WHERE i.ID = P_ID AND i.NOME <> P_NOME)")});
+    catalog.addRoutine({QStringLiteral("NEXOR.PKG.ROTULO"), true, {QStringLiteral("P_TEXTO"), QStringLiteral("P_NUMERO")},
+                        QStringLiteral("UPPER(TRIM(P_TEXTO)) || ' nº ' || LPAD(P_NUMERO, 6, '0')")});
+    const QString sql = QStringLiteral(
+        "SELECT NEXOR.PKG.VALOR_ITEM(a.ID, a.NOME) v, NEXOR.PKG.ROTULO(P_TEXTO => a.NOME, P_NUMERO => a.ID + 1) r\n"
+        "  FROM ITEM a\n"
+        " WHERE NEXOR.PKG.VALOR_ITEM(ID, NEXOR.PKG.ROTULO(NOME, ID)) > 0");
+    for (auto _ : state) benchmark::DoNotOptimize(nexor::db::sqlite::translateOracle(sql, catalog));
+}
+
+// Package functions nested five and ten deep, each naming its parameter twice: the arguments must
+// be read once each, not once for every name of the parameter at every level.
+void TranslateNestedPackageCalls_Cold(benchmark::State &state) {
+    nexor::db::sqlite::OracleCatalog catalog = nexor::db::sqlite::OracleCatalog::load(bench().handle);
+    catalog.addRoutine({QStringLiteral("NEXOR.PKG.MAIOR_QUE_UM"), true, {QStringLiteral("P")},
+                        QStringLiteral("CASE WHEN P > 1 THEN P ELSE 1 END")});
+    QString sql = QStringLiteral("a.VALOR");
+    for (int level = 0; level < state.range(0); ++level) sql = QStringLiteral("NEXOR.PKG.MAIOR_QUE_UM(%1)").arg(sql);
+    sql = QStringLiteral("SELECT %1 FROM ITEM a").arg(sql);
+    for (auto _ : state) benchmark::DoNotOptimize(nexor::db::sqlite::translateOracle(sql, catalog));
+}
+
 void TranslateLongSum(benchmark::State &state) {
     const nexor::db::sqlite::OracleCatalog catalog = nexor::db::sqlite::OracleCatalog::load(bench().handle);
     const QString sql = QStringLiteral("select 1") + QStringLiteral("+1").repeated(state.range(0) - 1) + QStringLiteral(" from dual");
@@ -249,6 +277,8 @@ BENCHMARK(OpenToFirstRow_Query)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenToFirstRow_Query_1000Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Translate40Lines_Cold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Translate40Lines_Cached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TranslatePackageCalls_Cold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TranslateNestedPackageCalls_Cold)->Unit(benchmark::kMicrosecond)->Arg(5)->Arg(10);
 BENCHMARK(TranslateLongSum)->Unit(benchmark::kMillisecond)->Arg(16000)->Arg(32000)->Arg(64000);
 
 } // namespace

@@ -55,6 +55,11 @@ TEST_F(OracleRoutines, FunctionsExpandInSelectListsAndConditions) {
     EXPECT_EQ(db.value("select loja.pkg_venda.quantas(1) n from dual").toLongLong(), 2);
     EXPECT_EQ(db.run("select v.id from loja.venda v where loja.pkg_venda.quantas(v.loja) = 1").rows, (QList<QVariantList>{{3}}));
     EXPECT_EQ(db.value("select loja.pkg_venda.faixa(p_max => :b, p_min => 1 + 1) from dual", {{"b", 9}}).toString(), "2-9");
+    // A parameter named twice in the body, with calls nested in its argument.
+    db.run("create function loja.pkg_venda.quadrado (p number) return number is begin return p * p; end;");
+    EXPECT_EQ(db.value("select loja.pkg_venda.quadrado(loja.pkg_venda.quadrado(loja.pkg_venda.quadrado(:x))) from dual", {{"x", 2}})
+                  .toLongLong(),
+              256);
 }
 
 // The body's table answers to its bare name too, as the caller's does: a qualified argument
@@ -184,6 +189,13 @@ TEST_F(OracleRoutines, CallsThatCannotWorkAreRefusedByName) {
     };
     for (const auto &c : cases) EXPECT_TRUE(db.errorOf(QString::fromUtf8(c.sql)).contains(QLatin1String(c.message))) << c.sql;
     EXPECT_TRUE(db.errorOf("begin loja.pkg_venda.sem_fim; end;").contains("recursive"));
+    // Calls nested in arguments count as deep as calls in bodies: each level may copy its
+    // argument more than once.
+    const auto nested = [](int depth) {
+        return QStringLiteral("select %1 1 %2 from dual").arg(QStringLiteral("loja.pkg_venda.dobro(").repeated(depth), QStringLiteral(")").repeated(depth));
+    };
+    EXPECT_EQ(db.value(nested(10)).toLongLong(), 1024);
+    EXPECT_TRUE(db.errorOf(nested(20)).contains("ORA-06502"));
 }
 
 TEST_F(OracleRoutines, CallStatementRunsAProcedure) {

@@ -116,6 +116,8 @@ struct QueryLevel {
 };
 
 // What the translation of one output statement works with.
+class RoutineArguments;
+
 struct OracleScope {
     const OracleCatalog &catalog;
     ParameterMarkers &parameters;
@@ -126,6 +128,8 @@ struct OracleScope {
     // Where the statement's own select list leaves the type of each result column; taken
     // (set to nullptr) by the first select list that answers for the statement.
     std::vector<FieldType> *resultTypes = nullptr;
+    // Inside a function body expanded inline: what its parameters stand for.
+    RoutineArguments *arguments = nullptr;
 };
 
 // Makes a query's tables the innermost level of the scope for as long as it lives.

@@ -814,7 +814,9 @@ private:
         const SqlNode &first = e.nodes.front();
         if (e.nodes.size() == 1 && first.isIdentifier()) {
             const QString upper = first.token.text.toUpper();
-            if (first.is(ClockWord)) resolve(e, QStringLiteral("ORA_SYSDATE()"), FieldType::DateTime);
+            if (const TypedSql *argument = m_scope.arguments ? m_scope.arguments->find(upper, m_scope) : nullptr)
+                resolve(e, argument->sql, argument->type);
+            else if (first.is(ClockWord)) resolve(e, QStringLiteral("ORA_SYSDATE()"), FieldType::DateTime);
             else if (upper == u"USER") resolve(e, QStringLiteral("ORA_SYS_CONTEXT('USERENV', 'SESSION_USER')"), FieldType::Text);
             else if (upper == u"ROWNUM") {
                 if (m_rownum != RownumUse::RowNumber)

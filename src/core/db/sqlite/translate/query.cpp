@@ -25,10 +25,14 @@ namespace {
 
 // ---- Reading: tokens to the tree ----
 
+// Words that may follow a table reference and so are never its alias.
+bool isClauseWord(const SqlNode &node) { return node.is(ClauseWord); }
+
 // A table, view or subquery as a FROM list or a DML statement writes it.
 struct TableSource {
     QStringList parts;               // the stored name's parts; empty for a subquery
     NodeSpan subquery;               // the query inside "(SELECT ...)"
+    NodeSpan named;                  // the name or subquery as written, without its alias
     const SqlNode *alias = nullptr;  // the alias written after it
     QString reference;               // the name that qualifies its columns (see TableReference)
     bool dual = false;
@@ -61,6 +65,7 @@ TableSource readTableSource(NodeSpan nodes, size_t start, bool aliasAllowed) {
         const bool bareName = source.dual || (source.parts.size() == 2 && aliasAllowed);
         source.reference = bareName ? source.parts.last() : source.parts.join(u'.');
     }
+    source.named = nodes.subspan(start, i - start);
     if (i < nodes.size() && nodes[i].isWord(u"AS")) ++i;
     if (i < nodes.size() && nodes[i].isName() && !isClauseWord(nodes[i])) {
         if (!aliasAllowed) throwUnsupported(QStringLiteral("A table alias in a statement inside a trigger"));
@@ -786,7 +791,31 @@ QString translateOrderByItems(NodeSpan items, OracleScope &scope) {
 }
 
 
-bool isClauseWord(const SqlNode &node) { return node.is(ClauseWord); }
+std::vector<NamedTable> tablesNamed(NodeSpan nodes) {
+    std::vector<NamedTable> tables;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!nodes[i].isWord(u"FROM")) continue;
+        size_t end = i + 1;
+        while (end < nodes.size() && !nodes[end].isPunct(u';') && !nodes[end].is(FromListEnd)) ++end;
+        SelectNode select;
+        readFrom(nodes.subspan(i + 1, end - i - 1), select);
+        for (const FromItem &item : select.from) {
+            const TableSource &source = item.source;
+            NamedTable table;
+            table.start = size_t(source.named.data() - nodes.data());
+            table.end = table.start + source.named.size();
+            table.aliasEnd = source.alias ? size_t(source.alias - nodes.data()) + 1 : table.end;
+            table.aliased = source.alias != nullptr;
+            if (!source.parts.isEmpty()) {
+                table.table = source.parts.join(u'.');
+                table.bareName = source.parts.last();
+            }
+            tables.push_back(std::move(table));
+        }
+        i = end - 1;
+    }
+    return tables;
+}
 
 namespace {
 

@@ -4,13 +4,26 @@
 #include "core/db/sqlite/translate/syntax.h"
 
 #include <QString>
+#include <vector>
 
 // Queries (SELECT, set operators, WITH, FROM lists and joins, Oracle's outer joins and
 // ROWNUM limits) and the statements that change data (INSERT, UPDATE, DELETE, MERGE).
 namespace nexor::db::sqlite {
 
-// Words that may follow a table reference and so are never its alias.
-bool isClauseWord(const SqlNode &node);
+// A table that a FROM list (of a query, or of DELETE FROM) names, read without translating
+// it: where it stands among the nodes, and the names its columns go by.
+struct NamedTable {
+    size_t start = 0;     // its first node
+    size_t end = 0;       // just after its name or subquery: where its alias stands, if any
+    size_t aliasEnd = 0;  // just after its alias
+    QString table;        // the stored name (SCHEMA.TABLE); empty for a subquery
+    QString bareName;     // the name without its schema, which qualifies its columns when it has no alias
+    bool aliased = false;
+};
+
+// The tables of the FROM lists written at this level of the nodes; queries inside groups
+// are not looked into.
+std::vector<NamedTable> tablesNamed(NodeSpan nodes);
 
 // What a query stands for: its rows (a statement, a FROM item, the operand of IN, EXISTS
 // or ALL), or a single value (a scalar subquery). For a single value a second row is

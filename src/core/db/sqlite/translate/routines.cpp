@@ -8,6 +8,7 @@
 #include "core/db/sqlite/translate/syntax.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -23,20 +24,14 @@ namespace nexor::db::sqlite {
 std::vector<SqlNodes> qualifyCallerColumns(const OracleRoutine &routine, const std::vector<NodeSpan> &arguments, NodeSpan body,
                                            const OracleCatalog &catalog, const QueryLevel *callerTables);
 
-// A table that a FROM clause names, read from the Oracle nodes without translating them.
-struct FromItem {
-    size_t start = 0;      // its first node
-    size_t end = 0;        // just after its name or subquery: where its alias stands, if any
-    QString table;         // the stored name (SCHEMA.TABLE); empty for a subquery
-    QString bareName;      // the name without its schema, which qualifies its columns when it has no alias
-    bool aliased = false;
-};
-
-// The tables in the FROM clauses (and JOINs) of the query written at this level of the
-// nodes; queries inside groups are not looked into.
-std::vector<FromItem> fromItems(NodeSpan nodes);
 
 namespace {
+
+// Refuses a call nested deeper than kMaxRoutineDepth (a routine that calls itself).
+void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
+    if (routineDepth >= kMaxRoutineDepth)
+        fail(Fault::RoutinesTooDeep, QString::number(kMaxRoutineDepth), routine.name);
+}
 
 [[noreturn]] void wrongArguments(const OracleRoutine &routine) {
     fail(Fault::WrongCallArguments, routine.name);
@@ -109,7 +104,7 @@ SqlNodes renameAliases(NodeSpan body, const QSet<QString> &names, const QString 
                        bool queryLevel = true) {
     QHash<size_t, QString> aliasesToWrite;  // by the index they go before
     if (queryLevel) {
-        for (const FromItem &item : fromItems(body))
+        for (const NamedTable &item : tablesNamed(body))
             if (!item.aliased && names.contains(item.bareName)) aliasesToWrite.insert(item.end, item.bareName + suffix);
     }
     SqlNodes out;
@@ -131,51 +126,79 @@ SqlNodes renameAliases(NodeSpan body, const QSet<QString> &names, const QString 
     return out;
 }
 
-SqlNodes substitute(NodeSpan body, const QStringList &parameters, const std::vector<NodeSpan> &arguments) {
-    SqlNodes out;
-    for (size_t i = 0; i < body.size(); ++i) {
-        const SqlNode &node = body[i];
-        if (node.group) {
-            SqlNode copy{node.token, substitute(node.children, parameters, arguments), true};
-            out.push_back(std::move(copy));
-            continue;
-        }
-        const bool qualified = (i > 0 && body[i - 1].isPunct(u'.')) || (i + 1 < body.size() && body[i + 1].isPunct(u'.'));
-        const qsizetype index = node.isIdentifier() && !qualified ? parameters.indexOf(node.token.text.toUpper()) : -1;
-        if (index >= 0) out.push_back(makeGroup(arguments[size_t(index)]));
-        else out.push_back(node);
-    }
-    return out;
+} // namespace
+
+namespace {
+
+// The arguments of a call in parameter order, given positionally or as "name => value"
+// (every parameter needs one), and the routine's body. Each argument still means what it
+// meant to the caller once it stands in the body: its bare column names that the body's own
+// tables could take are qualified by the caller's tables (callerTables; nullptr where the
+// call has no row around it), and the body's table aliases that would capture a qualifier
+// of the arguments (v in f(v.x) where the body reads "FROM t v") are renamed.
+struct BoundCall {
+    SqlNodes body;
+    std::vector<SqlNodes> arguments;
+};
+
+BoundCall bindCall(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
+                   const QueryLevel *callerTables, int routineDepth) {
+    const SqlNodes body = parseSqlNodes(routine.body);
+    std::vector<SqlNodes> arguments =
+        qualifyCallerColumns(routine, argumentsInParameterOrder(routine, callArguments), body, catalog, callerTables);
+    QSet<QString> qualifiers;
+    for (NodeSpan argument : arguments) collectQualifiers(argument, catalog, qualifiers);
+    const QString suffix = u'$' + QString::number(routineDepth + 1);
+    return {qualifiers.isEmpty() ? body : renameAliases(body, qualifiers, suffix, catalog), std::move(arguments)};
 }
 
 } // namespace
 
-SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
-                         const QueryLevel *callerTables, int routineDepth) {
-    const SqlNodes body = parseSqlNodes(routine.body);
-    const std::vector<SqlNodes> qualified =
-        qualifyCallerColumns(routine, argumentsInParameterOrder(routine, callArguments), body, catalog, callerTables);
-    const std::vector<NodeSpan> arguments(qualified.begin(), qualified.end());
-    QSet<QString> qualifiers;
-    for (NodeSpan argument : arguments) collectQualifiers(argument, catalog, qualifiers);
-    const QString suffix = u'$' + QString::number(routineDepth + 1);
-    const SqlNodes renamed = qualifiers.isEmpty() ? body : renameAliases(body, qualifiers, suffix, catalog);
-    return substitute(renamed, routine.parameters, arguments);
-}
+RoutineArguments::RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, OracleScope &caller)
+    : m_routine(routine), m_arguments(std::move(arguments)), m_translated(m_arguments.size()), m_caller(&caller) {}
 
-void checkRoutineDepth(const OracleRoutine &routine, int routineDepth) {
-    if (routineDepth >= kMaxRoutineDepth)
-        fail(Fault::RoutinesTooDeep, QString::number(kMaxRoutineDepth), routine.name);
+RoutineArguments::RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, bool triggerBody,
+                                   RoutineArguments *callerArguments)
+    : m_routine(routine), m_arguments(std::move(arguments)), m_triggerBody(triggerBody), m_callerArguments(callerArguments) {}
+
+const TypedSql *RoutineArguments::find(const QString &upperName, const OracleScope &at) {
+    const qsizetype index = m_routine.parameters.indexOf(upperName);
+    if (index < 0) return nullptr;
+    // The argument stands in the body: routines it calls are as deep as the body's own
+    // calls, and its expressions as deeply nested as the body where it stands.
+    const NodeSpan argument = m_arguments[size_t(index)];
+    if (!m_caller) {
+        OracleScope caller{at.catalog, at.parameters, at.routineDepth, m_triggerBody};
+        caller.arguments = m_callerArguments;
+        caller.nesting = at.nesting;
+        const TypedSql value = translateTypedExpression(argument, caller);
+        m_statementArgument = TypedSql{u'(' + value.sql + u')', value.type};
+        return &*m_statementArgument;
+    }
+    std::optional<TypedSql> &translated = m_translated[size_t(index)];
+    if (!translated) {
+        const auto restore = qScopeGuard([this, nesting = m_caller->nesting, depth = m_caller->routineDepth] {
+            m_caller->nesting = nesting;
+            m_caller->routineDepth = depth;
+        });
+        m_caller->nesting = at.nesting;
+        m_caller->routineDepth = at.routineDepth;
+        const TypedSql value = translateTypedExpression(argument, *m_caller);
+        translated = TypedSql{u'(' + value.sql + u')', value.type};
+    }
+    return &*translated;
 }
 
 TypedSql expandFunctionCall(const OracleRoutine &routine, NodeSpan callArguments, OracleScope &scope) {
     if (!routine.isFunction)
         fail(Fault::NotAFunction, routine.name);
     checkRoutineDepth(routine, scope.routineDepth);
-    const SqlNodes body = bindRoutineBody(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
+    BoundCall call = bindCall(routine, callArguments, scope.catalog, scope.tables, scope.routineDepth);
+    RoutineArguments arguments(routine, std::move(call.arguments), scope);
     OracleScope inner{scope.catalog, scope.parameters, scope.routineDepth + 1, scope.triggerBody, scope.tables};
     inner.nesting = scope.nesting;
-    const TypedSql value = translateTypedExpression(body, inner);
+    inner.arguments = &arguments;
+    const TypedSql value = translateTypedExpression(call.body, inner);
     return {u'(' + value.sql + u')', value.type};
 }
 
@@ -187,8 +210,8 @@ struct ColumnNames {
     bool unknown = false;
 
     bool mayHave(const QString &upper) const { return unknown || names.contains(upper); }
-    void addTables(const std::vector<FromItem> &items, const OracleCatalog &catalog) {
-        for (const FromItem &item : items) {
+    void addTables(const std::vector<NamedTable> &items, const OracleCatalog &catalog) {
+        for (const NamedTable &item : items) {
             const QSet<QString> *columns = item.table.isEmpty() ? nullptr : catalog.columnsOf(item.table);
             if (columns) names.unite(*columns);
             else unknown = true;
@@ -214,7 +237,7 @@ bool collectCapturingColumns(NodeSpan nodes, bool queryLevel, const QStringList 
             holdsParameter = true;
         }
     }
-    if (holdsParameter && queryLevel) columns.addTables(fromItems(nodes), catalog);
+    if (holdsParameter && queryLevel) columns.addTables(tablesNamed(nodes), catalog);
     return holdsParameter;
 }
 
@@ -265,14 +288,12 @@ public:
     SqlNodes qualify(NodeSpan nodes, bool queryLevel) {
         QSet<size_t> tableNames;  // where the subquery's FROM names its tables and aliases
         if (queryLevel) {
-            const std::vector<FromItem> items = fromItems(nodes);
+            const std::vector<NamedTable> items = tablesNamed(nodes);
             ColumnNames own;
             own.addTables(items, m_catalog);
             m_ownLevels.push_back(own);
-            for (const FromItem &item : items) {
-                const size_t aliasEnd = !item.aliased ? item.end : nodes[item.end].isWord(u"AS") ? item.end + 2 : item.end + 1;
-                for (size_t k = item.start; k < aliasEnd; ++k) tableNames.insert(k);
-            }
+            for (const NamedTable &item : items)
+                for (size_t k = item.start; k < item.aliasEnd; ++k) tableNames.insert(k);
         }
         SqlNodes out;
         for (size_t i = 0; i < nodes.size(); ++i) {
@@ -329,58 +350,6 @@ std::vector<SqlNodes> qualifyCallerColumns(const OracleRoutine &routine, const s
     std::vector<SqlNodes> qualified;
     for (NodeSpan argument : arguments) qualified.push_back(qualifier.qualify(argument, false));
     return qualified;
-}
-
-namespace {
-
-bool endsFromClause(const SqlNode &node) {
-    return node.isPunct(u';') || node.is(FromListEnd);  // ';': a procedure's statement ends
-}
-
-// The table reference that starts at nodes[start]: a dotted name or a subquery.
-FromItem itemAt(NodeSpan nodes, size_t start) {
-    FromItem item;
-    item.start = start;
-    item.end = start + 1;
-    if (!nodes[start].group) {
-        QStringList parts{oracleName(nodes[start].token)};
-        while (item.end + 1 < nodes.size() && nodes[item.end].isPunct(u'.') && nodes[item.end + 1].isName()) {
-            parts << oracleName(nodes[item.end + 1].token);
-            item.end += 2;
-        }
-        item.table = parts.join(u'.');
-        item.bareName = parts.last();
-    }
-    if (item.end < nodes.size()) {
-        const SqlNode &next = nodes[item.end];
-        item.aliased = next.isWord(u"AS") || (next.isName() && !isClauseWord(next));
-    }
-    return item;
-}
-
-} // namespace
-
-std::vector<FromItem> fromItems(NodeSpan nodes) {
-    std::vector<FromItem> items;
-    bool inFrom = false;
-    bool tableNext = false;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const SqlNode &node = nodes[i];
-        if (node.isWord(u"FROM")) {
-            inFrom = tableNext = true;
-        } else if (!inFrom) {
-            continue;
-        } else if (endsFromClause(node)) {
-            inFrom = tableNext = false;
-        } else if (node.isPunct(u',') || node.isWord(u"JOIN")) {
-            tableNext = true;
-        } else if (tableNext && (node.group || node.isName())) {
-            tableNext = false;
-            items.push_back(itemAt(nodes, i));
-            i = items.back().end - 1;
-        }
-    }
-    return items;
 }
 
 namespace {
@@ -570,6 +539,7 @@ void builtinProcedure(const QString &function, NodeSpan arguments, int count, co
         fail(Fault::WrongCallArguments, function);
     ParameterMarkers parameters;
     OracleScope scope{context.catalog, parameters, routineDepth, context.triggerBody};
+    scope.arguments = context.arguments;
     const QString sql = QStringLiteral("SELECT %1(%2)").arg(function, translateExpressionList(arguments, scope));
     out.statements.push_back({sql, parameters.names()});
 }
@@ -599,9 +569,11 @@ void procedureCall(NodeSpan statement, const BlockContext &context, int routineD
     if (!routine) fail(Fault::UndeclaredIdentifier, name);
     if (routine->isFunction) fail(Fault::NotAProcedure, name);
     checkRoutineDepth(*routine, routineDepth);
-    const SqlNodes body = bindRoutineBody(*routine, arguments, context.catalog, nullptr, routineDepth);
-    for (NodeSpan part : splitAt(body, u';'))
-        if (!part.empty()) translateBlockStatement(part, context, routineDepth + 1, out);
+    BoundCall call = bindCall(*routine, arguments, context.catalog, nullptr, routineDepth);
+    RoutineArguments bound(*routine, std::move(call.arguments), context.triggerBody, context.arguments);
+    const BlockContext body{context.catalog, context.triggerBody, &bound};
+    for (NodeSpan part : splitAt(call.body, u';'))
+        if (!part.empty()) translateBlockStatement(part, body, routineDepth + 1, out);
 }
 
 } // namespace
@@ -613,6 +585,7 @@ void translateBlockStatement(NodeSpan statement, const BlockContext &context, in
     if (first.isWord(u"INSERT") || first.isWord(u"UPDATE") || first.isWord(u"DELETE") || first.isWord(u"MERGE")) {
         ParameterMarkers parameters;
         OracleScope scope{context.catalog, parameters, routineDepth, context.triggerBody};
+        scope.arguments = context.arguments;
         const DmlTranslation dml = translateDml(statement, scope);
         out.statements.push_back({dml.sql, parameters.names()});
         out.writesCatalogTable = out.writesCatalogTable || dml.writesCatalogTable;

@@ -6,24 +6,38 @@
 #include "core/db/sqlite/translate/translator.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // Stored code: package functions expanded inline, procedures and triggers stored and
 // created, and anonymous blocks of plain statements.
 namespace nexor::db::sqlite {
 
-// A routine's body with each parameter name replaced by its call argument in parentheses,
-// ready to be translated in the caller's place. The arguments are given positionally or as
-// "name => value"; every parameter needs one. Each argument still means what it meant to
-// the caller: its bare column names that the body's own tables could take are qualified by
-// the caller's tables (callerTables; nullptr where the call has no row around it), and table
-// aliases of the body that would capture a qualifier of the arguments (v in f(v.x) where
-// the body reads "FROM t v") are renamed.
-SqlNodes bindRoutineBody(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
-                         const QueryLevel *callerTables, int routineDepth);
+// The arguments of a routine call, in parameter order, for its body translated in the
+// caller's place. Each is read and translated as the caller reads it: a function's once,
+// in the caller's scope, when its body first names the parameter (every name of it then
+// stands for that translation); a procedure's in each statement of its body that names it,
+// with that statement's parameters.
+class RoutineArguments {
+public:
+    RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, OracleScope &caller);
+    // callerArguments: those of the procedure whose body makes the call, if any.
+    RoutineArguments(const OracleRoutine &routine, std::vector<SqlNodes> arguments, bool triggerBody,
+                     RoutineArguments *callerArguments);
 
-// Refuses a call nested deeper than kMaxRoutineDepth (a routine that calls itself).
-void checkRoutineDepth(const OracleRoutine &routine, int routineDepth);
+    // The argument for a bare name of the body, or nullptr when the name is no parameter.
+    // at: the scope where the body names it, whose nesting the argument continues.
+    const TypedSql *find(const QString &upperName, const OracleScope &at);
+
+private:
+    const OracleRoutine &m_routine;
+    std::vector<SqlNodes> m_arguments;
+    std::vector<std::optional<TypedSql>> m_translated;
+    OracleScope *m_caller = nullptr;  // a function's
+    bool m_triggerBody = false;
+    RoutineArguments *m_callerArguments = nullptr;
+    std::optional<TypedSql> m_statementArgument;
+};
 
 // A package function call, expanded inline: "(" + its translated body expression + ")",
 // typed as its body is.
@@ -47,6 +61,7 @@ Translation translateStoredCode(NodeSpan nodes, const OracleCatalog &catalog);
 struct BlockContext {
     const OracleCatalog &catalog;
     bool triggerBody = false;
+    RoutineArguments *arguments = nullptr;  // in a procedure's body: what its parameters stand for
 };
 
 struct BlockStatements {
