@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+
+namespace nexor::ui {
+
+// A frame whose title is a check box. The frame takes the check box given (or makes a
+// plain one); the controls inside go on content(), which covers the whole frame (its
+// margins keep a layout clear of the title).
+// Ticking the box does nothing to the content by itself.
+class CheckBoxFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit CheckBoxFrame(QWidget *parent = nullptr);
+    CheckBoxFrame(QCheckBox *checkBox, QWidget *parent);
+
+    QCheckBox *checkBox() const { return m_checkBox; }
+    QWidget *content() const { return m_content; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void arrange();
+
+    QCheckBox *m_checkBox;
+    QFrame *m_frame;
+    QWidget *m_content;
+};
+
+} // namespace nexor::ui

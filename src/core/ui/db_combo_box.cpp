@@ -1,0 +1,64 @@
+#include "core/ui/db_combo_box.h"
+
+#include "core/db/field.h"
+#include "core/ui/event_guard.h"
+#include "core/ui/field_link.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace nexor::ui {
+
+DbComboBox::DbComboBox(QWidget *parent)
+    : QComboBox(parent), m_link(new FieldLink(this, [this] { showField(); }, [this] { updateRecord(); })) {
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this] { userPicked(); });
+}
+
+void DbComboBox::setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
+db::DataSource *DbComboBox::dataSource() const { return m_link->dataSource(); }
+void DbComboBox::setDataField(const QString &name) { m_link->setDataField(name); }
+QString DbComboBox::dataField() const { return m_link->dataField(); }
+db::Field *DbComboBox::field() const { return m_link->field(); }
+
+void DbComboBox::setItems(const QStringList &items) {
+    clear();
+    addItems(items);
+    showField();
+}
+
+QStringList DbComboBox::items() const {
+    QStringList result;
+    for (int i = 0; i < count(); ++i) result << itemText(i);
+    return result;
+}
+
+void DbComboBox::showField() {
+    const db::Field *bound = field();
+    setCurrentIndex(bound ? findText(bound->asString(), Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
+    m_modified = false;
+}
+
+void DbComboBox::userPicked() {
+    m_modified = true;
+    if (std::function<void()> handler = m_onChange) runGuarded(this, handler);
+}
+
+void DbComboBox::updateRecord() {
+    if (!m_modified) return;
+    if (db::Field *bound = m_link->fieldForWrite()) bound->setAsString(currentText());
+    m_modified = false;
+}
+
+void DbComboBox::focusOutEvent(QFocusEvent *event) {
+    QComboBox::focusOutEvent(event);
+    handleFocusOut(this, event, [this] { updateRecord(); });
+}
+
+void DbComboBox::keyPressEvent(QKeyEvent *event) {
+    if (handleKeyDown(this, event)) return;
+    event->accept();
+    QComboBox::keyPressEvent(event);
+}
+
+} // namespace nexor::ui
