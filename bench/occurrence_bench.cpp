@@ -189,8 +189,15 @@ BENCHMARK(OrderedStatement_CApi_1000000Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The offscreen platform's note on every window shown would bury the figures.
+static void quietPlatformNotes(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", qPrintable(message));
+}
+
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietPlatformNotes);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -283,10 +283,11 @@ TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
         const char *alterCaption;
         bool mayInsert;
         bool mayDelete;
+        bool viewOnly;  // Alter opens the read-only view
     } cases[] = {
-        {"NEXOR", "&Altera", true, true},
-        {"CONSULTA", "&Visualiza", true, true},
-        {"OPERADOR", "&Altera", false, false},
+        {"NEXOR", "&Altera", true, true, false},
+        {"CONSULTA", "&Visualiza", true, true, true},
+        {"OPERADOR", "&Altera", false, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.user);
@@ -299,9 +300,20 @@ TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
             EXPECT_EQ(child<QAction>(list, "Novo1").isEnabled(), c.mayInsert);
             EXPECT_EQ(child<QToolButton>(list, "B_Exclui").isEnabled(), c.mayDelete);
             EXPECT_EQ(child<QAction>(list, "Exclui1").isEnabled(), c.mayDelete);
+            if (c.viewOnly) click(list, "B_Altera");
             click(list, "B_Sair");
         });
+        if (c.viewOnly)
+            script.then(kDetail, [](QWidget &detail) {
+                typeInto(child<ui::DbEdit>(detail, "DBEdit1"), QStringLiteral("Apenas olhando"));
+                EXPECT_FALSE(child<QToolButton>(detail, "B_Grava").isEnabled());
+                EXPECT_FALSE(child<QToolButton>(detail, "B_Novo").isEnabled());
+                EXPECT_TRUE(child<QAction>(detail, "Sair1").isEnabled());
+                click(detail, "B_Sair");
+            });
         runModal(script);
+        EXPECT_TRUE(dialogs.shown().empty()) << "nothing asked on leaving the view";
+        EXPECT_EQ(occurrence(1).value(0).section(u'\t', 0, 0), QStringLiteral("Aviso de cobrança recebido"));
     }
 }
 
