@@ -1,7 +1,7 @@
 #include "core/ui/check_box_frame.h"
 
 #include <QCheckBox>
-#include <QFrame>
+#include <QPainter>
 
 namespace nexor::ui {
 
@@ -13,12 +13,8 @@ constexpr int Margin = 6;
 CheckBoxFrame::CheckBoxFrame(QWidget *parent) : CheckBoxFrame(new QCheckBox, parent) {}
 
 CheckBoxFrame::CheckBoxFrame(QCheckBox *checkBox, QWidget *parent)
-    : QWidget(parent), m_checkBox(checkBox), m_frame(new QFrame(this)), m_content(new QWidget(this)) {
-    m_frame->setFrameShape(QFrame::StyledPanel);
-    m_frame->setFrameShadow(QFrame::Sunken);
+    : QWidget(parent), m_checkBox(checkBox), m_content(new QWidget(this)) {
     m_checkBox->setParent(this);
-    // The title covers the frame's top line.
-    m_checkBox->setAutoFillBackground(true);
     m_checkBox->raise();
     arrange();
 }
@@ -39,12 +35,21 @@ void CheckBoxFrame::arrange() {
     const QSize title = m_checkBox->sizeHint();
     m_checkBox->setGeometry(TitleIndent, 0, std::min(title.width(), std::max(0, width() - 2 * TitleIndent)),
                             title.height());
-    const int frameTop = title.height() / 2;
-    m_frame->setGeometry(0, frameTop, width(), std::max(0, height() - frameTop));
     // The content spans the whole frame, so that its controls are placed as on the frame
     // itself; a layout set on it keeps clear of the title through the margins.
     m_content->setGeometry(rect());
     m_content->setContentsMargins(Margin, title.height() + Margin / 2, Margin, Margin);
+}
+
+void CheckBoxFrame::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    // The frame's line leaves a gap where the title box sits.
+    const QRect title = m_checkBox->geometry().adjusted(-2, 0, 2, 0);
+    painter.setClipRegion(QRegion(rect()).subtracted(QRegion(title)));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(palette().color(QPalette::Mid));
+    const QRectF frame = QRectF(rect().adjusted(0, title.height() / 2, -1, -1)).translated(0.5, 0.5);
+    painter.drawRoundedRect(frame, 2, 2);
 }
 
 } // namespace nexor::ui

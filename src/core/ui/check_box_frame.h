@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QCheckBox;
-class QFrame;
 
 namespace nexor::ui {
 
@@ -24,12 +23,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void arrange();
 
     QCheckBox *m_checkBox;
-    QFrame *m_frame;
     QWidget *m_content;
 };
 

@@ -51,6 +51,11 @@ void DbCheckBox::nextCheckState() {
     });
 }
 
+void DbCheckBox::focusInEvent(QFocusEvent *event) {
+    QCheckBox::focusInEvent(event);
+    handleFocusIn();
+}
+
 void DbCheckBox::focusOutEvent(QFocusEvent *event) {
     QCheckBox::focusOutEvent(event);
     handleFocusOut(this, event, [] {});

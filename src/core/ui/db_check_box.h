@@ -39,6 +39,7 @@ public:
 
 protected:
     void nextCheckState() override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

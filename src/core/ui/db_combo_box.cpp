@@ -50,6 +50,11 @@ void DbComboBox::updateRecord() {
     m_modified = false;
 }
 
+void DbComboBox::focusInEvent(QFocusEvent *event) {
+    QComboBox::focusInEvent(event);
+    handleFocusIn();
+}
+
 void DbComboBox::focusOutEvent(QFocusEvent *event) {
     QComboBox::focusOutEvent(event);
     handleFocusOut(this, event, [this] { updateRecord(); });

@@ -28,6 +28,11 @@ void DbEdit::updateRecord() {
     setModified(false);
 }
 
+void DbEdit::focusInEvent(QFocusEvent *event) {
+    QLineEdit::focusInEvent(event);
+    handleFocusIn();
+}
+
 void DbEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
     handleFocusOut(this, event, [this] { updateRecord(); });

@@ -35,6 +35,11 @@ void DbMemo::updateRecord() {
     m_modified = false;
 }
 
+void DbMemo::focusInEvent(QFocusEvent *event) {
+    QPlainTextEdit::focusInEvent(event);
+    handleFocusIn();
+}
+
 void DbMemo::focusOutEvent(QFocusEvent *event) {
     QPlainTextEdit::focusOutEvent(event);
     handleFocusOut(this, event, [this] { updateRecord(); });

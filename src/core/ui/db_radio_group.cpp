@@ -91,7 +91,9 @@ void DbRadioGroup::updateRecord() {
 }
 
 bool DbRadioGroup::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusIn) {
+        handleFocusIn();
+    } else if (event->type() == QEvent::FocusOut) {
         QWidget *next = QApplication::focusWidget();
         if (!(next && isAncestorOf(next))) handleFocusOut(this, static_cast<QFocusEvent *>(event), [this] { updateRecord(); });
     } else if (event->type() == QEvent::KeyPress) {

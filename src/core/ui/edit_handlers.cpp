@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
+#include <utility>
 
 namespace nexor::ui {
 
@@ -26,7 +27,7 @@ bool EditHandlers::isExit(const QWidget *control, const QFocusEvent *event) {
 }
 
 void EditHandlers::handleFocusOut(QWidget *control, QFocusEvent *event, const std::function<void()> &writePending) {
-    if (!isExit(control, event)) return;
+    if (!std::exchange(m_hasFocus, false) || !isExit(control, event)) return;
     if (!runGuarded(control, writePending)) {
         QPointer<QWidget> guardedControl(control);
         QMetaObject::invokeMethod(

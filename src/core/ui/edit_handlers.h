@@ -38,8 +38,11 @@ public:
 protected:
     ~EditHandlers() = default;
 
+    // For the control's focus-in handling.
+    void handleFocusIn() { m_hasFocus = true; }
     // For the control's focus-out handling: on an exit, writes the pending change and runs
-    // the exit handler, both through the window's guard.
+    // the exit handler, both through the window's guard. A control that loses the focus
+    // before it got it (an exit handler took the focus back on the way) has not been left.
     void handleFocusOut(QWidget *control, QFocusEvent *event, const std::function<void()> &writePending);
     // For the control's key handling: true when the key was consumed.
     bool handleKeyDown(QWidget *control, QKeyEvent *event);
@@ -47,6 +50,7 @@ protected:
 private:
     ExitHandler m_onExit;
     KeyDownHandler m_onKeyDown;
+    bool m_hasFocus = false;
 };
 
 } // namespace nexor::ui

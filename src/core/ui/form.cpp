@@ -7,30 +7,35 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace nexor::ui {
 
 namespace {
 
-// Calls back once a box shown above the window has gone.
+// Calls back once a box shown above the window has gone (hidden or destroyed).
 class WhenGone : public QObject {
 public:
-    WhenGone(QWidget *box, std::function<void()> then) : QObject(box), m_then(std::move(then)) {
+    WhenGone(QWidget *box, QObject *owner, std::function<void()> then) : QObject(owner), m_then(std::move(then)) {
         box->installEventFilter(this);
+        connect(box, &QObject::destroyed, this, [this] { fire(); });
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Hide) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(qApp, m_then, Qt::QueuedConnection);
-            deleteLater();
+            fire();
         }
         return false;
     }
 
 private:
+    void fire() {
+        if (!m_then) return;
+        QMetaObject::invokeMethod(parent(), std::exchange(m_then, nullptr), Qt::QueuedConnection);
+        deleteLater();
+    }
+
     std::function<void()> m_then;
 };
 
@@ -161,10 +166,7 @@ void Form::serveCloseRequest() {
     QWidget *modal = QApplication::activeModalWidget();
     if (modal && modal != this && isVisible()) {
         m_closeRequestQueued = true;
-        QPointer<Form> self(this);
-        new WhenGone(modal, [self] {
-            if (self) self->serveCloseRequest();
-        });
+        new WhenGone(modal, this, [this] { serveCloseRequest(); });
         return;
     }
     m_closeRequested = false;

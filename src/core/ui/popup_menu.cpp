@@ -2,6 +2,7 @@
 
 #include "core/ui/event_guard.h"
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 
 namespace nexor::ui {
@@ -42,11 +43,16 @@ PopupMenu::PopupMenu(QWidget *owner) : QMenu(owner), m_owner(owner) { attach(own
 void PopupMenu::attach(QWidget *control, PopupMenu *menu) {
     if (!control) return;
     control->setProperty(MenuProperty, QVariant::fromValue<QObject *>(menu));
+    if (menu && !menu->m_owner) menu->m_owner = control;
     if (!menu || control->property(MenuShownProperty).toBool()) return;
     control->setProperty(MenuShownProperty, true);
     control->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(control, &QWidget::customContextMenuRequested, control, [control](const QPoint &at) {
-        if (PopupMenu *attached = PopupMenu::of(control)) attached->popup(control->mapToGlobal(at));
+        PopupMenu *attached = PopupMenu::of(control);
+        if (!attached) return;
+        // A scroll area (a grid) reports the point in its viewport's coordinates.
+        const auto *area = qobject_cast<QAbstractScrollArea *>(control);
+        attached->popup(area ? area->viewport()->mapToGlobal(at) : control->mapToGlobal(at));
     });
 }
 
@@ -61,7 +67,8 @@ QAction *PopupMenu::addItem(const QString &objectName, const QString &caption, c
     addAction(action);
     if (handler)
         connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
-            runGuarded(m_owner ? m_owner.data() : static_cast<QWidget *>(this), handler);
+            QWidget *context = m_owner ? m_owner.data() : parentWidget();
+            runGuarded(context ? context : this, handler);
         });
     return action;
 }

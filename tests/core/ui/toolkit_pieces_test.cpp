@@ -1,0 +1,89 @@
+#include "core/errors.h"
+#include "core/ui/check_box_frame.h"
+#include "core/ui/control_look.h"
+#include "core/ui/page_control.h"
+#include "core/ui/wait_cursor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace nexor::ui;
+
+namespace {
+
+std::optional<Qt::CursorShape> overrideShape() {
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    if (!cursor) return std::nullopt;
+    return cursor->shape();
+}
+
+TEST(WaitCursorTest, NestsAndGivesBackWhatWasThereAlsoWhenAnErrorUnwinds) {
+    QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
+    try {
+        WaitCursor outer;
+        EXPECT_EQ(overrideShape(), Qt::WaitCursor);
+        {
+            WaitCursor inner;
+            EXPECT_EQ(overrideShape(), Qt::WaitCursor);
+        }
+        EXPECT_EQ(overrideShape(), Qt::WaitCursor);
+        throw nexor::SilentAbort();
+    } catch (const nexor::SilentAbort &) {
+    }
+    EXPECT_EQ(overrideShape(), Qt::PointingHandCursor);
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(overrideShape(), std::nullopt);
+}
+
+TEST(ControlLookTest, TheColourStaysWhateverTheEnabledState) {
+    QWidget window;
+    QComboBox list(&window);
+    QLineEdit edit(&window);
+    for (QWidget *control : std::initializer_list<QWidget *>{&list, &edit}) {
+        setControlLook(control, ControlLook::Menu);
+        const QColor menu = control->palette().color(QPalette::Active, QPalette::Base);
+        control->setEnabled(true);
+        EXPECT_EQ(controlLook(control), ControlLook::Menu);
+        EXPECT_EQ(control->palette().color(QPalette::Disabled, QPalette::Base), menu);
+        setControlLook(control, ControlLook::Window);
+        control->setEnabled(false);
+        EXPECT_EQ(controlLook(control), ControlLook::Window);
+        EXPECT_NE(control->palette().color(QPalette::Disabled, QPalette::Base), menu)
+            << "disabled with the window colour";
+        EXPECT_EQ(control->palette().color(QPalette::Disabled, QPalette::Button),
+                  control->palette().color(QPalette::Active, QPalette::Button));
+    }
+}
+
+TEST(CheckBoxFrameTest, TheTitleBoxSitsOnTheFrameAndTickingLeavesTheContentAlone) {
+    auto *title = new QCheckBox("Complemento");
+    CheckBoxFrame frame(title, nullptr);
+    auto *inside = new QLineEdit(frame.content());
+    inside->move(10, 30);
+    frame.resize(300, 120);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_EQ(frame.checkBox(), title);
+    EXPECT_EQ(title->parentWidget(), &frame);
+    EXPECT_EQ(frame.content()->geometry(), frame.rect()) << "controls are placed as on the frame itself";
+    title->setChecked(false);
+    EXPECT_TRUE(inside->isEnabled());
+    EXPECT_GE(frame.sizeHint().height(), inside->geometry().bottom());
+}
+
+TEST(PageControlTest, PagesAreFoundByName) {
+    PageControl pages;
+    QWidget *general = pages.addPage("tbsGeral", "Geral");
+    QWidget *users = pages.addPage("tbsUsuario", "Usuário");
+    EXPECT_EQ(pages.tabText(1), "Usuário");
+    pages.showPage("tbsUsuario");
+    EXPECT_EQ(pages.currentWidget(), users);
+    EXPECT_EQ(pages.page("tbsGeral"), general);
+    EXPECT_EQ(pages.findChild<QWidget *>("tbsGeral"), general);
+}
+
+} // namespace
