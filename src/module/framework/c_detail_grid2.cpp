@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QTextEdit>
 #include <QToolBar>
+#include <typeinfo>
 
 namespace nexor::patch {
 
@@ -256,22 +257,23 @@ void TF_DetailGrid2::FormActivate() {
     SavedObjectsCount = 1;
     forEachObject(this, [this](QObject *object) {
         if (std::size_t(SavedObjectsCount) >= SavedObjects.size()) return;
-        const QMetaObject *kind = object->metaObject();
+        // Exactly these kinds: a control of a class derived from them is not locked.
+        const std::type_info &kind = typeid(*object);
         TSavedObject saved;
         saved.SavedObject = object;
-        if (kind == &ui::FlatToolButton::staticMetaObject) {
+        if (kind == typeid(ui::FlatToolButton)) {
             if (object == B_Sair) return;
             auto *button = static_cast<ui::FlatToolButton *>(object);
             saved.SavedClass = kSpeedButton;
             saved.Enabled = button->isEnabled();
             button->setEnabled(false);
-        } else if (kind == &QAction::staticMetaObject) {
+        } else if (kind == typeid(QAction)) {
             auto *item = static_cast<QAction *>(object);
             if (item == Sair1 || item->isSeparator() || !qobject_cast<QMenu *>(item->parent())) return;
             saved.SavedClass = kMenuItem;
             saved.Enabled = item->isEnabled();
             item->setEnabled(false);
-        } else if (kind == &ui::DbGrid::staticMetaObject) {
+        } else if (kind == typeid(ui::DbGrid)) {
             auto *grid = static_cast<ui::DbGrid *>(object);
             saved.SavedClass = kDataGrid;
             saved.ReadOnly = grid->isReadOnly();

@@ -22,6 +22,12 @@ using namespace nexor::patch;
 
 namespace {
 
+// A grid of the register's own kind: the read-only view leaves it alone.
+class SubGrid : public ui::DbGrid {
+public:
+    using ui::DbGrid::DbGrid;
+};
+
 // A record window of the items: edits for the name and the value (the value's exit check
 // refuses negative numbers), a memo and a grid. Counts its showings.
 class ItemDetail : public TF_DetailGrid2 {
@@ -45,6 +51,9 @@ public:
         DBGrid1 = new ui::DbGrid(clientArea());
         DBGrid1->setModel(new QStandardItemModel(2, 3, DBGrid1));
         DBGrid1->setReadOnly(false);
+        OwnGrid = new SubGrid(clientArea());
+        OwnGrid->setReadOnly(false);
+        layout->addWidget(OwnGrid);
         for (QWidget *w : {static_cast<QWidget *>(DBEdit1), static_cast<QWidget *>(DBEdit2),
                            static_cast<QWidget *>(DBMemo1), static_cast<QWidget *>(DBGrid1)})
             layout->addWidget(w);
@@ -67,6 +76,7 @@ public:
     ui::DbEdit *DBEdit2 = nullptr;
     ui::DbMemo *DBMemo1 = nullptr;
     ui::DbGrid *DBGrid1 = nullptr;
+    SubGrid *OwnGrid = nullptr;
     int shows = 0;
     int exits = 0;
 };
@@ -178,12 +188,19 @@ TEST_F(DetailGridTest, AFailedSaveRollsBackAndKeepsTheUsersValuesInEditState) {
         EXPECT_TRUE(list->updatesPending());
         EXPECT_FALSE(connection->inTransaction());
         EXPECT_EQ(names().first(), QStringLiteral("ANA"));  // the applied update was rolled back
-        dialogs.queueAnswer(ui::Answer::No);                // closing: discard
+
+        // Saving from the close question fails the same way and keeps the window open.
+        dialogs.queueAnswer(ui::Answer::Yes);
+        QTest::keyClick(window->DBEdit1, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(list->state(), db::Query::State::Edit);
+        dialogs.queueAnswer(ui::Answer::No);  // closing: discard
     });
     window->AlteraRegistro(*list);
-    EXPECT_EQ(commits, std::vector<bool>{false});
-    EXPECT_EQ(errors, QStringList{"falhou depois de aplicar"});
-    EXPECT_EQ(dialogs.texts(), QStringList{"Dados alterados. Deseja gravar o registro?"});
+    EXPECT_EQ(commits, (std::vector<bool>{false, false}));
+    EXPECT_EQ(errors, (QStringList{"falhou depois de aplicar", "falhou depois de aplicar"}));
+    EXPECT_EQ(dialogs.texts(), QStringList(2, "Dados alterados. Deseja gravar o registro?"));
     EXPECT_FALSE(list->updatesPending());
     EXPECT_EQ(field("NOME"), QStringLiteral("ANA"));
 }
@@ -278,6 +295,7 @@ TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
             EXPECT_TRUE(window->B_Sair->isEnabled());
             EXPECT_TRUE(window->Sair1->isEnabled());
             EXPECT_TRUE(window->DBGrid1->isReadOnly());
+            EXPECT_FALSE(window->OwnGrid->isReadOnly());
             EXPECT_FALSE(window->onShow());
             type(window->DBEdit1, QStringLiteral("ANITA"));
             QTest::keyClick(window->DBEdit1, Qt::Key_S, Qt::ControlModifier);  // does nothing

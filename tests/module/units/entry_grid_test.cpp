@@ -4,6 +4,7 @@
 #include "core/ui/db_grid.h"
 #include "core/ui/flat_tool_button.h"
 #include "core/ui/query_table_model.h"
+#include "core/ui/toolkit_grid_view.h"
 #include "module/errors/create_window.h"
 #include "module/framework/c_entry_grid2.h"
 #include "module/framework/c_filtro_global.h"
@@ -328,6 +329,13 @@ TEST_F(EntryGridTest, PrintingListsThePlainGridUnderTheWindowsCaption) {
     window->DBGrid1->setFocus();
     QTest::keyClick(window->DBGrid1, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(window->listings, QStringList{"nexor::patch::TF_Listagem Listagem Itens"});
+
+    auto *view = new ui::ToolkitGridView(window->clientArea());
+    view->setDataSource(window->DS_Item);
+    window->Grid = nullptr;
+    window->cxGridTV = view;
+    window->B_PrintClick();
+    EXPECT_EQ(window->listings.last(), QStringLiteral("nexor::patch::TF_Listagem5 Listagem Itens"));
 }
 
 TEST_F(EntryGridTest, EnterMovesTheFocusOnEvenFromTheGridEscDoesNothingAltF4Closes) {
