@@ -246,34 +246,24 @@ void TF_OcorrenciaPagarDetalhe::FormCreate() {
 
 void TF_OcorrenciaPagarDetalhe::bindTo(db::DataSource *source) {
     using namespace ocorrencia;
-    DBEdit1->setDataSource(source);
-    DBEdit1->setDataField(Descricao);
-    DBCheckBox2->setDataSource(source);
-    DBCheckBox2->setDataField(Complemento);
-    DBComboBox1->setDataSource(source);
-    DBComboBox1->setDataField(DescricaoTipoComplemento);
-    DBCheckBox3->setDataSource(source);
-    DBCheckBox3->setDataField(AtualizaTitulo);
-    DBComboBox2->setDataSource(source);
-    DBComboBox2->setDataField(DescricaoCampoModificacao);
-    DBComboBox3->setDataSource(source);
-    DBComboBox3->setDataField(DescricaoTipoModificacao);
-    DBCheckBox1->setDataSource(source);
-    DBCheckBox1->setDataField(CONTABILIZAR);
-    DBEdit2->setDataSource(source);
-    DBEdit2->setDataField(Empenho);
-    DBText2->setDataSource(source);
-    DBText2->setDataField(DescricaoEmpenho);
-    DBEdit3->setDataSource(source);
-    DBEdit3->setDataField(Historico);
-    DBText3->setDataSource(source);
-    DBText3->setDataField(DescricaoHistorico);
-    cxDBRadioGroup1->setDataSource(source);
-    cxDBRadioGroup1->setDataField(Operacao);
-    DBCheckBox5->setDataSource(source);
-    DBCheckBox5->setDataField(NECESSITA_APROVACAO);
-    cbUtilizaPermissaoUsuario->setDataSource(source);
-    cbUtilizaPermissaoUsuario->setDataField(UTILIZA_PERMISSAO_USUARIO);
+    auto bind = [source](auto *control, const QString &field) {
+        control->setDataSource(source);
+        control->setDataField(field);
+    };
+    bind(DBEdit1, Descricao);
+    bind(DBCheckBox2, Complemento);
+    bind(DBComboBox1, DescricaoTipoComplemento);
+    bind(DBCheckBox3, AtualizaTitulo);
+    bind(DBComboBox2, DescricaoCampoModificacao);
+    bind(DBComboBox3, DescricaoTipoModificacao);
+    bind(DBCheckBox1, CONTABILIZAR);
+    bind(DBEdit2, Empenho);
+    bind(DBText2, DescricaoEmpenho);
+    bind(DBEdit3, Historico);
+    bind(DBText3, DescricaoHistorico);
+    bind(cxDBRadioGroup1, Operacao);
+    bind(DBCheckBox5, NECESSITA_APROVACAO);
+    bind(cbUtilizaPermissaoUsuario, UTILIZA_PERMISSAO_USUARIO);
 }
 
 void TF_OcorrenciaPagarDetalhe::FormShow() {
