@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -54,6 +56,13 @@ public:
     ModalScript() {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
         m_timer.start(0);
+        // A window that never closes would leave the test waiting in its loop for ever.
+        m_watchdog.setSingleShot(true);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
+            std::fprintf(stderr, "modal windows still open after a minute; seen: %s\n", qPrintable(m_seen.join(u' ')));
+            std::abort();
+        });
+        m_watchdog.start(60'000);
     }
     void then(const QString &window, Step step) { m_steps.push_back({window, std::move(step)}); }
     bool finished() const { return m_steps.empty(); }
@@ -78,6 +87,7 @@ private:
     }
 
     QTimer m_timer;
+    QTimer m_watchdog;
     std::deque<std::pair<QString, Step>> m_steps;
     QStringList m_seen;
     QPointer<QWidget> m_last;
@@ -275,6 +285,48 @@ TEST_F(OccurrenceRegisterTest, DeletingAReferencedOccurrenceIsExplainedAndChange
     EXPECT_FALSE(pending) << "the cache was cancelled";
     EXPECT_EQ(rowsShown, 10);
     EXPECT_EQ(occurrence(8).size(), 1) << "nothing deleted";
+}
+
+// Leaving an occurrence that uses user permission without a user: Sair refuses at once, the
+// delayed close asks the save question and refuses again; the window stays until the box is
+// unticked and that is saved too (the row was saved meanwhile).
+TEST_F(OccurrenceRegisterTest, UserPermissionWithoutAUserKeepsTheDetailWindowOpen) {
+    const QString refusal = QStringLiteral("Atenção! Não é permitido gravar uma instrução que \"Utiliza Permissão Usuário\" "
+                                           "sem informar um usuário. Por favor, verifique!");
+    const QString question = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+    for (ui::Answer answer : {ui::Answer::Ok, ui::Answer::Yes, ui::Answer::Ok, ui::Answer::Yes}) dialogs.queueAnswer(answer);
+    auto storedPermission = [this] {
+        return scalar(*session, QStringLiteral("select utiliza_permissao_usuario from nexor_fin.ocorrencia_pagar "
+                                               "where id_ocorrencia_pagar = 2")).toInt();
+    };
+    QStringList seenBeforeLeaving;
+    int savedMeanwhile = -1;
+    ModalScript script;
+    script.then(kList, [](QWidget &list) {
+        goToOccurrence(list, 2);
+        click(list, "B_Altera");
+        click(list, "B_Sair");
+    });
+    script.then(kDetail, [](QWidget &detail) {
+        child<ui::DbCheckBox>(detail, "cbUtilizaPermissaoUsuario").click();
+        click(detail, "B_Sair");
+    });
+    std::function<void(QWidget &)> leave = [&](QWidget &detail) {
+        if (dialogs.shown().size() < 3) {  // the delayed close has not run yet
+            QTimer::singleShot(0, &detail, [&] { leave(detail); });
+            return;
+        }
+        seenBeforeLeaving = dialogs.texts();
+        savedMeanwhile = storedPermission();
+        child<ui::DbCheckBox>(detail, "cbUtilizaPermissaoUsuario").click();
+        click(detail, "B_Sair");
+    };
+    script.then(kDetail, leave);
+    runModal(script);
+    EXPECT_EQ(seenBeforeLeaving, (QStringList{refusal, question, refusal}));
+    EXPECT_EQ(savedMeanwhile, 1) << "saved by the answer Yes before the second refusal";
+    EXPECT_EQ(dialogs.texts().mid(3), QStringList{question});
+    EXPECT_EQ(storedPermission(), 0);
 }
 
 TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
