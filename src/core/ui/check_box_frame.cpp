@@ -1,6 +1,8 @@
 #include "core/ui/check_box_frame.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QLayout>
 #include <QPainter>
 
 namespace nexor::ui {
@@ -16,14 +18,30 @@ CheckBoxFrame::CheckBoxFrame(QCheckBox *checkBox, QWidget *parent)
     : QWidget(parent), m_checkBox(checkBox), m_content(new QWidget(this)) {
     m_checkBox->setParent(this);
     m_checkBox->raise();
+    m_content->installEventFilter(this);
     arrange();
 }
 
+QSize CheckBoxFrame::sizeFor(QSize content) const {
+    return {std::max(m_checkBox->sizeHint().width() + 2 * TitleIndent, content.width()), content.height()};
+}
+
 QSize CheckBoxFrame::sizeHint() const {
-    const QSize title = m_checkBox->sizeHint();
+    if (m_content->layout()) return sizeFor(m_content->sizeHint());
     const QRect inner = m_content->childrenRect();
-    return {std::max(title.width() + 2 * TitleIndent, inner.right() + 1 + Margin),
-            std::max(title.height() + 2 * Margin, inner.bottom() + 1 + Margin)};
+    return sizeFor({inner.right() + 1 + Margin,
+                    std::max(m_checkBox->sizeHint().height() + 2 * Margin, inner.bottom() + 1 + Margin)});
+}
+
+QSize CheckBoxFrame::minimumSizeHint() const {
+    if (m_content->layout()) return sizeFor(m_content->minimumSizeHint());
+    return QWidget::minimumSizeHint();
+}
+
+bool CheckBoxFrame::eventFilter(QObject *watched, QEvent *event) {
+    // The content is no item of a layout of this frame: pass its layout's changes on.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CheckBoxFrame::resizeEvent(QResizeEvent *event) {

@@ -19,14 +19,19 @@ public:
     QCheckBox *checkBox() const { return m_checkBox; }
     QWidget *content() const { return m_content; }
 
+    // With a layout on the content, what the layout asks for; else room for the controls
+    // placed on it.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void arrange();
+    QSize sizeFor(QSize content) const;
 
     QCheckBox *m_checkBox;
     QWidget *m_content;

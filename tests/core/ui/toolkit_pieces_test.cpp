@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace nexor::ui;
@@ -73,6 +74,26 @@ TEST(CheckBoxFrameTest, TheTitleBoxSitsOnTheFrameAndTickingLeavesTheContentAlone
     title->setChecked(false);
     EXPECT_TRUE(inside->isEnabled());
     EXPECT_GE(frame.sizeHint().height(), inside->geometry().bottom());
+}
+
+TEST(CheckBoxFrameTest, NestedFramesWithLayoutsGetTheRoomTheirContentAsks) {
+    QWidget window;
+    auto *outer = new CheckBoxFrame(new QCheckBox("Complemento"), &window);
+    auto *inner = new CheckBoxFrame(new QCheckBox("Atualiza Título"), outer->content());
+    auto *edit = new QLineEdit(inner->content());
+    (new QVBoxLayout(inner->content()))->addWidget(edit);
+    (new QVBoxLayout(outer->content()))->addWidget(inner);
+    (new QVBoxLayout(&window))->addWidget(outer);
+    const int title = outer->checkBox()->sizeHint().height();
+    EXPECT_GE(inner->minimumSizeHint().height(), title + edit->minimumSizeHint().height());
+    EXPECT_GE(outer->minimumSizeHint().height(), title + inner->minimumSizeHint().height());
+    EXPECT_GE(outer->sizeHint().height(), title + inner->sizeHint().height());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(edit->height(), edit->sizeHint().height());
+    EXPECT_GE(inner->y(), outer->checkBox()->geometry().bottom()) << "below the outer title";
+    EXPECT_GE(edit->mapTo(inner, QPoint(0, 0)).y(), inner->checkBox()->geometry().bottom());
+    EXPECT_LE(edit->mapTo(&window, QPoint(0, edit->height())).y(), outer->mapTo(&window, QPoint(0, outer->height())).y());
 }
 
 TEST(PageControlTest, PagesAreFoundByName) {
