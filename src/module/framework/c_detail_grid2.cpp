@@ -231,13 +231,17 @@ void TF_DetailGrid2::ExecutaOnExit() {
     if (edit) {
         handler = edit->onExit();
         edit->setOnExit({});
-        edit->clearFocus();  // the edit writes its text into its field
     }
     const auto giveBack = qScopeGuard([&] {
         if (!edit) return;
         edit->setOnExit(handler);
         if (canTakeFocus(edit)) edit->setFocus(Qt::OtherFocusReason);
     });
+    if (edit) {
+        // Written here, so that a text the field refuses stops the save with its one error.
+        edit->updateRecord();
+        edit->clearFocus();
+    }
     if (handler) handler();
 }
 

@@ -217,6 +217,15 @@ TEST_F(DetailGridTest, AnExitCheckThatRejectsStopsTheSaveAndKeepsTheFocus) {
         EXPECT_EQ(list->state(), db::Query::State::Edit);
         EXPECT_TRUE(window->DBEdit2->onExit() != nullptr);  // attached again
 
+        // A text the field refuses stops the save with its own error, once.
+        type(window->DBEdit2, QStringLiteral("abc"));
+        QTest::keyClick(window->DBEdit2, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_EQ(window->exits, 1);
+        EXPECT_EQ(QApplication::focusWidget(), window->DBEdit2);
+        EXPECT_TRUE(window->isVisible());
+        errors.clear();
+
         type(window->DBEdit2, QStringLiteral("7"));
         window->B_Grava->click();
     });
