@@ -185,9 +185,6 @@ void TF_OcorrenciaPagarDetalhe::buildGeral() {
     complementGrid->addWidget(GroupBox2, 1, 0, 1, 3);
     complementGrid->setColumnStretch(2, 1);
 
-    // Innermost first: each frame is as large as what its content's layout needs.
-    for (ui::CheckBoxFrame *frame : {GroupBox3, GroupBox2, GroupBox1}) frame->setMinimumSize(frame->content()->sizeHint());
-
     auto *page = new QGridLayout(tbsGeral);
     page->addWidget(Label2, 0, 0);
     page->addWidget(DBEdit1, 0, 1);
