@@ -109,7 +109,13 @@ TEST_F(OccurrenceDetailTest, UntickingTheComplementLocksTheChain) {
 
 TEST_F(OccurrenceDetailTest, ANewOccurrenceWithComplementUpdatesTheTitle) {
     showNewOccurrence();
-    EXPECT_EQ(field("Tipo Complemento"), QStringLiteral("V"));
+    EXPECT_EQ(field("ID_OCORRENCIA_PAGAR"), QStringLiteral("11"));
+    query->cancel();
+    showNewOccurrence();
+    EXPECT_EQ(field("ID_OCORRENCIA_PAGAR"), QStringLiteral("12")) << "a discarded new row used its number";
+    EXPECT_EQ(QStringList({field("Complemento"), field("Atualiza Titulo"), field("Tipo Complemento"), field("Campo Modificação"),
+                           field("Tipo Modificação"), field("NECESSITA_APROVACAO"), field("UTILIZA_PERMISSAO_USUARIO")}),
+              QStringList({"0", "0", "V", "N", "N", "0", "0"}));
     EXPECT_FALSE(detail->DBCheckBox3->isEnabled());
     detail->DBCheckBox2->click();
     EXPECT_EQ(field("Atualiza Titulo"), QStringLiteral("1"));
