@@ -145,6 +145,17 @@ void addCustodyFeatures(HostMainWindow &window, ui::Application &application, Ho
     });
 }
 
+void addOccurrenceFeatures(HostMainWindow &window, HostSession &host) {
+    const QString menu = QStringLiteral("&Financeiro");
+    auto open = [&host](unsigned char modal) {
+        ModuleLoader &module = host.module();
+        const auto entry = module.entry<patch::OcorrenciaPagarEntry>("Ex_F_OcorrenciaPagar");
+        module.call([entry, modal] { entry(nullptr, modal); });
+    };
+    window.addFeature(menu, QStringLiteral("Ocorrências &Pagar"), [open] { open(1); });
+    window.addFeature(menu, QStringLiteral("Ocorrências Pagar (&não modal)"), [open] { open(0); });
+}
+
 std::unique_ptr<HostSession> openHostSession(ui::Application &application, const MainWindowOptions &options, QTextStream &err) {
     std::unique_ptr<HostSession> host;
     application.guard(nullptr, [&] {
@@ -169,6 +180,7 @@ int runMainWindow(const QStringList &arguments, QTextStream &err) {
     {
         HostMainWindow window(application, host->session());
         addCustodyFeatures(window, application, *host);
+        addOccurrenceFeatures(window, *host);
         window.showModule(host->module());
         QObject::connect(&window, &HostMainWindow::closed, qApp, &QCoreApplication::quit);
         ui::centreOnScreen(window);

@@ -69,6 +69,11 @@ private:
 // Cheque" (TF_RetornoCustodiaCheque), each shown modally on the host's session and module.
 void addCustodyFeatures(HostMainWindow &window, ui::Application &application, HostSession &host);
 
+// The payables-occurrence register in the main window's menu "&Financeiro": "Ocorrências
+// &Pagar" shows it modally, "Ocorrências Pagar (&não modal)" beside the main window; both call
+// the module's Ex_F_OcorrenciaPagar, so the register works on the host's session.
+void addOccurrenceFeatures(HostMainWindow &window, HostSession &host);
+
 // The host with its main window: opens the session, binds the module, shows the window and
 // runs until it is closed; then closes the module and the session. Takes the arguments after
 // the program's name; a usage mistake is told on err with the usage text (exit code 2).

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "module/custody/u_remessa_custodia_cheque_bradesco.h"
 #include "module/custody/u_retorno_custodia_cheque_bradesco.h"
+#include "module/occurrences/ex_f_ocorrencia_pagar.h"
 
 namespace {
 // Start-up runs when the host loads the library; whatever LibExit did not release goes
@@ -29,6 +30,12 @@ NEXOR_PATCH_EXPORT void DBSync(void *, void *databaseHandle, void *) {
 }
 
 NEXOR_PATCH_EXPORT void LibExit(void) { nexor::patch::PatchModule::instance().libExit(); }
+
+NEXOR_PATCH_EXPORT void Ex_F_OcorrenciaPagar(void *, unsigned char modal) {
+    nexor::patch::PatchModule &module = nexor::patch::PatchModule::instance();
+    module.checkUsable();
+    nexor::patch::AbreOcorrenciaPagar(module.application(), modal != 0);
+}
 
 NEXOR_PATCH_EXPORT void ex_remessa_custodia_cheque_bradesco(nexor::patch::CustodyRemittanceWindow *const *window) {
     nexor::patch::RemessaCustodiaChequeBradesco(hostWindow(window));

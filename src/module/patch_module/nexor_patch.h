@@ -70,6 +70,14 @@ NEXOR_PATCH_EXPORT void DBSync(void *reserved1, void *databaseHandle, void *rese
 // nothing. No other entry may be called after it.
 NEXOR_PATCH_EXPORT void LibExit(void);
 
+// Opens the payables-occurrence register "Ocorrências Pagar" on the bound session. With modal
+// 0 the window is shown and the entry returns at once; the window lives until the user closes
+// it and then goes with its detail window, without ending the host's message loop. With any
+// other value the server's clock is first compared with the local one: when they differ by
+// more than 3 hours either way, a warning is shown and no window; else the window is shown
+// modally and destroyed when the user leaves it. reserved is accepted and ignored.
+NEXOR_PATCH_EXPORT void Ex_F_OcorrenciaPagar(void *reserved, unsigned char modal);
+
 // Writes the cheque-custody remittance file of the batch that the host's window shows.
 // window is the address of the host's variable that holds the window. A refusal shows its
 // message and leaves as nexor::SilentAbort; no file is left behind on any failure.
@@ -87,6 +95,7 @@ namespace nexor::patch {
 // The entries' types, for QLibrary::resolve.
 using DBSyncEntry = void (*)(void *, void *, void *);
 using LibExitEntry = void (*)();
+using OcorrenciaPagarEntry = void (*)(void *, unsigned char);
 using RemittanceEntry = void (*)(CustodyRemittanceWindow *const *);
 using ReturnEntry = void (*)(CustodyReturnWindow *const *);
 inline constexpr const char *kLibraryName = "nexorpatch";  // libnexorpatch.so

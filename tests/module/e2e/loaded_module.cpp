@@ -12,7 +12,8 @@ LoadedModule::LoadedModule() : m_library(QStringLiteral(NEXOR_PATCH_LIBRARY)) {
     if (!m_library.load()) throw std::runtime_error(m_library.errorString().toStdString());
     m_dbSync = reinterpret_cast<nexor::patch::DBSyncEntry>(m_library.resolve("DBSync"));
     m_libExit = reinterpret_cast<nexor::patch::LibExitEntry>(m_library.resolve("LibExit"));
-    if (!m_dbSync || !m_libExit) throw std::runtime_error("entries missing");
+    m_ocorrenciaPagar = reinterpret_cast<nexor::patch::OcorrenciaPagarEntry>(m_library.resolve("Ex_F_OcorrenciaPagar"));
+    if (!m_dbSync || !m_libExit || !m_ocorrenciaPagar) throw std::runtime_error("entries missing");
 }
 
 LoadedModule::~LoadedModule() {

@@ -21,6 +21,8 @@ public:
     LoadedModule &operator=(const LoadedModule &) = delete;
 
     void dbSync(void *databaseHandle) { m_dbSync(nullptr, databaseHandle, nullptr); }
+    // Ex_F_OcorrenciaPagar: the occurrence register, modal or not.
+    void ocorrenciaPagar(bool modal) { m_ocorrenciaPagar(nullptr, modal ? 1 : 0); }
     void libExit() {
         m_libExit();
         m_exited = true;
@@ -30,6 +32,7 @@ private:
     QLibrary m_library;
     nexor::patch::DBSyncEntry m_dbSync = nullptr;
     nexor::patch::LibExitEntry m_libExit = nullptr;
+    nexor::patch::OcorrenciaPagarEntry m_ocorrenciaPagar = nullptr;
     bool m_exited = false;
 };
 

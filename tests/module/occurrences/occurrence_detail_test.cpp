@@ -1,0 +1,228 @@
+// The occurrence detail window on the demo register, its handlers run as the window runs
+// them: the check-box chain, the title-field adjustments, the checks of typed codes and the
+// rule on leaving with user permission but no user.
+
+#include "module/occurrences/u_ocorrencia_pagar.h"
+#include "module/occurrences/u_ocorrencia_pagar_detalhe.h"
+#include "module/units/module_connection.h"
+
+#include "core/db/query.h"
+#include "core/errors.h"
+#include "core/ui/application.h"
+#include "core/ui/control_look.h"
+#include "core/ui/db_check_box.h"
+#include "core/ui/db_combo_box.h"
+#include "core/ui/db_edit.h"
+#include "core/ui/db_radio_group.h"
+#include "core/ui/page_control.h"
+#include "core/ui/scripted_dialogs.h"
+#include "module/errors/create_window.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+using namespace nexor;
+using namespace nexor::patch;
+
+namespace {
+
+class OccurrenceDetailTest : public ModuleConnectionTest {
+protected:
+    void SetUp() override {
+        ModuleConnectionTest::SetUp();
+        list = createWindow<TF_OcorrenciaPagar>(application);
+        query = list->Q_Ocorrencia_Pagar;
+        query->open();
+        detail = list->F_OcorrenciaPagarDetalhe;
+        detail->MainTable = query;
+    }
+    void TearDown() override {
+        application.release(list);
+        ModuleConnectionTest::TearDown();
+    }
+
+    // The detail window prepared for the occurrence, in edit state, as its showing does.
+    void showOccurrence(int id) {
+        for (query->first(); !query->eof(); query->next())
+            if (query->fieldByName(QStringLiteral("ID_OCORRENCIA_PAGAR")).asInteger() == id) break;
+        query->edit();
+        detail->FormShow();
+    }
+    void showNewOccurrence() {
+        query->insert();
+        detail->FormShow();
+    }
+    QString field(const char *name) { return query->fieldByName(QString::fromUtf8(name)).asString(); }
+
+    // A user's pick in a drop-down list: the change handler runs before the field is written.
+    static void pick(ui::DbComboBox *list, const QString &item) {
+        list->setCurrentIndex(list->findText(item));
+        emit list->activated(list->currentIndex());
+    }
+
+    ui::ScriptedDialogs dialogs;
+    ui::ScopedDialogs installed{dialogs};
+    ui::Application application;
+    TF_OcorrenciaPagar *list = nullptr;
+    TF_OcorrenciaPagarDetalhe *detail = nullptr;
+    db::Query *query = nullptr;
+};
+
+bool enabledLook(QWidget *control) { return control->isEnabled() && ui::controlLook(control) == ui::ControlLook::Window; }
+
+TEST_F(OccurrenceDetailTest, WithoutComplementTheTitleFieldRuleHasTheLastWord) {
+    showOccurrence(1);  // no complement, no title field
+    EXPECT_FALSE(detail->DBCheckBox3->isEnabled());
+    EXPECT_FALSE(detail->DBComboBox2->isEnabled());
+    // Enabled again by the title-field rule, but with the disabled colour of the chain.
+    for (QWidget *control : std::initializer_list<QWidget *>{detail->DBComboBox1, detail->DBComboBox3}) {
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_EQ(ui::controlLook(control), ui::ControlLook::Menu) << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(detail->DBCheckBox1->isEnabled());
+    EXPECT_FALSE(detail->DBEdit2->isEnabled());
+    EXPECT_EQ(detail->Label6->text(), QStringLiteral("Empenho"));
+    EXPECT_EQ(detail->pgAbas->currentWidget(), detail->tbsGeral);
+}
+
+TEST_F(OccurrenceDetailTest, UntickingTheComplementLocksTheChain) {
+    showOccurrence(4);  // complement, title update, accounted with commitment and history
+    EXPECT_TRUE(enabledLook(detail->DBEdit2));
+    EXPECT_TRUE(detail->cxDBRadioGroup1->isEnabled());
+    detail->DBCheckBox2->click();
+    EXPECT_EQ(field("Complemento"), QStringLiteral("0"));
+    EXPECT_FALSE(detail->DBCheckBox3->isChecked());
+    EXPECT_FALSE(detail->DBCheckBox3->isEnabled());
+    EXPECT_EQ(field("Atualiza Titulo"), QStringLiteral("1")) << "ticking by code writes nothing";
+    for (QWidget *control : std::initializer_list<QWidget *>{detail->DBComboBox2, detail->DBEdit2, detail->DBEdit3})
+        EXPECT_FALSE(enabledLook(control)) << control->objectName().toStdString();
+    EXPECT_FALSE(detail->DBCheckBox1->isChecked());
+    EXPECT_FALSE(detail->SpeedButton1->isEnabled());
+    EXPECT_FALSE(detail->cxDBRadioGroup1->isEnabled());
+
+    query->post();  // the before-post step stores what no longer applies as cleared
+    EXPECT_EQ(QStringList({field("Tipo Complemento"), field("Campo Modificação"), field("Tipo Modificação"),
+                           field("Atualiza Titulo"), field("CONTABILIZAR"), field("Empenho"), field("Histórico")}),
+              QStringList({"V", "N", "N", "0", "0", "", ""}));
+}
+
+TEST_F(OccurrenceDetailTest, ANewOccurrenceWithComplementUpdatesTheTitle) {
+    showNewOccurrence();
+    EXPECT_EQ(field("ID_OCORRENCIA_PAGAR"), QStringLiteral("11"));
+    query->cancel();
+    showNewOccurrence();
+    EXPECT_EQ(field("ID_OCORRENCIA_PAGAR"), QStringLiteral("12")) << "a discarded new row used its number";
+    EXPECT_EQ(QStringList({field("Complemento"), field("Atualiza Titulo"), field("Tipo Complemento"), field("Campo Modificação"),
+                           field("Tipo Modificação"), field("NECESSITA_APROVACAO"), field("UTILIZA_PERMISSAO_USUARIO")}),
+              QStringList({"0", "0", "V", "N", "N", "0", "0"}));
+    EXPECT_FALSE(detail->DBCheckBox3->isEnabled());
+    detail->DBCheckBox2->click();
+    EXPECT_EQ(field("Atualiza Titulo"), QStringLiteral("1"));
+    EXPECT_TRUE(detail->DBCheckBox3->isChecked());
+    EXPECT_TRUE(enabledLook(detail->DBComboBox2));
+}
+
+TEST_F(OccurrenceDetailTest, TitleFieldPicksForceTheirValuesOnANewOccurrence) {
+    showNewOccurrence();
+    detail->DBCheckBox2->click();
+    detail->DBCheckBox1->click();
+    pick(detail->DBComboBox2, QStringLiteral("Pagamento Antecipado Liberado"));
+    EXPECT_EQ(field("Descrição Tipo Complemento"), QStringLiteral("Caracter"));
+    EXPECT_EQ(field("Descrição Tipo Modificação"), QStringLiteral("Sobrepor"));
+    EXPECT_EQ(field("CONTABILIZAR"), QStringLiteral("0"));
+    EXPECT_FALSE(detail->DBCheckBox1->isChecked());
+    EXPECT_FALSE(detail->DBComboBox1->isEnabled());
+    EXPECT_FALSE(detail->DBComboBox3->isEnabled());
+    EXPECT_FALSE(detail->DBCheckBox1->isEnabled());
+
+    pick(detail->DBComboBox2, QStringLiteral("Data Desconto"));
+    EXPECT_EQ(field("Descrição Tipo Complemento"), QStringLiteral("Data"));
+    EXPECT_EQ(field("Descrição Tipo Modificação"), QStringLiteral("Sobrepor"));
+    EXPECT_TRUE(detail->DBCheckBox1->isEnabled());
+    EXPECT_FALSE(detail->DBComboBox1->isEnabled());
+}
+
+// On a stored occurrence the forced values wait until the title field really changed: the
+// pick reaches the field only when the list is left.
+TEST_F(OccurrenceDetailTest, OnAStoredOccurrenceThePickMustDifferFromTheStoredField) {
+    showOccurrence(5);  // "Número", "Valor Título", "Somar"
+    pick(detail->DBComboBox2, QStringLiteral("Data Desconto"));
+    EXPECT_EQ(field("Descrição Tipo Complemento"), QStringLiteral("Número"));
+    EXPECT_EQ(field("Descrição Tipo Modificação"), QStringLiteral("Somar"));
+    EXPECT_FALSE(detail->DBComboBox1->isEnabled());
+
+    detail->DBComboBox2->updateRecord();
+    pick(detail->DBComboBox2, QStringLiteral("Data Desconto"));
+    EXPECT_EQ(field("Descrição Tipo Complemento"), QStringLiteral("Data"));
+    EXPECT_EQ(field("Descrição Tipo Modificação"), QStringLiteral("Sobrepor"));
+}
+
+TEST_F(OccurrenceDetailTest, TypedCodesAreCheckedWhenLeft) {
+    const struct {
+        const char *field;
+        const char *typed;
+        int unifiedChart;
+        const char *refusal;      // empty when accepted
+        const char *description;  // the description then shown
+    } cases[] = {
+        {"Empenho", "42102", 0, "", "Tarifas bancárias"},
+        {"Empenho", "7001", 0, "Empenho desativado ou não cadastrado !", ""},
+        {"Empenho", "42", 0, "", "Despesas financeiras gerais"},
+        {"Empenho", "42", 1, "Conta contábil desativada ou não cadastrada!", ""},
+        {"Empenho", "", 0, "", ""},
+        {"Histórico", "105", 0, "", "Tarifas bancárias"},
+        {"Histórico", "999", 0, "Histórico não cadastrado !", ""},
+        {"Histórico", "", 0, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        exec(*session, QStringLiteral("UPDATE nexor.config_nexor SET plano_contas_unificado = %1").arg(c.unifiedChart));
+        showOccurrence(4);
+        dialogs.clear();
+        const bool commitment = QString::fromUtf8(c.field) == QStringLiteral("Empenho");
+        ui::DbEdit *edit = commitment ? detail->DBEdit2 : detail->DBEdit3;
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        edit->updateRecord();
+        bool refused = false;
+        try {
+            commitment ? detail->DBEdit2Exit() : detail->DBEdit3Exit();
+        } catch (const SilentAbort &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, *c.refusal != 0);
+        EXPECT_EQ(dialogs.texts().join(u'|'), QString::fromUtf8(c.refusal));
+        if (!refused) {
+            EXPECT_EQ(field(commitment ? "Descrição Empenho" : "Descrição Histórico"), QString::fromUtf8(c.description));
+        }
+        EXPECT_EQ(detail->Label6->text(), c.unifiedChart ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+        query->cancel();
+    }
+}
+
+TEST_F(OccurrenceDetailTest, UserPermissionWithoutAUserCannotBeLeft) {
+    showOccurrence(8);  // restricted, with its user
+    ui::CloseAction action = ui::CloseAction::Hide;
+    dialogs.queueAnswer(ui::Answer::No);  // the close question, for the change below
+    query->fieldByName(QStringLiteral("UTILIZA_PERMISSAO_USUARIO")).setAsInteger(1);
+    EXPECT_NO_THROW(detail->FormClose(action));
+    query->cancel();
+
+    showOccurrence(2);
+    query->fieldByName(QStringLiteral("UTILIZA_PERMISSAO_USUARIO")).setAsInteger(1);
+    dialogs.clear();
+    dialogs.queueAnswer(ui::Answer::Yes);  // saved by the close question, then refused
+    EXPECT_THROW(detail->FormClose(action), SilentAbort);
+    EXPECT_EQ(dialogs.texts(), QStringList({QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                            QStringLiteral("Atenção! Não é permitido gravar uma instrução que \"Utiliza Permissão "
+                                                           "Usuário\" sem informar um usuário. Por favor, verifique!")}));
+    EXPECT_EQ(query->state(), db::Query::State::Edit) << "back to change";
+    EXPECT_EQ(scalar(*session, QStringLiteral("select utiliza_permissao_usuario from nexor_fin.ocorrencia_pagar "
+                                              "where id_ocorrencia_pagar = 2")).toInt(),
+              1)
+        << "the row was saved before the rule";
+}
+
+} // namespace
