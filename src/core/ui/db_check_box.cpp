@@ -12,17 +12,11 @@ namespace nexor::ui {
 DbCheckBox::DbCheckBox(QWidget *parent) : DbCheckBox(QString(), parent) {}
 
 DbCheckBox::DbCheckBox(const QString &caption, QWidget *parent)
-    : QCheckBox(caption, parent), m_link(new FieldLink(this, [this] { showField(); }, [] {})) {
+    : QCheckBox(caption, parent), DataBound(this, [this] { showField(); }, [] {}) {
     connect(this, &QAbstractButton::toggled, this, [this] {
         if (std::function<void()> handler = m_onClick) runGuarded(this, handler);
     });
 }
-
-void DbCheckBox::setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-db::DataSource *DbCheckBox::dataSource() const { return m_link->dataSource(); }
-void DbCheckBox::setDataField(const QString &name) { m_link->setDataField(name); }
-QString DbCheckBox::dataField() const { return m_link->dataField(); }
-db::Field *DbCheckBox::field() const { return m_link->field(); }
 
 void DbCheckBox::setValueChecked(const QString &value) {
     m_valueChecked = value;

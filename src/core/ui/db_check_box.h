@@ -1,33 +1,21 @@
 #pragma once
 
 #include "core/ui/edit_handlers.h"
+#include "core/ui/field_link.h"
 
 #include <QCheckBox>
 
-namespace nexor::db {
-class DataSource;
-class Field;
-} // namespace nexor::db
-
 namespace nexor::ui {
-
-class FieldLink;
 
 // A check box bound to a field: ticked when the field holds the checked value. A user click
 // writes the other value into the field at once. Ticking or unticking by code (setChecked)
 // changes only the display. The click handler runs whenever the displayed state changes:
 // user click, field change, or code ticking it.
-class DbCheckBox : public QCheckBox, public EditHandlers {
+class DbCheckBox : public QCheckBox, public EditHandlers, public DataBound {
     Q_OBJECT
 public:
     explicit DbCheckBox(QWidget *parent = nullptr);
     DbCheckBox(const QString &caption, QWidget *parent);
-
-    void setDataSource(db::DataSource *source);
-    db::DataSource *dataSource() const;
-    void setDataField(const QString &name);
-    QString dataField() const;
-    db::Field *field() const;
 
     void setValueChecked(const QString &value);
     const QString &valueChecked() const { return m_valueChecked; }
@@ -46,7 +34,6 @@ protected:
 private:
     void showField();
 
-    FieldLink *m_link;
     QString m_valueChecked = QStringLiteral("1");
     QString m_valueUnchecked = QStringLiteral("0");
     std::function<void()> m_onClick;

@@ -10,16 +10,10 @@
 namespace nexor::ui {
 
 DbComboBox::DbComboBox(QWidget *parent)
-    : QComboBox(parent), m_link(new FieldLink(this, [this] { showField(); }, [this] { updateRecord(); })) {
+    : QComboBox(parent), DataBound(this, [this] { showField(); }, [this] { updateRecord(); }) {
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this] { userPicked(); });
 }
-
-void DbComboBox::setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-db::DataSource *DbComboBox::dataSource() const { return m_link->dataSource(); }
-void DbComboBox::setDataField(const QString &name) { m_link->setDataField(name); }
-QString DbComboBox::dataField() const { return m_link->dataField(); }
-db::Field *DbComboBox::field() const { return m_link->field(); }
 
 void DbComboBox::setItems(const QStringList &items) {
     clear();

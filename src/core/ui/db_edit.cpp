@@ -9,13 +9,7 @@
 namespace nexor::ui {
 
 DbEdit::DbEdit(QWidget *parent)
-    : QLineEdit(parent), m_link(new FieldLink(this, [this] { showField(); }, [this] { updateRecord(); })) {}
-
-void DbEdit::setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-db::DataSource *DbEdit::dataSource() const { return m_link->dataSource(); }
-void DbEdit::setDataField(const QString &name) { m_link->setDataField(name); }
-QString DbEdit::dataField() const { return m_link->dataField(); }
-db::Field *DbEdit::field() const { return m_link->field(); }
+    : QLineEdit(parent), DataBound(this, [this] { showField(); }, [this] { updateRecord(); }) {}
 
 void DbEdit::showField() {
     const db::Field *bound = field();

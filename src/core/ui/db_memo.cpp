@@ -9,17 +9,11 @@
 namespace nexor::ui {
 
 DbMemo::DbMemo(QWidget *parent)
-    : QPlainTextEdit(parent), m_link(new FieldLink(this, [this] { showField(); }, [this] { updateRecord(); })) {
+    : QPlainTextEdit(parent), DataBound(this, [this] { showField(); }, [this] { updateRecord(); }) {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing) m_modified = true;
     });
 }
-
-void DbMemo::setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-db::DataSource *DbMemo::dataSource() const { return m_link->dataSource(); }
-void DbMemo::setDataField(const QString &name) { m_link->setDataField(name); }
-QString DbMemo::dataField() const { return m_link->dataField(); }
-db::Field *DbMemo::field() const { return m_link->field(); }
 
 void DbMemo::showField() {
     const db::Field *bound = field();

@@ -14,17 +14,11 @@ namespace nexor::ui {
 
 DbRadioGroup::DbRadioGroup(QWidget *parent)
     : QGroupBox(parent),
-      m_link(new FieldLink(this, [this] { showField(); }, [this] { updateRecord(); })),
+      DataBound(this, [this] { showField(); }, [this] { updateRecord(); }),
       m_group(new QButtonGroup(this)),
       m_layout(new QGridLayout(this)) {
     connect(m_group, &QButtonGroup::idClicked, this, [this] { m_modified = true; });
 }
-
-void DbRadioGroup::setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
-db::DataSource *DbRadioGroup::dataSource() const { return m_link->dataSource(); }
-void DbRadioGroup::setDataField(const QString &name) { m_link->setDataField(name); }
-QString DbRadioGroup::dataField() const { return m_link->dataField(); }
-db::Field *DbRadioGroup::field() const { return m_link->field(); }
 
 void DbRadioGroup::setItems(const QStringList &captions) {
     m_captions = captions;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/edit_handlers.h"
+#include "core/ui/field_link.h"
 
 #include <QGroupBox>
 
@@ -8,29 +9,16 @@ class QButtonGroup;
 class QGridLayout;
 class QRadioButton;
 
-namespace nexor::db {
-class DataSource;
-class Field;
-} // namespace nexor::db
-
 namespace nexor::ui {
-
-class FieldLink;
 
 // A titled frame of radio buttons bound to a field: each item has a caption and a value
 // (its caption when no values are given); the item whose value equals the field's text is
 // checked. The user's choice goes into the field when the focus leaves the group or before
 // the row is posted. Items run down the columns, as many rows as the longest column needs.
-class DbRadioGroup : public QGroupBox, public EditHandlers {
+class DbRadioGroup : public QGroupBox, public EditHandlers, public DataBound {
     Q_OBJECT
 public:
     explicit DbRadioGroup(QWidget *parent = nullptr);
-
-    void setDataSource(db::DataSource *source);
-    db::DataSource *dataSource() const;
-    void setDataField(const QString &name);
-    QString dataField() const;
-    db::Field *field() const;
 
     void setItems(const QStringList &captions);
     const QStringList &items() const { return m_captions; }
@@ -55,7 +43,6 @@ private:
     void check(int index);
     QString valueOf(int index) const;
 
-    FieldLink *m_link;
     QButtonGroup *m_group;
     QGridLayout *m_layout;
     QStringList m_captions;

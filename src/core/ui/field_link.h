@@ -44,4 +44,22 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
+// The binding every data-aware control offers, answered by its link.
+class DataBound {
+public:
+    void setDataSource(db::DataSource *source) { m_link->setDataSource(source); }
+    db::DataSource *dataSource() const { return m_link->dataSource(); }
+    void setDataField(const QString &name) { m_link->setDataField(name); }
+    QString dataField() const { return m_link->dataField(); }
+    db::Field *field() const { return m_link->field(); }
+
+protected:
+    // The link is a child of control, which owns it.
+    DataBound(QObject *control, std::function<void()> show, std::function<void()> write)
+        : m_link(new FieldLink(control, std::move(show), std::move(write))) {}
+    ~DataBound() = default;
+
+    FieldLink *const m_link;
+};
+
 } // namespace nexor::ui
