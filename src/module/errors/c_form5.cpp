@@ -1,15 +1,11 @@
 #include "module/errors/c_form5.h"
 
-#include "core/ui/db_grid.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QStyle>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -56,15 +52,7 @@ bool TF_Single_Form5::formKeyPress(QKeyEvent *event) {
 
 void TF_Single_Form5::FormKeyPress(QKeyEvent *event, bool &handled) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
-    QWidget *focused = QApplication::focusWidget();
-    if (auto *grid = qobject_cast<ui::DbGrid *>(focused)) {
-        const int columns = grid->model() ? grid->model()->columnCount() : 0;
-        if (columns > 0) grid->setSelectedIndex(grid->selectedIndex() + 1 < columns ? grid->selectedIndex() + 1 : 0);
-        return;
-    }
-    if (qobject_cast<QPlainTextEdit *>(focused) || qobject_cast<QTextEdit *>(focused)) return;
-    focusNextChild();
-    handled = true;
+    handled = moveFocusOnEnter();
 }
 
 } // namespace nexor::patch

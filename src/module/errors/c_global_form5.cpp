@@ -1,7 +1,12 @@
 #include "module/errors/c_global_form5.h"
 
+#include "core/ui/db_grid.h"
+
+#include <QApplication>
 #include <QFrame>
 #include <QLayout>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -83,6 +88,18 @@ QToolButton *TF_Global_Form5::addToolButton(const QString &name, const QString &
                               : QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
     ToolBar1->addWidget(button);
     return button;
+}
+
+bool TF_Global_Form5::moveFocusOnEnter() {
+    QWidget *focused = QApplication::focusWidget();
+    if (auto *grid = qobject_cast<ui::DbGrid *>(focused)) {
+        const int columns = grid->model() ? grid->model()->columnCount() : 0;
+        if (columns > 0) grid->setSelectedIndex(grid->selectedIndex() + 1 < columns ? grid->selectedIndex() + 1 : 0);
+        return false;
+    }
+    if (qobject_cast<QPlainTextEdit *>(focused) || qobject_cast<QTextEdit *>(focused)) return false;
+    focusNextChild();
+    return true;
 }
 
 } // namespace nexor::patch

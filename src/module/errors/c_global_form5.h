@@ -25,6 +25,11 @@ protected:
     QToolButton *addToolButton(const QString &name, const QString &caption, const QString &hint, const QIcon &icon,
                                Qt::ToolButtonStyle style = Qt::ToolButtonTextUnderIcon, int width = 70);
 
+    // Enter as the module's windows take it: a data grid moves to its next column (the key
+    // goes on to the grid), a memo keeps it for a new line, any other control hands the focus
+    // to the next one. True when the key was used up.
+    bool moveFocusOnEnter();
+
     QFrame *Panel_ToolBar = nullptr;
     QFrame *Panel_TopToolBar = nullptr;
     QToolBar *ToolBar1 = nullptr;

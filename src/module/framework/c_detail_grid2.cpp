@@ -16,9 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QTextEdit>
 #include <QToolBar>
 #include <typeinfo>
 
@@ -331,15 +329,7 @@ void TF_DetailGrid2::Sair1Click() { B_Sair->click(); }
 bool TF_DetailGrid2::formKeyPress(QKeyEvent *event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
     if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
-    QWidget *focused = QApplication::focusWidget();
-    if (auto *grid = qobject_cast<ui::DbGrid *>(focused)) {
-        const int columns = grid->model() ? grid->model()->columnCount() : 0;
-        if (columns > 0) grid->setSelectedIndex(grid->selectedIndex() + 1 < columns ? grid->selectedIndex() + 1 : 0);
-        return false;
-    }
-    if (qobject_cast<QPlainTextEdit *>(focused) || qobject_cast<QTextEdit *>(focused)) return false;
-    focusNextChild();
-    return true;
+    return moveFocusOnEnter();
 }
 
 } // namespace nexor::patch
