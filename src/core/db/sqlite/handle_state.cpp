@@ -4,6 +4,7 @@
 #include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <mutex>
 #include <sqlite3.h>
@@ -101,11 +102,16 @@ int HandleState::authorize(void *state, int action, const char *object, const ch
 
 void HandleState::privilegesChanged() {
     const EngineWork work(*this);
-    m_privileges = SessionPrivileges::load(m_db, context(QStringLiteral("USERENV"), QStringLiteral("SESSION_USER")).toString(),
-                                           context(QStringLiteral("USERENV"), QStringLiteral("ROLES")).toString());
     // Installing the authorizer again expires every prepared statement: each is checked
     // against the new privileges before it next runs.
-    sqlite3_set_authorizer(m_db, &HandleState::authorize, this);
+    const auto recheck = qScopeGuard([this] { sqlite3_set_authorizer(m_db, &HandleState::authorize, this); });
+    try {
+        m_privileges = SessionPrivileges::load(m_db, context(QStringLiteral("USERENV"), QStringLiteral("SESSION_USER")).toString(),
+                                               context(QStringLiteral("USERENV"), QStringLiteral("ROLES")).toString());
+    } catch (...) {
+        m_privileges = SessionPrivileges::readOnly();  // what the dictionary cannot tell is not allowed
+        throw;
+    }
 }
 
 void HandleState::setRole(const RoleChange &change) {

@@ -72,6 +72,12 @@ SessionPrivileges SessionPrivileges::load(sqlite3 *db, const QString &user, cons
     return privileges;
 }
 
+SessionPrivileges SessionPrivileges::readOnly() {
+    SessionPrivileges privileges;
+    privileges.m_restricted = true;
+    return privileges;
+}
+
 int SessionPrivileges::authorize(int action, const char *object, const char *detail, bool definerRights) const {
     switch (action) {
     case SQLITE_READ: return isVerifier(object, detail) ? SQLITE_DENY : SQLITE_OK;

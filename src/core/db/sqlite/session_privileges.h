@@ -23,6 +23,8 @@ class SessionPrivileges {
 public:
     // The standing of the user with the role enabled (empty: none), read from the database.
     static SessionPrivileges load(sqlite3 *db, const QString &user, const QString &enabledRole);
+    // A user who writes nothing: the standing when the dictionary cannot tell.
+    static SessionPrivileges readOnly();
 
     // True when the session may do everything (but read a verifier).
     bool isOwner() const { return !m_restricted || m_owner; }
