@@ -132,4 +132,11 @@ TEST_F(ErpPrivilegesTest, OnlyAHolderEnablesTheRole) {
     EXPECT_EQ(scalar(operador, QStringLiteral("SELECT SYS_CONTEXT('USERENV', 'ROLES') FROM dual")).toString(), QStringLiteral("NEXOR_USER"));
 }
 
+// A database made before there were grants keeps working as it did: nobody is restricted.
+TEST_F(ErpPrivilegesTest, ADatabaseWithoutGrantsIsUnrestricted) {
+    const QString path = demoDatabase();
+    exec(open(path), QStringLiteral("DROP TABLE \"ORA$GRANT\""));
+    EXPECT_EQ(errorOf(sessionOf(path, Relatorios), QStringLiteral("UPDATE nexor_fis.historico SET descricao = descricao")).toStdString(), "");
+}
+
 } // namespace

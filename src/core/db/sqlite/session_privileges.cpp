@@ -62,10 +62,10 @@ bool isVerifier(const char *table, const char *column) {
 
 SessionPrivileges SessionPrivileges::load(sqlite3 *db, const QString &user, const QString &enabledRole) {
     SessionPrivileges privileges;
-    privileges.m_restricted = !user.isEmpty() && keepsUsers(db);
+    privileges.m_restricted = !user.isEmpty() && keepsUsers(db) && hasTable(db, "ORA$GRANT");
     if (!privileges.m_restricted) return privileges;
     privileges.m_owner = holdsRole(db, user, QLatin1String(kOwnerRole));
-    if (privileges.m_owner || !hasTable(db, "ORA$GRANT")) return privileges;
+    if (privileges.m_owner) return privileges;
     forEachRowOf(db, "SELECT OBJECT, PRIVILEGE FROM \"ORA$GRANT\" WHERE GRANTEE IN (?1, ?2, ?3)",
                  {user, QLatin1String(kEveryone), enabledRole.isEmpty() ? QStringLiteral("\n") : enabledRole},
                  [&](sqlite3_stmt *row) { privileges.m_granted[columnText(row, 0)] |= privilegeBit(columnText(row, 1)); });

@@ -16,8 +16,8 @@ namespace nexor::db::sqlite {
 //   writes the dictionary, the roles and the grants.
 // - Any other user reads every table and writes a table only with INSERT, UPDATE or DELETE
 //   granted on it to himself, to PUBLIC or to the role his session has enabled.
-// - A handle without a user (the installation opening its file), or a database without the
-//   dictionary, is not restricted.
+// - A handle without a user (the installation opening its file), or a database that keeps
+//   no users or no grants (one made before there were privileges), is not restricted.
 // - Nobody reads a role's stored verifier: it never leaves the engine.
 class SessionPrivileges {
 public:
