@@ -101,5 +101,20 @@ TEST_F(RolePasswordTest, NoPassTheHash) {
     EXPECT_EQ(enabledRole(), QVariant());
 }
 
+// Routines stored before bodies with a password were refused are refused when called, and
+// the message does not quote them either.
+TEST_F(RolePasswordTest, AStoredRoutineWithAPasswordIsNotRun) {
+    db.runAll({"CREATE OR REPLACE PROCEDURE nexor.entra IS BEGIN NULL; END;",
+               "CREATE OR REPLACE FUNCTION nexor.senha RETURN NUMBER IS BEGIN RETURN 1; END;"});
+    db.run("UPDATE \"ORA$ROUTINE\" SET BODY = 'SET ROLE nexor_user IDENTIFIED BY " + kPassword + ";' WHERE NAME = 'NEXOR.ENTRA'");
+    db.run("UPDATE \"ORA$ROUTINE\" SET BODY = '(SELECT 1 FROM dual IDENTIFIED BY " + kPassword + ")' WHERE NAME = 'NEXOR.SENHA'");
+    for (const char *sql : {"BEGIN nexor.entra; END;", "CALL nexor.entra()", "SELECT nexor.senha FROM dual"}) {
+        const QString error = db.errorOf(sql);
+        EXPECT_TRUE(error.startsWith("ORA-00922")) << sql << ": " << error.toStdString();
+        EXPECT_FALSE(error.contains(kPassword, Qt::CaseInsensitive)) << error.toStdString();
+    }
+    EXPECT_EQ(enabledRole(), QVariant());
+}
+
 } // namespace
 } // namespace nexor::db::sqlite::testing

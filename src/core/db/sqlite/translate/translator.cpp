@@ -10,19 +10,12 @@ namespace nexor::db::sqlite {
 
 namespace {
 
-bool holdsIdentifiedBy(NodeSpan nodes) {
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].group ? holdsIdentifiedBy(nodes[i].children) : isWordPair(nodes, qsizetype(i), u"IDENTIFIED", u"BY")) return true;
-    }
-    return false;
-}
-
 // A password may follow IDENTIFIED BY only in SET ROLE and CREATE ROLE, whose messages never
 // quote it. Anywhere else (a block, CALL, a routine or trigger body) the text is refused
 // before anything could quote it, and a routine never keeps a password in its body.
 void refusePasswordOutsideRoleStatement(NodeSpan nodes) {
     if (isWordPair(nodes, 0, u"SET", u"ROLE") || isWordPair(nodes, 0, u"CREATE", u"ROLE")) return;
-    if (holdsIdentifiedBy(nodes)) fail(Fault::PasswordOutsideRoleStatement);
+    if (holdsPasswordClause(nodes)) fail(Fault::PasswordOutsideRoleStatement);
 }
 
 // The statement before an optional closing ';', refusing anything after it.
