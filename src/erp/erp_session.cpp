@@ -5,6 +5,8 @@
 #include "core/db/query.h"
 #include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/sqlite_driver.h"
+#include "core/deployment_settings.h"
+#include "core/errors.h"
 #include "core/text.h"
 
 #include <QFileInfo>
@@ -55,6 +57,22 @@ void ErpSession::checkUser() {
     q->open();
     if (q->field(0).asInteger() == 0)
         throw DatabaseError(QStringLiteral("ORA-01017: usuário %1 não cadastrado no banco de dados").arg(m_user));
+}
+
+bool ErpSession::enableApplicationRole() {
+    const auto holds = query(QStringLiteral(
+        "SELECT COUNT(1) FROM sys.sysauth$ a, sys.user$ u, sys.user$ r"
+        " WHERE u.name = USER AND a.grantee# = u.user# AND a.privilege# = r.user# AND r.name = 'NEXOR_USER'"));
+    holds->open();
+    if (holds->field(0).asInteger() == 0) return false;
+    const auto password = DeploymentSettings::rolePassword();
+    if (!password)
+        throw Error(QStringLiteral("A senha do papel NEXOR_USER não está configurada: defina NEXOR_ROLE_PASSWORD ou role_password "
+                                   "no grupo [database] de %1")
+                        .arg(DeploymentSettings::filePath()));
+    DeploymentSettings::checkRolePassword(*password);
+    query(QStringLiteral("SET ROLE NEXOR_USER IDENTIFIED BY ") + *password)->execSql();
+    return true;
 }
 
 void ErpSession::setDefaultCompany() {

@@ -28,6 +28,12 @@ public:
     const QString &user() const { return m_user; }
     const QString &path() const { return m_path; }
 
+    // Enables the application role NEXOR_USER, as the ERP does when its user logs in, when the
+    // session's user holds it: with the deployment's role password. Returns whether it did; a
+    // user without the role keeps his session as it is. Throws when the user holds the role
+    // and no password is configured, or the password is refused.
+    bool enableApplicationRole();
+
     db::Database &database() { return *m_database; }
     // A query on this session's connection, with the statement's text.
     std::unique_ptr<db::Query> query(const QString &sql) const;

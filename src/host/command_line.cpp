@@ -170,10 +170,15 @@ int runInitDb(const QStringList &arguments, QTextStream &out, QTextStream &) {
 }
 
 int runSql(const QStringList &arguments, QTextStream &out, QTextStream &err) {
-    const CommandArguments args(arguments, {QStringLiteral("--db"), QStringLiteral("--user")}, {});
+    const QString role = QStringLiteral("--role");
+    const CommandArguments args(arguments, {QStringLiteral("--db"), QStringLiteral("--user")}, {role});
     if (args.positional().isEmpty()) throw UsageError(QStringLiteral("sql precisa de pelo menos uma instrução"));
     const QString path = databasePath(args.value(QStringLiteral("--db")), err);
+    // The role stays as the user's session has it, unless asked for: then it is enabled with
+    // the deployment's password, which never appears on the command line.
     erp::ErpSession session(path, args.user());
+    if (args.isSet(role) && !session.enableApplicationRole())
+        throw Error(QStringLiteral("O usuário %1 não tem o papel NEXOR_USER").arg(session.user()));
     for (const QString &statement : args.positional()) {
         const auto query = session.query(statement);
         query->setUniDirectional(true);
@@ -301,10 +306,10 @@ const QString &usageText() {
         "      carregado; --language é o idioma passado ao módulo (padrão 1)\n"
         "  nexor-host init-db ARQUIVO [--demo]\n"
         "      cria um banco de dados do ERP vazio (com --demo, com dados de demonstração)\n"
-        "  nexor-host sql [--db ARQUIVO] [--user USUARIO] INSTRUCAO...\n"
+        "  nexor-host sql [--db ARQUIVO] [--user USUARIO] [--role] INSTRUCAO...\n"
         "      executa as instruções em ordem numa sessão; uma consulta lista suas linhas\n"
         "      separadas por tabulação sob os nomes das colunas; as demais mostram quantas\n"
-        "      linhas alteraram\n"
+        "      linhas alteraram; --role habilita o papel NEXOR_USER com a senha configurada\n"
         "  nexor-host remessa --db ARQUIVO --batch LOTE --out CAMINHO [--user USUARIO]\n"
         "      grava pelo módulo o arquivo de remessa de custódia de cheques do lote\n"
         "  nexor-host retorno --db ARQUIVO --account CONTA --file CAMINHO [--user USUARIO]\n"

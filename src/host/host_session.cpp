@@ -49,7 +49,9 @@ void writeHandOverRows(erp::ErpSession &session, int language) {
 
 
 HostSession::HostSession(const QString &databasePath, const QString &user, int language, const QString &moduleFileName)
-    : m_session(databasePath, user), m_module(moduleFileName), m_language(language) {}
+    : m_session(databasePath, user), m_module(moduleFileName), m_language(language) {
+    m_session.enableApplicationRole();
+}
 
 void HostSession::start() {
     m_module.load();

@@ -22,8 +22,9 @@ void writeHandOverRows(erp::ErpSession &session, int language);
 // closed (LibExit, unload) before the session, whichever way this object goes.
 class HostSession {
 public:
-    // Opens the session; throws when the database or the user does not exist. The module is
-    // not loaded yet.
+    // Opens the session and, as the ERP does at login, enables the application role when the
+    // user holds it; throws when the database or the user does not exist. The module is not
+    // loaded yet.
     HostSession(const QString &databasePath, const QString &user, int language,
                 const QString &moduleFileName = ModuleLoader::defaultFileName());
 

@@ -25,8 +25,9 @@ protected:
 TEST_F(ErpDatabaseTest, EmptySchemaHasTheInstallationRowsOnly) {
     ErpSession &session = open(emptyDatabase());
     EXPECT_EQ(rows(session, QStringLiteral("select plano_contas_unificado from nexor.config_nexor")), QStringList{QStringLiteral("0")});
-    EXPECT_EQ(rows(session, QStringLiteral("select name from sys.user$ u, sys.sysauth$ a where a.grantee# = u.user# order by name")),
-              QStringList{QStringLiteral("NEXOR")});
+    EXPECT_EQ(rows(session, QStringLiteral("select u.name, r.name from sys.user$ u, sys.sysauth$ a, sys.user$ r "
+                                           "where a.grantee# = u.user# and r.user# = a.privilege# order by 1, 2")),
+              (QStringList{QStringLiteral("NEXOR\tDBA"), QStringLiteral("NEXOR\tNEXOR_USER")}));
     for (const char *table : {"nexor_fin.ocorrencia_pagar", "nexor_fin.cheque_pre", "nexor_fis.empresa", "nexor_fis.historico"})
         EXPECT_EQ(scalar(session, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0) << table;
 }

@@ -2,6 +2,7 @@
 #include "host_fixture.h"
 #include "host/main_window.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -176,6 +177,74 @@ TEST_F(HostCommandTest, ExecutableCommandsNeedNoDisplay) {
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("R\nok\n"));
+}
+
+// sql leaves the role as the user's session has it: a user of the application writes only
+// once he enables it, with --role or SET ROLE; a user without the role cannot.
+TEST_F(HostCommandTest, SqlLeavesTheRoleToTheUser) {
+    ASSERT_EQ(run({QStringLiteral("init-db"), path, QStringLiteral("--demo")}).exitCode, 0);
+    const QString update = QStringLiteral("UPDATE nexor_ger.grupo_empenho SET descricao = descricao");
+    const auto as = [&](const char *user, const QStringList &rest) {
+        return run(QStringList{QStringLiteral("sql"), QStringLiteral("--db"), path, QStringLiteral("--user"), QLatin1String(user)} + rest);
+    };
+    const Outcome plain = as("CONSULTA", {update});
+    EXPECT_EQ(plain.exitCode, 1);
+    EXPECT_EQ(plain.err, QStringLiteral("ORA-01031: insufficient privileges\n"));
+    const Outcome withFlag = as("CONSULTA", {QStringLiteral("--role"), update});
+    EXPECT_EQ(withFlag.exitCode, 0) << withFlag.err.toStdString();
+    EXPECT_EQ(withFlag.out, QStringLiteral("4\n"));
+    const Outcome withStatement = as("CONSULTA", {QStringLiteral("SET ROLE NEXOR_USER IDENTIFIED BY HOSTTESTROLEPASSWORD"), update});
+    EXPECT_EQ(withStatement.exitCode, 0) << withStatement.err.toStdString();
+    EXPECT_EQ(withStatement.out, QStringLiteral("0\n4\n")) << "SET ROLE gives no rows";
+    const Outcome reports = as("RELATORIOS", {QStringLiteral("--role"), update});
+    EXPECT_EQ(reports.exitCode, 1);
+    EXPECT_EQ(reports.err, QStringLiteral("O usuário RELATORIOS não tem o papel NEXOR_USER\n"));
+}
+
+// Wherever the role password is written, neither it nor its digest comes out of nexor-host:
+// not in the rows, not in a message.
+TEST_F(HostCommandTest, TheRolePasswordNeverComesOut) {
+    ASSERT_EQ(run({QStringLiteral("init-db"), path, QStringLiteral("--demo")}).exitCode, 0);
+    const QString password = QStringLiteral("HOSTTESTROLEPASSWORD");
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString setRole = QStringLiteral("SET ROLE NEXOR_USER IDENTIFIED BY ") + password;
+    const struct {
+        const char *user;
+        QStringList statements;
+    } cases[] = {
+        {"CONSULTA", {setRole, QStringLiteral("SELECT SYS_CONTEXT('USERENV', 'ROLES') r FROM dual")}},
+        {"CONSULTA", {QStringLiteral("BEGIN ") + setRole + QStringLiteral("; END;")}},
+        {"CONSULTA", {QStringLiteral("CALL ") + setRole}},
+        {"NEXOR", {QStringLiteral("CREATE OR REPLACE PROCEDURE nexor.entra IS BEGIN ") + setRole + QStringLiteral("; END;")}},
+        {"NEXOR", {QStringLiteral("CREATE OR REPLACE TRIGGER nexor.tg_entra BEFORE INSERT ON nexor_ger.grupo_empenho FOR EACH ROW BEGIN ") +
+                   setRole + QStringLiteral("; END;")}},
+        {"RELATORIOS", {setRole}},
+        {"CONSULTA", {setRole + QStringLiteral("X")}},
+        {"CONSULTA", {setRole + QStringLiteral(" (1)")}},
+        {"CONSULTA", {QStringLiteral("SELECT ORA_SET_ROLE('NEXOR_USER', '") + digest + QStringLiteral("') FROM dual")}},
+        {"NEXOR", {QStringLiteral("SELECT * FROM \"ORA$ROLE\"")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statements.join(u' ').toStdString());
+        const Outcome outcome =
+            run(QStringList{QStringLiteral("sql"), QStringLiteral("--db"), path, QStringLiteral("--user"), QLatin1String(c.user)} + c.statements);
+        for (const QString &output : {outcome.out, outcome.err}) {
+            EXPECT_FALSE(output.contains(password, Qt::CaseInsensitive)) << output.toStdString();
+            EXPECT_FALSE(output.contains(digest, Qt::CaseInsensitive)) << output.toStdString();
+        }
+    }
+
+    // The executable's own streams, for a statement that fails and one that succeeds.
+    for (const QString &statement : {QStringLiteral("BEGIN ") + setRole + QStringLiteral("; END;"), setRole}) {
+        QProcess process;
+        process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE),
+                      {QStringLiteral("sql"), QStringLiteral("--db"), path, QStringLiteral("--user"), QStringLiteral("CONSULTA"), statement});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QByteArray output = process.readAllStandardOutput() + process.readAllStandardError();
+        EXPECT_FALSE(output.isEmpty());
+        EXPECT_FALSE(output.contains(password.toUtf8())) << output.toStdString();
+        EXPECT_FALSE(output.contains(digest.toUtf8())) << output.toStdString();
+    }
 }
 
 } // namespace

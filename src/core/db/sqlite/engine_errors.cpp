@@ -47,6 +47,8 @@ constexpr FaultText kFaults[] = {
     {Fault::NotAFunction, "PLS-00222", "'%1' is a procedure, not a function usable in an expression"},
     {Fault::IntoExpected, "PLS-00428", "an INTO clause is expected in this SELECT statement"},
     {Fault::BlockWithoutEnd, "PLS-00103", "encountered the end of the text when expecting END;"},
+    {Fault::PasswordOutsideRoleStatement, "ORA-00922",
+     "missing or invalid option: IDENTIFIED BY is accepted only in a SET ROLE or CREATE ROLE statement of its own"},
     {Fault::ArgumentOutOfRange, "ORA-01428", "argument '%1' is out of range"},
     {Fault::BadPrecision, "ORA-01899", "bad precision specifier: %1"},
     {Fault::SeveralRowsForOne, "ORA-01427", "single-row subquery returns more than one row"},
@@ -74,6 +76,8 @@ constexpr FaultText kFaults[] = {
     {Fault::ApplicationError, "", "ORA-%1: %2"},
     {Fault::NoSuchRole, "ORA-01919", "role '%1' does not exist"},
     {Fault::WrongRolePassword, "ORA-01979", "missing or invalid password for role '%1'"},
+    {Fault::RoleNotGranted, "ORA-01924", "role '%1' not granted or does not exist"},
+    {Fault::InsufficientPrivileges, "ORA-01031", "insufficient privileges"},
     {Fault::ParameterWithoutValue, "", "Parâmetro '%1' sem valor"},
     {Fault::NoServerName, "", "Parâmetro SERVER NAME não informado: não há banco de dados para conectar"},
     {Fault::DatabaseNotFound, "", "Banco de dados não encontrado: %1"},
@@ -106,6 +110,8 @@ bool isDelete(sqlite3_stmt *statement) {
 
 QString oracleMessage(int resultCode, const QString &message, sqlite3_stmt *failed) {
     switch (resultCode) {
+    case SQLITE_AUTH:  // the session's privileges refused the statement
+        return QStringLiteral("ORA-01031: insufficient privileges");
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         return QStringLiteral("ORA-00001: unique constraint (%1) violated").arg(violationDetail(message));

@@ -42,6 +42,7 @@ enum class Fault {
     NotAFunction,           // %1: the name
     IntoExpected,
     BlockWithoutEnd,
+    PasswordOutsideRoleStatement,
     // Values, while a statement runs
     ArgumentOutOfRange,     // %1: the argument
     BadPrecision,           // %1: the unit
@@ -70,6 +71,8 @@ enum class Fault {
     ApplicationError,       // %1: the number (20000..20999), %2: the message
     NoSuchRole,             // %1: the role
     WrongRolePassword,      // %1: the role
+    RoleNotGranted,         // %1: the role
+    InsufficientPrivileges,
     // The connection
     ParameterWithoutValue,  // %1: the parameter
     NoServerName,

@@ -4,6 +4,7 @@
 #include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <mutex>
 #include <sqlite3.h>
@@ -54,11 +55,13 @@ std::shared_ptr<HandleState> HandleState::of(sqlite3 *db) {
         slot = state = std::make_shared<HandleState>(db);
     }
     try {
+        sqlite3_set_authorizer(db, &HandleState::authorize, state.get());
         createOracleFunctions(db);
         if (sqlite3_create_function_v2(db, "ORA_HANDLE_ANCHOR", 0, SQLITE_UTF8, db, anchorFunction, nullptr, nullptr, dropState) !=
             SQLITE_OK)
             fail(Fault::FunctionNotRegistered, QStringLiteral("ORA_HANDLE_ANCHOR"), QString::fromUtf8(sqlite3_errmsg(db)));
     } catch (...) {
+        sqlite3_set_authorizer(db, nullptr, nullptr);
         std::lock_guard lock(r.mutex);
         r.states.erase(db);
         throw;
@@ -74,6 +77,7 @@ std::shared_ptr<HandleState> HandleState::find(sqlite3 *db) {
 }
 
 std::shared_ptr<const Translation> HandleState::translate(const QString &oracleSql) {
+    const EngineWork work(*this);  // reading the catalog
     if (auto it = m_translations.constFind(oracleSql); it != m_translations.constEnd()) return it.value();
     if (!m_catalog) m_catalog = std::make_unique<OracleCatalog>(OracleCatalog::load(m_db));
     auto translation = std::make_shared<const Translation>(translateOracle(oracleSql, *m_catalog));
@@ -87,6 +91,35 @@ std::shared_ptr<const Translation> HandleState::translate(const QString &oracleS
 void HandleState::catalogChanged() {
     m_catalog.reset();
     m_translations.clear();
+    privilegesChanged();  // a grant may have changed
+}
+
+int HandleState::authorize(void *state, int action, const char *object, const char *detail, const char *, const char *inner) {
+    const auto *self = static_cast<const HandleState *>(state);
+    if (self->m_engineWork > 0) return SQLITE_OK;
+    return self->m_privileges.authorize(action, object, detail, inner != nullptr);
+}
+
+void HandleState::privilegesChanged() {
+    const EngineWork work(*this);
+    // Installing the authorizer again expires every prepared statement: each is checked
+    // against the new privileges before it next runs.
+    const auto recheck = qScopeGuard([this] { sqlite3_set_authorizer(m_db, &HandleState::authorize, this); });
+    try {
+        m_privileges = SessionPrivileges::load(m_db, context(QStringLiteral("USERENV"), QStringLiteral("SESSION_USER")).toString(),
+                                               context(QStringLiteral("USERENV"), QStringLiteral("ROLES")).toString());
+    } catch (...) {
+        m_privileges = SessionPrivileges::readOnly();  // what the dictionary cannot tell is not allowed
+        throw;
+    }
+}
+
+void HandleState::setRole(const RoleChange &change) {
+    const EngineWork work(*this);
+    if (!change.role.isEmpty())
+        checkRoleMayBeEnabled(m_db, context(QStringLiteral("USERENV"), QStringLiteral("SESSION_USER")).toString(), change.role,
+                              change.passwordDigest);
+    setContext(QStringLiteral("USERENV"), QStringLiteral("ROLES"), change.role.isEmpty() ? QVariant() : QVariant(change.role));
 }
 
 PreparedStatement HandleState::acquire(const QString &sqliteSql) {
@@ -139,6 +172,7 @@ void HandleState::letGoOfStatements() {
 
 void HandleState::setContext(const QString &nameSpace, const QString &name, const QVariant &value) {
     m_context.insert(contextKey(nameSpace, name), value);
+    if (nameSpace.compare(QStringLiteral("USERENV"), Qt::CaseInsensitive) == 0) privilegesChanged();
 }
 
 QVariant HandleState::context(const QString &nameSpace, const QString &name) const {
@@ -148,6 +182,7 @@ QVariant HandleState::context(const QString &nameSpace, const QString &name) con
 void HandleState::clearSession() {
     m_context.clear();
     m_current.clear();
+    privilegesChanged();
 }
 
 std::optional<qint64> HandleState::currentValue(const QString &sequence) const {

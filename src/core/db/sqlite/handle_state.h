@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/sqlite/session_privileges.h"
 #include "core/db/sqlite/translate/catalog.h"
 #include "core/db/sqlite/translate/translator.h"
 #include "core/db/sqlite/prepared_statement.h"
@@ -65,6 +66,24 @@ public:
     QVariant context(const QString &nameSpace, const QString &name) const;
     void clearSession();  // context and CURRVAL, not the numbers already handed out
 
+    // SET ROLE: enables the role (after checking it may be) or, for an empty role, none.
+    void setRole(const RoleChange &change);
+    // What the session may do; changes with its user, its role and the grants.
+    const SessionPrivileges &privileges() const { return m_privileges; }
+
+    // While one lives, the engine works on its own behalf (its dictionary, its sequences,
+    // the session's settings): nothing it prepares is checked against the user's privileges.
+    class EngineWork {
+    public:
+        explicit EngineWork(HandleState &state) : m_state(state) { ++m_state.m_engineWork; }
+        ~EngineWork() { --m_state.m_engineWork; }
+        EngineWork(const EngineWork &) = delete;
+        EngineWork &operator=(const EngineWork &) = delete;
+
+    private:
+        HandleState &m_state;
+    };
+
     // The last number this handle took from a sequence (CURRVAL).
     std::optional<qint64> currentValue(const QString &sequence) const;
     // The number furthest along that this handle ever took: a rolled-back NEXTVAL must not
@@ -75,7 +94,14 @@ public:
     qint64 statementsPrepared() const { return m_prepared; }
 
 private:
+    static int authorize(void *state, int action, const char *object, const char *detail, const char *, const char *inner);
+    // Reads the privileges again and has every prepared statement checked again before it
+    // next runs.
+    void privilegesChanged();
+
     sqlite3 *m_db;
+    SessionPrivileges m_privileges;
+    int m_engineWork = 0;
     std::unique_ptr<OracleCatalog> m_catalog;
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
     std::unordered_multimap<std::string, PreparedStatement> m_idle;

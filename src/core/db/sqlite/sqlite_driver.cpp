@@ -23,8 +23,29 @@ namespace nexor::db::sqlite {
 void createTemporaryTables(sqlite3 *db);
 
 namespace {
+
 constexpr int kBusyTimeoutMs = 5000;
-}
+
+// SET ROLE, which the engine runs itself: it gives no rows, and the password's digest goes
+// nowhere but to the check.
+class SetRoleCursor : public Cursor {
+public:
+    SetRoleCursor(std::shared_ptr<HandleState> state, RoleChange change) : m_state(std::move(state)), m_change(std::move(change)) {}
+
+    QStringList parameterNames() const override { return {}; }
+    void execute(const ParamLookup &) override { m_state->setRole(m_change); }
+    int columnCount() const override { return 0; }
+    ColumnInfo column(int) const override { return {}; }
+    bool fetchRow(QVariant *) override { return false; }
+    qint64 rowsAffected() const override { return 0; }
+    void close() override {}
+
+private:
+    std::shared_ptr<HandleState> m_state;
+    RoleChange m_change;
+};
+
+} // namespace
 
 SqliteDriver::~SqliteDriver() {
     try {
@@ -63,13 +84,14 @@ void SqliteDriver::closeHandle(sqlite3 *db) {
 }
 
 void SqliteDriver::prepareHandle(sqlite3 *db) {
+    const auto state = HandleState::of(db);
+    const HandleState::EngineWork work(*state);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, nullptr);
     execSql(db, "PRAGMA case_sensitive_like = ON");
-    registerOracleFunctions(db);
     createTemporaryTables(db);
 }
 
@@ -153,7 +175,10 @@ void SqliteDriver::rollback() {
 
 std::unique_ptr<Cursor> SqliteDriver::prepare(const QString &sql) {
     checkOpen();
-    return std::make_unique<SqliteCursor>(m_state, m_state->translate(sql));
+    std::shared_ptr<const Translation> translation = m_state->translate(sql);
+    if (translation->ownerOnly && !m_state->privileges().isOwner()) fail(Fault::InsufficientPrivileges);
+    if (translation->roleChange) return std::make_unique<SetRoleCursor>(m_state, *translation->roleChange);
+    return std::make_unique<SqliteCursor>(m_state, std::move(translation));
 }
 
 void createTemporaryTables(sqlite3 *db) {

@@ -10,7 +10,7 @@
 #include <mutex>
 
 // Functions that read or change the state of the session: the clock, sequences, the
-// session context, application errors and roles.
+// session context and application errors.
 
 
 
@@ -18,16 +18,6 @@
 namespace nexor::db::sqlite {
 
 namespace {
-
-// Prepares a statement on the handle that runs the function; empty when it cannot be
-// prepared (typically because a catalog table does not exist yet).
-PreparedStatement prepare(sqlite3_context *context, const char *sql) {
-    try {
-        return PreparedStatement(sqlite3_context_db_handle(context), QString::fromLatin1(sql));
-    } catch (const DatabaseError &) {
-        return {};
-    }
-}
 
 // A statement from the handle's cache of prepared statements, given back on every way out:
 // for the statements a function runs on each call. Null when it cannot be prepared.
@@ -67,6 +57,7 @@ void sysdate(sqlite3_context *context, int, sqlite3_value **) { resultDate(conte
 void nextval(sqlite3_context *context, int, sqlite3_value **argv) {
     const QString name = textOf(argv[0]);
     const auto state = stateOf(context);
+    const HandleState::EngineWork work(*state);
     const CachedStatement update(context,
         "UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = CASE WHEN INCREMENT_BY >= 0"
         " THEN MAX(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) ELSE MIN(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) END"
@@ -114,33 +105,6 @@ void raiseApplicationError(sqlite3_context *, int, sqlite3_value **argv) {
     fail(Fault::ApplicationError, QString::number(qint64(-code)), textOf(argv[1]));
 }
 
-// ORA_SET_ROLE(role, digest): checks the digest of the password against ORA$ROLE and
-// enables the role; ORA_SET_ROLE(NULL, NULL) is SET ROLE NONE.
-void setRole(sqlite3_context *context, int, sqlite3_value **argv) {
-    const auto state = stateOf(context);
-    if (isNull(argv[0])) {
-        state->setContext(QStringLiteral("USERENV"), QStringLiteral("ROLES"), QVariant());
-        return sqlite3_result_null(context);
-    }
-    const QString role = textOf(argv[0]);
-    const PreparedStatement lookup = prepare(context, "SELECT PASSWORD_HASH FROM \"ORA$ROLE\" WHERE NAME = ?1");
-    if (lookup) bindText(lookup.get(), 1, role);
-    if (!lookup || sqlite3_step(lookup.get()) != SQLITE_ROW)
-        fail(Fault::NoSuchRole, role);
-    if (sqlite3_column_type(lookup.get(), 0) != SQLITE_NULL) {
-        const QString stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lookup.get(), 0)));
-        if (isNull(argv[1]) || !roleHashMatches(stored, textOf(argv[1])))
-            fail(Fault::WrongRolePassword, role);
-    }
-    state->setContext(QStringLiteral("USERENV"), QStringLiteral("ROLES"), role);
-    sqlite3_result_null(context);
-}
-
-void roleHash(sqlite3_context *context, int, sqlite3_value **argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(context);
-    resultText(context, saltedRoleHash(textOf(argv[0])));
-}
-
 constexpr SqlFunction kSessionFunctions[] = {
     {"ORA_SYSDATE", 0, 0, false, guarded<sysdate>},
     {"ORA_NEXTVAL", 1, 1, false, guarded<nextval>},
@@ -148,8 +112,6 @@ constexpr SqlFunction kSessionFunctions[] = {
     {"ORA_SYS_CONTEXT", 2, 2, false, guarded<sysContext>},
     {"ORA_SET_CONTEXT", 3, 3, false, guarded<setContext>},
     {"ORA_RAISE", 2, 2, false, guarded<raiseApplicationError>},
-    {"ORA_SET_ROLE", 2, 2, false, guarded<setRole>},
-    {"ORA_ROLE_HASH", 1, 1, false, guarded<roleHash>},
 };
 
 } // namespace

@@ -107,7 +107,8 @@ QDateTime databaseNow();
 
 
 // Role passwords never reach SQL text or messages. The translator turns the password into
-// this digest (an unsalted SHA-256, in hex) and only the digest travels on.
+// this digest (an unsalted SHA-256, in hex), which goes only to the engine's role check
+// (SET ROLE) or into the salted verifier (CREATE ROLE); neither ever leaves the engine.
 QString rolePasswordDigest(const QString &password);
 
 // What ORA$ROLE keeps for a digest: a random salt and the SHA-256 of salt and digest.

@@ -88,6 +88,11 @@ inline constexpr QStringView kCreateTemporaryTableTable =
     u"CREATE TABLE IF NOT EXISTS \"ORA$TEMPORARY_TABLE\"(NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL)";
 inline constexpr QStringView kCreateRoleTable =
     u"CREATE TABLE IF NOT EXISTS \"ORA$ROLE\"(NAME TEXT PRIMARY KEY, PASSWORD_HASH TEXT)";
+// ORA$GRANT: PRIVILEGE (SELECT, INSERT, UPDATE or DELETE) on OBJECT (SCHEMA.TABLE, upper case)
+// granted to GRANTEE (a user, a role or PUBLIC).
+inline constexpr QStringView kCreateGrantTable =
+    u"CREATE TABLE IF NOT EXISTS \"ORA$GRANT\"(GRANTEE TEXT NOT NULL, PRIVILEGE TEXT NOT NULL, OBJECT TEXT NOT NULL, "
+    u"PRIMARY KEY (GRANTEE, PRIVILEGE, OBJECT))";
 
 
 // The bind parameters of one SQLite statement: each Oracle name gets one "?n", the same

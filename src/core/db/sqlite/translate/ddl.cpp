@@ -199,6 +199,40 @@ Translation truncate(NodeSpan nodes) {
     return translation;
 }
 
+// GRANT privilege [, ...] ON [schema.]object TO grantee [, ...]: rows of ORA$GRANT. The
+// privileges are SELECT, INSERT, UPDATE, DELETE and ALL [PRIVILEGES]; a grantee is a user,
+// a role or PUBLIC.
+Translation grant(NodeSpan nodes) {
+    size_t i = 1;
+    QStringList privileges;
+    for (; i < nodes.size() && !nodes[i].isWord(u"ON"); ++i) {
+        if (nodes[i].isPunct(u',')) continue;
+        const QString word = nodes[i].isIdentifier() ? nodes[i].token.text.toUpper() : QString();
+        if (word == u"ALL") {
+            privileges << QStringLiteral("SELECT") << QStringLiteral("INSERT") << QStringLiteral("UPDATE") << QStringLiteral("DELETE");
+            if (i + 1 < nodes.size() && nodes[i + 1].isWord(u"PRIVILEGES")) ++i;
+        } else if (word == u"SELECT" || word == u"INSERT" || word == u"UPDATE" || word == u"DELETE") {
+            privileges << word;
+        } else {
+            throwUnsupported(QStringLiteral("GRANT of '%1'").arg(nodes[i].token.text));
+        }
+    }
+    if (privileges.isEmpty() || i >= nodes.size()) throwSyntaxError(QStringLiteral("expected GRANT privileges ON object TO grantee"));
+    ++i;
+    const QString object = readObjectName(nodes, i).join(u'.');
+    if (i >= nodes.size() || !nodes[i].isWord(u"TO")) throwSyntaxError(QStringLiteral("expected TO after the object of GRANT"));
+    QStringList rows;
+    for (NodeSpan grantee : splitAt(nodes.subspan(i + 1), u',')) {
+        if (grantee.size() != 1 || !grantee.front().isName()) throwSyntaxError(QStringLiteral("expected a grantee"));
+        for (const QString &privilege : privileges)
+            rows << QStringLiteral("(%1, %2, %3)").arg(sqlStringLiteral(oracleName(grantee.front().token)), sqlStringLiteral(privilege),
+                                                      sqlStringLiteral(object));
+    }
+    if (rows.isEmpty()) throwSyntaxError(QStringLiteral("expected a grantee"));
+    return catalogChange({kCreateGrantTable.toString(),
+                          QStringLiteral("INSERT OR IGNORE INTO \"ORA$GRANT\"(GRANTEE, PRIVILEGE, OBJECT) VALUES ") + rows.join(u',')});
+}
+
 Translation alter(NodeSpan nodes, const OracleCatalog &catalog) {
     if (nodes.size() < 4 || !nodes[1].isWord(u"TABLE")) throwUnsupported(QStringLiteral("This ALTER statement"));
     size_t i = 2;
@@ -240,18 +274,29 @@ Translation catalogChange(const QStringList &statements) {
     return translation;
 }
 
-Translation translateDdl(NodeSpan statement, const OracleCatalog &catalog) {
+namespace {
+
+Translation ddl(NodeSpan statement, const OracleCatalog &catalog) {
     const SqlNode &first = statement.front();
     if (first.isWord(u"CREATE")) return create(statement, catalog);
     if (first.isWord(u"DROP")) return drop(statement, catalog);
     if (first.isWord(u"TRUNCATE")) return truncate(statement);
     if (first.isWord(u"ALTER")) return alter(statement, catalog);
+    if (first.isWord(u"GRANT")) return grant(statement);
     if (first.isWord(u"COMMENT")) {
         Translation translation;  // comments on tables and columns have no place to go
         translation.statements.push_back({kNoOperation.toString(), {}});
         return translation;
     }
     throwUnsupported(first.token.text.toUpper());
+}
+
+} // namespace
+
+Translation translateDdl(NodeSpan statement, const OracleCatalog &catalog) {
+    Translation translation = ddl(statement, catalog);
+    translation.ownerOnly = true;
+    return translation;
 }
 
 namespace {
@@ -487,10 +532,10 @@ QString roleName(NodeSpan nodes, size_t i) {
     return oracleName(nodes[i].token);
 }
 
-QString passwordDigest(NodeSpan nodes, size_t i, const QString &sql) {
-    if (i == nodes.size()) return QString();
+std::optional<QString> passwordDigest(NodeSpan nodes, size_t i, const QString &sql) {
+    if (i == nodes.size()) return std::nullopt;
     if (!isWordPair(nodes, qsizetype(i), u"IDENTIFIED", u"BY")) {
-        if (isWordPair(nodes, qsizetype(i), u"NOT", u"IDENTIFIED") && i + 2 == nodes.size()) return QString();
+        if (isWordPair(nodes, qsizetype(i), u"NOT", u"IDENTIFIED") && i + 2 == nodes.size()) return std::nullopt;
         throwSyntaxError(QStringLiteral("expected IDENTIFIED BY after the role name"));
     }
     return rolePasswordDigest(password(nodes, i + 2, sql));
@@ -500,12 +545,13 @@ QString passwordDigest(NodeSpan nodes, size_t i, const QString &sql) {
 
 Translation translateCreateRole(NodeSpan statement, const QString &sql) {
     const QString role = roleName(statement, 2);
-    const QString digest = passwordDigest(statement, 3, sql);
+    const std::optional<QString> digest = passwordDigest(statement, 3, sql);
     Translation translation = catalogChange(
         {kCreateRoleTable.toString(),
          QStringLiteral("INSERT INTO \"ORA$ROLE\"(NAME, PASSWORD_HASH) VALUES (%1, %2)")
-             .arg(sqlStringLiteral(role), digest.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("ORA_ROLE_HASH(%1)").arg(sqlStringLiteral(digest)))});
+             .arg(sqlStringLiteral(role), digest ? sqlStringLiteral(saltedRoleHash(*digest)) : QStringLiteral("NULL"))});
     translation.cacheable = false;
+    translation.ownerOnly = true;
     return translation;
 }
 
@@ -513,15 +559,12 @@ Translation translateSetRole(NodeSpan statement, const QString &sql) {
     Translation translation;
     translation.cacheable = false;
     if (statement.size() == 3 && statement[2].isWord(u"NONE")) {
-        translation.statements.push_back({QStringLiteral("SELECT ORA_SET_ROLE(NULL, NULL)"), {}});
+        translation.roleChange = RoleChange{};
         return translation;
     }
     if (statement.size() > 2 && statement[2].isWord(u"ALL")) throwUnsupported(QStringLiteral("SET ROLE ALL"));
     const QString role = roleName(statement, 2);
-    const QString digest = passwordDigest(statement, 3, sql);
-    translation.statements.push_back({QStringLiteral("SELECT ORA_SET_ROLE(%1, %2)")
-                                          .arg(sqlStringLiteral(role), digest.isEmpty() ? QStringLiteral("NULL") : sqlStringLiteral(digest)),
-                                      {}});
+    translation.roleChange = RoleChange{role, passwordDigest(statement, 3, sql)};
     return translation;
 }
 

@@ -9,8 +9,8 @@
 
 namespace nexor::db::sqlite {
 
-// CREATE (TABLE, INDEX, VIEW, SEQUENCE), DROP, TRUNCATE and COMMENT. The result changes the
-// catalog; statements of several steps run as one unit.
+// CREATE (TABLE, INDEX, VIEW, SEQUENCE), DROP, TRUNCATE, GRANT and COMMENT: the owner's
+// statements. The result changes the catalog; statements of several steps run as one unit.
 Translation translateDdl(NodeSpan statement, const OracleCatalog &catalog);
 
 // The stored parts of a schema object name (schema.object gives SCHEMA, OBJECT) read from
@@ -24,9 +24,9 @@ Translation catalogChange(const QStringList &statements);
 // hash of the password. sql is the whole statement text, where the password is read from.
 Translation translateCreateRole(NodeSpan statement, const QString &sql);
 
-// SET ROLE name [IDENTIFIED BY password] | NONE: a call that checks the password and
-// enables the role in the session context (USERENV, ROLES). Neither the translation nor
-// any message it leads to holds the password, and it is never cached.
+// SET ROLE name [IDENTIFIED BY password] | NONE: a role change that the engine runs itself
+// (no SQL, no rows): it checks the password's digest and enables the role in the session
+// context (USERENV, ROLES). No message it leads to holds the password, and it is never cached.
 Translation translateSetRole(NodeSpan statement, const QString &sql);
 
 } // namespace nexor::db::sqlite

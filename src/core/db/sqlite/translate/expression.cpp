@@ -719,6 +719,8 @@ constexpr RenamedFunction kRenamed[] = {
     {u"CHR", u"CHAR", 1, 1},                {u"ASCII", u"UNICODE", 1, 1},
 };
 
+constexpr QStringView kEngineFunctionPrefix = u"ORA_";
+
 // Function names are never keywords where they stand, so only odd characters need quotes.
 QString sqliteFunctionName(const QString &upper) {
     for (QChar c : upper)
@@ -1001,6 +1003,9 @@ private:
         }
         if (name == u"RAISE_APPLICATION_ERROR")
             throwUnsupported(QStringLiteral("RAISE_APPLICATION_ERROR inside an expression (call it as a statement of a block)"));
+        // The engine's own functions are for the statements it writes, never for the text a
+        // user writes.
+        if (QString(name).remove(u'"').startsWith(kEngineFunctionPrefix, Qt::CaseInsensitive)) fail(Fault::InvalidIdentifier, name);
         e.text = sqliteFunctionName(name);
     }
 

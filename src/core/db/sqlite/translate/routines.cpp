@@ -144,6 +144,8 @@ struct BoundCall {
 BoundCall bindCall(const OracleRoutine &routine, NodeSpan callArguments, const OracleCatalog &catalog,
                    const QueryLevel *callerTables, int routineDepth) {
     const SqlNodes body = parseSqlNodes(routine.body);
+    // A routine stored before such bodies were refused may still hold a password.
+    if (holdsPasswordClause(body)) fail(Fault::PasswordOutsideRoleStatement);
     std::vector<SqlNodes> arguments =
         qualifyCallerColumns(routine, argumentsInParameterOrder(routine, callArguments), body, catalog, callerTables);
     QSet<QString> qualifiers;

@@ -188,6 +188,12 @@ bool isWordPair(NodeSpan nodes, qsizetype i, QStringView first, QStringView seco
     return i + 1 < qsizetype(nodes.size()) && nodes[i].isWord(first) && nodes[i + 1].isWord(second);
 }
 
+bool holdsPasswordClause(NodeSpan nodes) {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].group ? holdsPasswordClause(nodes[i].children) : isWordPair(nodes, qsizetype(i), u"IDENTIFIED", u"BY")) return true;
+    return false;
+}
+
 QString oracleText(NodeSpan nodes) {
     SqlWriter out;
     for (const SqlNode &node : nodes) {

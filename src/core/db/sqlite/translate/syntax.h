@@ -77,6 +77,10 @@ qsizetype indexOfWord(NodeSpan nodes, QStringView word, qsizetype from = 0);
 // True when nodes[i] and nodes[i + 1] are the two words (GROUP BY, ORDER BY, ...).
 bool isWordPair(NodeSpan nodes, qsizetype i, QStringView first, QStringView second);
 
+// True when IDENTIFIED BY stands anywhere in the nodes, inside parentheses too: a password
+// follows, which no message may quote.
+bool holdsPasswordClause(NodeSpan nodes);
+
 // The Oracle text of the nodes, re-assembled from their tokens (comments are gone).
 QString oracleText(NodeSpan nodes);
 

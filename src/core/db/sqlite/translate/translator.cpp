@@ -10,6 +10,14 @@ namespace nexor::db::sqlite {
 
 namespace {
 
+// A password may follow IDENTIFIED BY only in SET ROLE and CREATE ROLE, whose messages never
+// quote it. Anywhere else (a block, CALL, a routine or trigger body) the text is refused
+// before anything could quote it, and a routine never keeps a password in its body.
+void refusePasswordOutsideRoleStatement(NodeSpan nodes) {
+    if (isWordPair(nodes, 0, u"SET", u"ROLE") || isWordPair(nodes, 0, u"CREATE", u"ROLE")) return;
+    if (holdsPasswordClause(nodes)) fail(Fault::PasswordOutsideRoleStatement);
+}
+
 // The statement before an optional closing ';', refusing anything after it.
 NodeSpan singleStatement(NodeSpan nodes) {
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -50,7 +58,7 @@ Translation translateStatement(NodeSpan statement, const QString &text, const Or
     if (first.isWord(u"CALL")) return translateCall(statement, catalog);
     if (isWordPair(statement, 0, u"SET", u"ROLE")) return translateSetRole(statement, text);
     if (isWordPair(statement, 0, u"CREATE", u"ROLE")) return translateCreateRole(statement, text);
-    for (QStringView word : {u"CREATE", u"DROP", u"ALTER", u"TRUNCATE", u"COMMENT"})
+    for (QStringView word : {u"CREATE", u"DROP", u"ALTER", u"TRUNCATE", u"COMMENT", u"GRANT"})
         if (first.isWord(word)) return translateDdl(statement, catalog);
     for (QStringView word : {u"COMMIT", u"ROLLBACK", u"SAVEPOINT"})
         if (first.isWord(word)) throwUnsupported(QStringLiteral("%1 in SQL text (use the connection's transactions)").arg(word.toString()));
@@ -64,6 +72,7 @@ Translation translateStatement(NodeSpan statement, const QString &text, const Or
 Translation translateOracle(const QString &oracleSql, const OracleCatalog &catalog) {
     const SqlNodes nodes = parseSqlNodes(oracleSql);
     if (nodes.empty()) fail(Fault::EmptyStatement);
+    refusePasswordOutsideRoleStatement(nodes);
     if (nodes.front().isWord(u"BEGIN")) return translateAnonymousBlock(nodes, catalog);
     if (nodes.front().isWord(u"DECLARE")) throwUnsupported(QStringLiteral("A block with DECLARE"));
     if (isStoredCodeDefinition(nodes)) return translateStoredCode(nodes, catalog);

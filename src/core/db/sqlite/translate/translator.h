@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace nexor::db::sqlite {
@@ -16,6 +17,13 @@ struct SqliteStatement {
     QStringList parameters;
 };
 
+// SET ROLE: the role to enable (empty for NONE) and the digest of the password given. The
+// engine runs it itself: it is no SQL and gives no rows.
+struct RoleChange {
+    QString role;
+    std::optional<QString> passwordDigest;
+};
+
 // The result of translating one Oracle statement. An anonymous block, a procedure call or
 // DDL that needs several steps gives several statements, run in order.
 struct Translation {
@@ -23,6 +31,8 @@ struct Translation {
     bool block = false;           // run as one unit: stop at the first error
     bool changesCatalog = false;  // DDL or catalog writes: reload the catalog afterwards
     bool cacheable = true;        // false when the text carries a secret (SET ROLE ... IDENTIFIED BY)
+    bool ownerOnly = false;       // DDL and TRUNCATE: refused to any user but the owner
+    std::optional<RoleChange> roleChange;  // SET ROLE, instead of statements
     // A query's result columns typed by their expressions (Unknown where the expression does
     // not tell); empty when the select list has a '*'. A plain column keeps its declared type.
     std::vector<FieldType> columnTypes;
