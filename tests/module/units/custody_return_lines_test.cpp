@@ -22,11 +22,12 @@ QStringList readAll(QIODevice &device, qsizetype chunkSize, qsizetype maxLineLen
     return read;
 }
 
-TEST(ReturnFileLines, BreaksAtCrLfLfOrCrInAnyChunkSize) {
+TEST(ReturnFileLines, BreaksAtCrLfLfOrCrInAnyChunkSizeAndStopsAtALineOverTheLimit) {
     const struct {
         const char *use;
         QByteArray bytes;
         QStringList lines;
+        qsizetype maxLineLength = kNoLimit;
     } cases[] = {
         {"CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
         {"LF", "ab\ncd\n", {"ab", "cd"}},
@@ -37,35 +38,19 @@ TEST(ReturnFileLines, BreaksAtCrLfLfOrCrInAnyChunkSize) {
         {"empty", "", {""}},
         {"a break only", "\r\n", {""}},
         {"Latin-1", "S\xe3o Jo\xe3o\r\n", {QStringLiteral("São João")}},
+        {"at the limit", "abc\r\nde\nfgh", {"abc", "de", "fgh"}, 3},
+        {"over it, further lines unread", "ab\r\ncdef\r\ngh\r\n", {"ab", "<too long>"}, 3},
+        {"a first line over it", "abcd", {"<too long>"}, 3},
+        {"over it without a break", "ab\ncdefgh", {"ab", "<too long>"}, 3},
     };
-    // Chunks of one to three bytes end some lines inside their break, between CR and LF.
+    // Chunks of one to three bytes end some lines inside their break, between CR and LF, and
+    // some lines over the limit in their middle.
     for (const auto &c : cases) {
         for (const qsizetype chunkSize : {qsizetype(1), qsizetype(2), qsizetype(3), ReturnFileLines::kDefaultChunkSize}) {
             QBuffer buffer;
             buffer.setData(c.bytes);
             ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-            EXPECT_EQ(readAll(buffer, chunkSize), c.lines) << c.use << ", chunks of " << chunkSize;
-        }
-    }
-}
-
-TEST(ReturnFileLines, ALineOverTheLimitEndsTheReading) {
-    const struct {
-        const char *use;
-        QByteArray bytes;
-        QStringList lines;
-    } cases[] = {
-        {"at the limit", "abc\r\nde\nfgh", {"abc", "de", "fgh"}},
-        {"over it, further lines unread", "ab\r\ncdef\r\ngh\r\n", {"ab", "<too long>"}},
-        {"a first line over it", "abcd", {"<too long>"}},
-        {"over it without a break", "ab\ncdefgh", {"ab", "<too long>"}},
-    };
-    for (const auto &c : cases) {
-        for (const qsizetype chunkSize : {qsizetype(1), qsizetype(2), qsizetype(5), ReturnFileLines::kDefaultChunkSize}) {
-            QBuffer buffer;
-            buffer.setData(c.bytes);
-            ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-            EXPECT_EQ(readAll(buffer, chunkSize, 3), c.lines) << c.use << ", chunks of " << chunkSize;
+            EXPECT_EQ(readAll(buffer, chunkSize, c.maxLineLength), c.lines) << c.use << ", chunks of " << chunkSize;
         }
     }
 }
