@@ -102,6 +102,19 @@ TEST_F(CustodyHostileInputTest, RetornoRefusesWhatIsNoReturnFileAndChangesNothin
     EXPECT_TRUE(isFifo(file(QStringLiteral("FIFO.RET"))));
 }
 
+// The file is refused before the import touches the database: another session's write in
+// progress neither delays the refusal nor turns it into "database is locked".
+TEST_F(CustodyHostileInputTest, RetornoRefusesTheFileBeforeItWaitsForTheDatabase) {
+    nexor::erp::ErpSession &writer = open(database);
+    writer.database().startTransaction();
+    exec(writer, QStringLiteral("DELETE FROM nexor_fin.custodia_cheque_retorno_item"));
+    const Outcome outcome = run({"retorno", "--db", database, "--account", QString::number(kBatchAccount), "--file",
+                                 fifo(QStringLiteral("FIFO.RET"))});
+    writer.database().rollback();
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_TRUE(outcome.err.contains("o nome é de um FIFO (pipe), " + kNotRegular)) << outcome.err.toStdString();
+}
+
 TEST_F(CustodyHostileInputTest, OutputTargetsThatAreNoRegularFileAreLeftAlone) {
     const QString device = QStringLiteral("/dev/full");
     const bool haveDevice = QFileInfo(device).exists();
