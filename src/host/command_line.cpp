@@ -4,6 +4,7 @@
 #include "core/db/date_time.h"
 #include "core/db/query.h"
 #include "core/errors.h"
+#include "core/escaped_controls.h"
 #include "core/text.h"
 #include "erp/erp_database.h"
 #include "erp/erp_schema.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
+#include <csignal>
 
 namespace nexor::host {
 
@@ -207,7 +209,7 @@ int runRemessa(const QStringList &arguments, QTextStream &out, QTextStream &) {
     remittance.setOutputPath(outputPath);
     host.start();
     CustodyRemittanceExport(host.module()).run(remittance);
-    out << QStringLiteral("Arquivo de remessa gravado: %1").arg(outputPath) << Qt::endl;
+    out << QStringLiteral("Arquivo de remessa gravado: %1").arg(escapedControls(outputPath)) << Qt::endl;
     return kSuccess;
 }
 
@@ -242,7 +244,7 @@ int runDemoRetorno(const QStringList &arguments, QTextStream &out, QTextStream &
 
     erp::ErpSession session(databasePath, QLatin1String(erp::kOwnerUser));
     const int cheques = writeDemoReturnFile(session, batchId, outputPath);
-    out << QStringLiteral("Arquivo de retorno gravado: %1\nCHEQUES=%2").arg(outputPath).arg(cheques) << Qt::endl;
+    out << QStringLiteral("Arquivo de retorno gravado: %1\nCHEQUES=%2").arg(escapedControls(outputPath)).arg(cheques) << Qt::endl;
     return kSuccess;
 }
 
@@ -274,6 +276,9 @@ bool isCommandLine(const QStringList &arguments) {
 }
 
 int runCommandLine(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    // Past the system's file-size limit a write then fails with its reason, which the command
+    // reports, instead of the signal ending the process with a file half written.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLineDialogs dialogs(err);
     if (arguments.isEmpty() || arguments.front() == QStringLiteral("help") || arguments.front() == QStringLiteral("--help")) {
         out << usageText();

@@ -2,6 +2,8 @@
 
 #include "core/db/database.h"
 #include "core/errors.h"
+#include "core/regular_input_file.h"
+#include "core/ui/dialogs.h"
 #include "erp/erp_session.h"
 #include "host/module_loader.h"
 
@@ -200,23 +202,37 @@ void discard(db::Query &batch, db::Query &items) {
 
 CustodyReturnResult CustodyReturnImport::run(patch::CustodyReturnWindow &window, qint64 account, const QString &filePath) {
     checkAccount(account);
+    // Checked before the transaction, which holds the database's write lock: a FIFO or a
+    // device must be refused at once, not waited on.
+    RegularInputFile{filePath};
     db::Query &batch = window.MainTable();
     db::Query &items = window.Q_RetornoCustodia();
     db::Transaction transaction(m_session.database());
     const qint64 id = insertReturn(account, filePath);
+    int imported = 0;
     try {
         openOn(batch, id);
         openOn(items, id);
         callEntry(window);
+        imported = items.recordCount();
         transaction.commit();
     } catch (...) {
         discard(batch, items);
         throw;
     }
-    items.commitUpdates();
-    // Opened again, the items show their cheques.
-    openOn(items, id);
-    return {id, items.recordCount()};
+    // Stored from here on: a failure now only keeps the window from showing the items.
+    try {
+        items.commitUpdates();
+        // Opened again, the items show their cheques.
+        openOn(items, id);
+    } catch (const Error &e) {
+        ui::showWarning(QStringLiteral("O arquivo de retorno foi importado e gravado (ID_CUSTODIA_CHEQUE_RETORNO=%1, %2 itens), "
+                                       "mas não foi possível mostrar os itens: %3")
+                            .arg(id)
+                            .arg(imported)
+                            .arg(e.message()));
+    }
+    return {id, imported};
 }
 
 void CustodyReturnImport::checkAccount(qint64 account) const {

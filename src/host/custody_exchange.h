@@ -107,17 +107,21 @@ struct CustodyReturnResult {
 };
 
 // The import of one return file through the module, for the window and the command line
-// alike. Everything happens in one transaction on the host's session: the new return row,
-// the items the module appends and applies. They are committed when the module accepts the
-// whole file; otherwise everything is rolled back and the window's item cache discarded.
+// alike. The file is opened and checked first (a regular file only), outside any
+// transaction. Then everything happens in one transaction on the host's session: the new
+// return row, the items the module appends and applies. They are committed when the module
+// accepts the whole file; otherwise everything is rolled back and the window's item cache
+// discarded. Once committed, the import has succeeded: a failure in showing the items
+// afterwards is a warning that says so.
 class CustodyReturnImport {
 public:
     CustodyReturnImport(erp::ErpSession &session, ModuleLoader &module) : m_session(session), m_module(module) {}
 
     // Registers filePath (a full path) as a return file of the account, opens the window's
     // datasets on it and calls the module's entry. On success the window's items show what
-    // was imported. Throws when the account does not exist, passes the entry's errors on
-    // (a refusal as SilentAbort, after the module showed its message).
+    // was imported. Throws when the account does not exist or the file cannot be read as a
+    // regular file, passes the entry's errors on (a refusal as SilentAbort, after the module
+    // showed its message).
     CustodyReturnResult run(patch::CustodyReturnWindow &window, qint64 account, const QString &filePath);
 
 private:

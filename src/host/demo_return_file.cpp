@@ -1,12 +1,11 @@
 #include "host/demo_return_file.h"
 
+#include "core/atomic_file_writer.h"
 #include "core/db/query.h"
 #include "core/errors.h"
-#include "core/file_error_reason.h"
 #include "core/text_lines.h"
 #include "erp/erp_session.h"
 
-#include <QSaveFile>
 #include <QStringList>
 #include <vector>
 
@@ -96,11 +95,9 @@ int writeDemoReturnFile(erp::ErpSession &session, qint64 batch, const QString &p
     for (items->first(); !items->eof(); items->next()) cheques.push_back({items->field(1).asString(), items->field(0).asInteger()});
     const QStringList lines = demoReturnLines(account->field(0).asInteger(), account->field(1).asString(), cheques);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, fileErrorReason(file)));
+    AtomicFileWriter file(path);
     file.write(joinedWithCrLf(lines).toLatin1());
-    if (!file.commit()) throw FileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, fileErrorReason(file)));
+    file.commit();
     return int(cheques.size());
 }
 

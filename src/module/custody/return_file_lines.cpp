@@ -1,6 +1,8 @@
 #include "module/custody/return_file_lines.h"
 
 #include "core/errors.h"
+#include "core/escaped_controls.h"
+#include "core/file_error_reason.h"
 
 #include <QFileDevice>
 #include <QIODevice>
@@ -15,32 +17,38 @@ qsizetype findBreak(const QByteArray &bytes, qsizetype from) {
     return -1;
 }
 
-QString deviceName(const QIODevice &device) {
-    if (const auto *file = qobject_cast<const QFileDevice *>(&device)) return file->fileName();
-    return QString();
+QString readFailure(const QIODevice &device) {
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    return QStringLiteral("Não foi possível ler o arquivo %1: %2")
+        .arg(file ? escapedControls(file->fileName()) : QString(), file ? fileErrorReason(*file) : device.errorString());
 }
 
 } // namespace
 
-ReturnFileLines::ReturnFileLines(QIODevice &device, qsizetype chunkSize)
-    : m_device(device), m_chunkSize(qMax<qsizetype>(1, chunkSize)) {}
+ReturnFileLines::ReturnFileLines(QIODevice &device, qsizetype maxLineLength, qsizetype chunkSize)
+    : m_device(device), m_maxLineLength(qMax<qsizetype>(0, maxLineLength)), m_chunkSize(qMax<qsizetype>(1, chunkSize)) {}
 
 bool ReturnFileLines::fill() {
     m_chunk.resize(m_chunkSize);
     const qint64 read = m_device.read(m_chunk.data(), m_chunkSize);
-    if (read < 0)
-        throw FileError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(deviceName(m_device), m_device.errorString()));
+    if (read < 0) throw FileError(readFailure(m_device));
     m_chunk.resize(read);
     m_position = 0;
     return read > 0;
 }
 
-bool ReturnFileLines::atEnd() { return m_position >= m_chunk.size() && !fill(); }
+bool ReturnFileLines::atEnd() { return m_stopped || (m_position >= m_chunk.size() && !fill()); }
 
-QString ReturnFileLines::readLine() {
+std::optional<QString> ReturnFileLines::readLine() {
     QByteArray carried;  // the start of a line that crosses chunks
     while (!atEnd()) {
         const qsizetype end = findBreak(m_chunk, m_position);
+        const qsizetype length = carried.size() + (end < 0 ? m_chunk.size() : end) - m_position;
+        if (length > m_maxLineLength) {
+            m_stopped = true;
+            m_chunk.clear();
+            return std::nullopt;
+        }
         if (end < 0) {
             carried.append(QByteArrayView(m_chunk).sliced(m_position));
             m_position = m_chunk.size();

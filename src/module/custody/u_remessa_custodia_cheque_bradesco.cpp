@@ -1,11 +1,11 @@
 #include "module/custody/u_remessa_custodia_cheque_bradesco.h"
 
+#include "core/atomic_file_writer.h"
 #include "core/db/field.h"
 #include "core/db/query.h"
 #include "core/errors.h"
 #include "core/text.h"
 #include "core/ui/dialogs.h"
-#include "module/custody/atomic_file_writer.h"
 #include "module/custody/remittance_record.h"
 #include "module/custody/remittance_records.h"
 #include "module/patch_module/nexor_patch.h"

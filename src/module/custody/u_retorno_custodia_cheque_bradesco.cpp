@@ -3,15 +3,15 @@
 #include "core/db/field.h"
 #include "core/db/query.h"
 #include "core/errors.h"
-#include "core/file_error_reason.h"
+#include "core/escaped_controls.h"
 #include "core/format_float.h"
+#include "core/regular_input_file.h"
 #include "core/text.h"
 #include "core/ui/dialogs.h"
 #include "module/custody/return_file_lines.h"
 #include "module/patch_module/nexor_patch.h"
 #include "module/session/u_nexor.h"
 
-#include <QFile>
 #include <QSet>
 #include <algorithm>
 
@@ -20,6 +20,10 @@ namespace nexor::patch {
 namespace {
 
 const QString kItemSequence = QStringLiteral("NEXOR_FIN.SQ_CUSTODIA_RETORNO_ITEM");
+// The longest line a return record can be, without its line break.
+constexpr qsizetype kRecordLength = 250;
+const QString kLayoutRefusal =
+    QStringLiteral("O Arquivo que está sendo importado não satisfaz o layout de retorno. Por favor verifique!");
 
 // The characters from position first to position last, counted from 1, trimmed; fewer or
 // none where the line is shorter.
@@ -36,16 +40,16 @@ QString lineSuffix(int lineNumber) { return QStringLiteral(". Linha: ") + QStrin
     throw SilentAbort();
 }
 
-void checkHeader(CustodyReturnWindow &window, const QString &header) {
+// A header longer than a record is refused as of another layout.
+void checkHeader(CustodyReturnWindow &window, const std::optional<QString> &header) {
     db::Query &batch = window.MainTable();
-    if (positions(header, 78, 82) != u"COMPE")
-        refuseHeader(window, QStringLiteral("O Arquivo que está sendo importado não satisfaz o layout de retorno. Por favor verifique!"));
+    if (!header || positions(*header, 78, 82) != u"COMPE") refuseHeader(window, kLayoutRefusal);
     const QString agency = formatFloat(QStringLiteral("0000"), batch.fieldByName(QStringLiteral("CODIGO_AGENCIA")).asFloat());
-    if (positions(header, 48, 51) != agency)
+    if (positions(*header, 48, 51) != agency)
         refuseHeader(window, QStringLiteral("O Arquivo que está sendo importado pertence a outra Agência. Por favor verifique!"));
     const QString account =
         formatFloat(QStringLiteral("0000000000"), batch.fieldByName(QStringLiteral("NUMERO_CONTA")).asFloat());
-    if (positions(header, 56, 65) != account)
+    if (positions(*header, 56, 65) != account)
         refuseHeader(window, QStringLiteral("O Arquivo que está sendo importado não pertence a Conta Corrente informada. "
                                             "Por favor verifique a Conta!"));
 }
@@ -117,13 +121,13 @@ CustodyItem matchCustodyItem(CustodyReturnWindow &window, const QString &line, i
     if (!id.isEmpty()) {
         const QVariant item = custodyItemById(id);
         if (item.isNull())
-            ErroImportacao(window, QStringLiteral("Item da custódia não encontrado: ") + id + lineSuffix(lineNumber));
+            ErroImportacao(window, QStringLiteral("Item da custódia não encontrado: ") + escapedControls(id) + lineSuffix(lineNumber));
         return {id, db::Field::textOf(item, db::FieldType::Unknown)};
     }
     const QString identification = positions(line, 1, 53);
     const QVariant item = custodyItemOfCheque(identification);
     if (item.isNull())
-        ErroImportacao(window, QStringLiteral("Cheque não encontrado: ") + identification + lineSuffix(lineNumber));
+        ErroImportacao(window, QStringLiteral("Cheque não encontrado: ") + escapedControls(identification) + lineSuffix(lineNumber));
     const QString found = db::Field::textOf(item, db::FieldType::Unknown);
     return {found, found};
 }
@@ -171,10 +175,8 @@ void ErroImportacao(CustodyReturnWindow &window, const QString &detalhe) {
 
 void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
     db::Query &batch = window.MainTable();
-    QFile file(batch.fieldByName(QStringLiteral("NOME_ARQUIVO")).asString());
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(file.fileName(), fileErrorReason(file)));
-    ReturnFileLines lines(file);
+    RegularInputFile file(batch.fieldByName(QStringLiteral("NOME_ARQUIVO")).asString());
+    ReturnFileLines lines(file.file(), kRecordLength);
     int lineNumber = 1;
     checkHeader(window, lines.readLine());
 
@@ -183,8 +185,10 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
     // the file lists twice.
     QSet<QString> taken;
     while (!lines.atEnd()) {
-        const QString line = lines.readLine();
+        const std::optional<QString> read = lines.readLine();
         ++lineNumber;
+        if (!read) ErroImportacao(window, kLayoutRefusal + QStringLiteral(" Linha: ") + QString::number(lineNumber));
+        const QString &line = *read;
         if (isSkipped(line)) continue;
 
         const CustodyItem item = matchCustodyItem(window, line, lineNumber);

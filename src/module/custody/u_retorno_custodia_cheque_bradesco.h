@@ -8,8 +8,9 @@ class CustodyReturnWindow;
 
 // Reads the return file the host's window names, appends one return item per cheque line to
 // Q_RetornoCustodia and applies them in one go at the end. A header of another layout, agency
-// or account, or a line that matches no custody item or one already imported (earlier, or
-// further up the same file), is refused with a message and the silent abort.
+// or account, a line longer than a record (250 characters), or a line that matches no custody
+// item or one already imported (earlier, or further up the same file), is refused with a
+// message and the silent abort. Anything but a regular file raises FileError unread.
 void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window);
 
 // The text from its first character that is not '0'; empty for zeros only.

@@ -165,6 +165,7 @@ TEST_F(CustodyReturnTest, AHeaderOfAnotherLayoutAgencyOrAccountIsRefused) {
         {"another agency", {header("0513"), byItem(kCheque81001, "0000000081001")}, agency, nullptr},
         {"another account", {header("0512", "0000045872"), byItem(kCheque81001, "0000000081001")}, account, nullptr},
         {"both: the agency first", {header("0513", "0000045872")}, agency, nullptr},
+        {"a header longer than a record", {header() + QByteArray(91, ' ')}, layout, nullptr},
         {"an agency of five digits",
          {header("0512")},
          agency,
@@ -201,6 +202,12 @@ TEST_F(CustodyReturnTest, ARefusedLineDiscardsEveryRowOfTheRun) {
         {"an item twice in the file, once by its id and once by its cheque",
          {byItem(kCheque81001, "0000000081001"), byItem(kCheque81003, "0000000081003"), identified},
          QStringLiteral("Existem registros que já foram importados anteriormente. Linha: 4")},
+        {"a line longer than a record", {byItem(kCheque81001, "0000000081001"), QByteArray(251, '1'), byItem(kCheque81003, "4242")},
+         QStringLiteral("O Arquivo que está sendo importado não satisfaz o layout de retorno. Por favor verifique! Linha: 3")},
+        {"control characters of the line shown escaped",
+         {placed(160, identification(kUnknownCheque) + PlacedValues{{32, QByteArray("\0\x1b", 2)}})},
+         QStringLiteral("Cheque não encontrado: 0181040033100998877665523333330\\x00\\x1B") + QString(17, u' ')
+             + QStringLiteral("5. Linha: 2")},
         {"a refusal after the trailer", {byItem(kCheque81001, "0000000081001"), kTrailer, QByteArray(), byItem(kCheque81003, "4242")},
          QStringLiteral("Item da custódia não encontrado: 4242. Linha: 5")},
     };

@@ -68,6 +68,9 @@ sqlite3 *SqliteDriver::openHandle(const QString &path, bool create) {
             throw;
         }
     }
+    // Readers and one writer do not block each other. The mode stays with the file; should
+    // another handle hold the database while an older file is switched, it keeps its mode.
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     try {
         prepareHandle(db);
     } catch (...) {
