@@ -1,0 +1,84 @@
+#include "module/framework/lookup_frame.h"
+
+#include "core/db/data_source.h"
+#include "core/db/query.h"
+#include "core/ui/db_grid.h"
+#include "core/ui/flat_tool_button.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace nexor::patch {
+
+TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
+    setWindowTitle(QStringLiteral("Pesquisa "));
+
+    Query = new db::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    DataSource1 = new db::DataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setDataSet(Query);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setAutoFillBackground(true);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; border-bottom: 1px solid "
+                                           "palette(mid); spacing: 0px; padding: 2px; }"));
+    B_OK = new ui::FlatToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), ToolBar1);
+    B_Cancela = new ui::FlatToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), ToolBar1);
+    ToolBar1->addWidget(B_OK);
+    ToolBar1->addWidget(B_Cancela);
+    connect(B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+
+    DBGrid1 = new ui::DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DataSource1);
+    QFont bold = DBGrid1->horizontalHeader()->font();
+    bold.setBold(true);
+    DBGrid1->horizontalHeader()->setFont(bold);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OK->click(); });
+    connect(DBGrid1, &ui::DbGrid::titleClicked, this, [this](int column) { guard([&] { titleClicked(column); }); });
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(ToolBar1);
+    m_layout->addWidget(Panel1);
+    m_layout->addWidget(DBGrid1, 1);
+}
+
+void TF_PesquisaFrame::B_OKClick() { done(QDialog::Accepted); }
+
+void TF_PesquisaFrame::B_CancelaClick() { done(QDialog::Rejected); }
+
+void TF_PesquisaFrame::acceptSingleRow() {
+    if (!Query->isActive() || Query->isEmpty()) return;
+    Query->first();
+    Query->next();
+    if (!Query->eof()) {
+        Query->first();
+        return;
+    }
+    QMetaObject::invokeMethod(B_OK, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+void TF_PesquisaFrame::replaceGrid(QWidget *grid) {
+    if (!DBGrid1) return;
+    m_layout->replaceWidget(DBGrid1, grid);
+    delete DBGrid1;
+    DBGrid1 = nullptr;
+}
+
+void TF_PesquisaFrame::titleClicked(int) {}
+
+} // namespace nexor::patch
