@@ -4,11 +4,13 @@
 //     (search panel shown, the empty word listing every row) to the first rows painted in its
 //     grid; the two should be about equal, since the grid reads only the rows it shows;
 //   ContendoSearch_1000000Rows: in the open TF_PesquisaGlobal5, a search with the operator
-//     "Contendo" in upper case over 1,000,000 rows, from the click to the first rows painted;
+//     "Contendo" in upper case for a word found only in the last 100 of 1,000,000 rows, from
+//     the click to the first rows painted: the search reads the whole table;
 //   ContendoStatement_CApi_1000000Rows: the same searched statement, translated once,
-//     prepared and stepped to its first row on the SQLite C API.
-// The word searched occurs in about one description in seventeen, so that the first rows come
-// early for both; the dialog also steps to a second row to tell a single row from many.
+//     prepared and stepped to its first row on the SQLite C API;
+//   ContendoSearchCommonWord_1000000Rows and its C API peer: a word found in about one row in
+//     seventeen, where the first rows come at once: what the dialog adds to a search
+//     (translating, the grid's refresh and painting, the step to a second row).
 // Prints each and then the ratios.
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -16,7 +18,6 @@
 #include "core/db/sqlite/translate/catalog.h"
 #include "core/db/sqlite/translate/translator.h"
 #include "core/ui/application.h"
-#include "module/errors/create_window.h"
 #include "module/framework/u_pesquisa_global.h"
 #include "module/framework/u_pesquisa_global5.h"
 #include "ratio_reporter.h"
@@ -40,17 +41,20 @@ namespace {
 
 using namespace nexor;
 
-// Descriptions in upper case, in another order than their codes.
+// Descriptions in upper case, in another order than their codes; the last 100 rows are the
+// interest histories.
 void fill(sqlite3 *handle, const char *table, int rows) {
     const std::string create = std::string("CREATE TABLE ") + table + " (CODIGO NUMBER(10) PRIMARY KEY, DESCRICAO VARCHAR2(60))";
     sqlite3_exec(handle, create.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
     const std::string sql = std::string("INSERT INTO ") + table +
-                            " VALUES (?1, printf('HISTÓRICO %07d DE PAGAMENTO', (?1 * 7919) % 1000003))";
+                            " VALUES (?1, printf(CASE WHEN ?1 > ?2 THEN 'JUROS %07d DE MORA' ELSE 'HISTÓRICO %07d DE PAGAMENTO' END,"
+                              " (?1 * 7919) % 1000003))";
     if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &insert, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(handle));
     for (int i = 1; i <= rows; ++i) {
         sqlite3_bind_int(insert, 1, i);
+        sqlite3_bind_int(insert, 2, rows - 100);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -68,7 +72,8 @@ QString bareStatement(const char *table) {
     return QStringLiteral("select descricao \"Descrição\", codigo \"Código\" from %1").arg(QLatin1String(table));
 }
 
-constexpr char kWord[] = "42";
+constexpr char kRareWord[] = "juros";
+constexpr char kCommonWord[] = "42";
 
 struct Bench {
     QTemporaryDir dir;
@@ -135,7 +140,7 @@ private:
 
 void lookupOpen(benchmark::State &state, const char *table) {
     Bench &b = bench();
-    auto *dialog = patch::createWindow<patch::TF_PesquisaGlobal>(b.application);
+    auto *dialog = b.application.createForm<patch::TF_PesquisaGlobal>(b.application);
     QTableView *grid = childOf<QTableView>(dialog, "DBGrid1");
     QToolButton *cancel = childOf<QToolButton>(dialog, "B_Cancela");
     for (auto _ : state) {
@@ -155,13 +160,13 @@ void LookupOpen_1000Rows(benchmark::State &state) { lookupOpen(state, "HISTORICO
 void LookupOpen_1000000Rows(benchmark::State &state) { lookupOpen(state, "HISTORICO_MILHAO"); }
 
 // Runs inside the dialog's modal loop: each iteration clicks Localizar and waits for the grid.
-void ContendoSearch_1000000Rows(benchmark::State &state) {
+void contendoSearch(benchmark::State &state, const char *word) {
     Bench &b = bench();
-    auto *dialog = patch::createWindow<patch::TF_PesquisaGlobal5>(b.application);
+    auto *dialog = b.application.createForm<patch::TF_PesquisaGlobal5>(b.application);
     QTableView *grid = childOf<QTableView>(dialog, "DBGrid1");
     QTimer::singleShot(0, dialog, [&] {
         childOf<QRadioButton>(dialog, "RadioMaiuscula")->setChecked(true);
-        childOf<QLineEdit>(dialog, "Word_Search")->setText(QString::fromLatin1(kWord));
+        childOf<QLineEdit>(dialog, "Word_Search")->setText(QString::fromLatin1(word));
         QToolButton *search = childOf<QToolButton>(dialog, "B_Localiza");
         for (auto _ : state) {
             PaintProbe probe(grid->viewport(), {});
@@ -176,12 +181,12 @@ void ContendoSearch_1000000Rows(benchmark::State &state) {
     b.application.release(dialog);
 }
 
-void ContendoStatement_CApi_1000000Rows(benchmark::State &state) {
+void contendoStatement(benchmark::State &state, const char *word) {
     sqlite3 *handle = bench().handle;
     const QString oracle = QStringLiteral("SELECT * FROM (\r\n") + bareStatement("HISTORICO_MILHAO") +
                            QStringLiteral("\r\n)\r\n/* Clausula WHERE */\r\nWHERE Upper(\"Descrição\") LIKE '%%1%' \r\n"
                                           "/* Clausula ORDER BY */\r\n")
-                               .arg(QLatin1String(kWord));
+                               .arg(QString::fromLatin1(word).toUpper());
     const db::sqlite::Translation translation = db::sqlite::translateOracle(oracle, db::sqlite::OracleCatalog::load(handle));
     const QByteArray sql = translation.statements.front().sql.toUtf8();
     for (auto _ : state) {
@@ -193,10 +198,17 @@ void ContendoStatement_CApi_1000000Rows(benchmark::State &state) {
     }
 }
 
+void ContendoSearch_1000000Rows(benchmark::State &state) { contendoSearch(state, kRareWord); }
+void ContendoStatement_CApi_1000000Rows(benchmark::State &state) { contendoStatement(state, kRareWord); }
+void ContendoSearchCommonWord_1000000Rows(benchmark::State &state) { contendoSearch(state, kCommonWord); }
+void ContendoStatementCommonWord_CApi_1000000Rows(benchmark::State &state) { contendoStatement(state, kCommonWord); }
+
 BENCHMARK(LookupOpen_1000Rows)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupOpen_1000000Rows)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ContendoSearch_1000000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(ContendoStatement_CApi_1000000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContendoSearchCommonWord_1000000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(ContendoStatementCommonWord_CApi_1000000Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -216,6 +228,7 @@ int main(int argc, char **argv) {
     std::printf("\nRatios (opening: 1,000,000 rows / 1,000 rows; \"Contendo\" search: dialog / SQLite C API)\n");
     reporter.printRatio("LookupOpen_1000000Rows/manual_time", "LookupOpen_1000Rows/manual_time");
     reporter.printRatio("ContendoSearch_1000000Rows", "ContendoStatement_CApi_1000000Rows");
+    reporter.printRatio("ContendoSearchCommonWord_1000000Rows", "ContendoStatementCommonWord_CApi_1000000Rows");
     benchmark::Shutdown();
     return 0;
 }
