@@ -2,12 +2,9 @@
 
 #include "core/db/query.h"
 #include "core/ui/db_grid.h"
-#include "core/ui/flat_tool_button.h"
-#include "core/ui/popup_menu.h"
 #include "core/ui/query_table_model.h"
 #include "core/ui/wait_cursor.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>

@@ -9,13 +9,11 @@
 #include "core/ui/db_grid.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/flat_tool_button.h"
-#include "core/ui/popup_menu.h"
 #include "core/ui/query_table_model.h"
 #include "core/ui/wait_cursor.h"
 #include "module/framework/title_ordering.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
