@@ -184,6 +184,8 @@ TEST_F(PesquisaGlobalTest, WithoutWordSearchTheStatementRunsAsItIs) {
         EXPECT_FALSE(dialog->Panel1->isVisible());
         EXPECT_FALSE(dialog->Pesquisar1->isEnabled());
         EXPECT_EQ(listed(), (QStringList{"2"}));
+        dialog->DBGrid1->horizontalHeader()->sectionClicked(1);  // the caller's parameter stays
+        EXPECT_EQ(listed(), (QStringList{"2"}));
         press(dialog->DBGrid1, Qt::Key_F3);  // no search without the panel
         EXPECT_TRUE(errors.isEmpty());
         press(dialog->DBGrid1, Qt::Key_Return);
