@@ -146,6 +146,7 @@ TEST_F(ModuleLifecycleTest, LibExitReleasesEverythingOnce) {
 }
 
 // The single windows in the order start-up makes them and LibExit releases them.
+// >>> "F_PesquisaGlobal5Report" goes 4th here with its window.
 const QStringList kModuleWindows = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro"};
 
 TEST_F(ModuleLifecycleTest, LibExitReleasesTheModuleObjectsInTheirOrder) {
