@@ -231,6 +231,10 @@ TEST_F(OccurrenceDetailTest, UserPermissionWithoutAUserCannotBeLeft) {
 
 // The page of users: its box colours the list and gates the buttons and their menu items.
 TEST_F(OccurrenceDetailTest, ThePermissionBoxGatesTheUserPage) {
+    showOccurrence(1);  // not restricted, the first row shown: the box never changed
+    EXPECT_FALSE(detail->btnAdiciona->isEnabled());
+    EXPECT_EQ(ui::controlLook(detail->grdPermissaoUsuario), ui::ControlLook::ButtonFace);
+    query->cancel();
     showOccurrence(8);  // restricted
     for (bool restricted : {true, false}) {
         SCOPED_TRACE(restricted);
