@@ -285,8 +285,13 @@ void TF_OcorrenciaPagarDetalhe::FormShow() {
     Label6->setText(g_planoContasUnificado != 0 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     AjustaCampoModificacao();
     AbreUsuarioPermissao();
+    // The box keeps its state from the row shown before; the user page follows this row.
+    cbUtilizaPermissaoUsuarioClick();
     pgAbas->setCurrentWidget(tbsGeral);
 }
+
+// The users of an occurrence are part of it: a user who may only look at it changes neither.
+bool TF_OcorrenciaPagarDetalhe::VisualizacaoSomente() const { return NO_Update && (SaveObjectsNow || SavedObjectsCount > 0); }
 
 void TF_OcorrenciaPagarDetalhe::AbreUsuarioPermissao() {
     Q_UsuarioPermissao->close();
@@ -431,15 +436,17 @@ void TF_OcorrenciaPagarDetalhe::DBEdit3KeyDown(QKeyEvent *event) {
 void TF_OcorrenciaPagarDetalhe::cbUtilizaPermissaoUsuarioClick() {
     const bool restricted = cbUtilizaPermissaoUsuario->isChecked();
     ui::setControlLook(grdPermissaoUsuario, restricted ? ui::ControlLook::Window : ui::ControlLook::ButtonFace);
-    for (QWidget *button : {static_cast<QWidget *>(btnAdiciona), static_cast<QWidget *>(btnExclui)}) button->setEnabled(restricted);
-    MenuItem1->setEnabled(restricted);
-    MenuItem3->setEnabled(restricted);
+    const bool changeable = restricted && !VisualizacaoSomente();
+    for (QWidget *button : {static_cast<QWidget *>(btnAdiciona), static_cast<QWidget *>(btnExclui)}) button->setEnabled(changeable);
+    MenuItem1->setEnabled(changeable);
+    MenuItem3->setEnabled(changeable);
 }
 
 // The occurrence must exist in the database before a user can be listed for it: a new or
 // changed row is saved first, and a failed save lists nobody. The user goes in on the session
 // at once, outside the list query's cached updates.
 void TF_OcorrenciaPagarDetalhe::btnAdicionaClick() {
+    if (VisualizacaoSomente()) throw SilentAbort();
     const db::Query::State state = MainTable->state();
     if (state == db::Query::State::Edit || state == db::Query::State::Insert) {
         Grava();
@@ -459,6 +466,7 @@ void TF_OcorrenciaPagarDetalhe::btnAdicionaClick() {
 }
 
 void TF_OcorrenciaPagarDetalhe::btnExcluiClick() {
+    if (VisualizacaoSomente()) throw SilentAbort();
     if (!Q_UsuarioPermissao->isActive() || Q_UsuarioPermissao->isEmpty()) throw SilentAbort();
     if (ui::Dialogs::current().message(ui::MessageKind::Confirmation, QStringLiteral("Deseja excluir registro?"),
                                        {ui::Answer::Yes, ui::Answer::No}, ui::Answer::No)

@@ -107,6 +107,8 @@ private:
     QVariant pesquisa(const QStringList &sql, qint32 resultField, const std::function<void(db::Query &)> &setParams = {});
     // Reads the users listed for the occurrence shown.
     void AbreUsuarioPermissao();
+    // The read-only view of a user who may not update: the user list cannot be changed.
+    bool VisualizacaoSomente() const;
     // Refuses to let the window go while the occurrence uses user permission without a user.
     void VerificaPermissaoUsuario();
 };

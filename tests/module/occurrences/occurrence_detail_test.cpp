@@ -266,4 +266,28 @@ TEST_F(OccurrenceDetailTest, DeletingFromAnEmptyUserListAsksNothing) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A user who may not update sees the occurrence's users but changes none: the buttons are
+// off, and the save that adding would start never runs.
+TEST_F(OccurrenceDetailTest, TheReadOnlyViewChangesNoUser) {
+    detail->NO_Update = true;
+    detail->SaveObjectsNow = true;  // as AlteraRegistro leaves it for such a user
+    showOccurrence(8);
+    EXPECT_TRUE(detail->cbUtilizaPermissaoUsuario->isChecked());
+    EXPECT_EQ(ui::controlLook(detail->grdPermissaoUsuario), ui::ControlLook::Window);
+    for (QObject *control : std::initializer_list<QObject *>{detail->btnAdiciona, detail->btnExclui, detail->MenuItem1, detail->MenuItem3})
+        EXPECT_FALSE(control->property("enabled").toBool()) << control->objectName().toStdString();
+    query->fieldByName(QStringLiteral("Descrição")).setAsString(QStringLiteral("Apenas olhando"));
+    EXPECT_THROW(detail->btnAdicionaClick(), SilentAbort);
+    EXPECT_THROW(detail->btnExcluiClick(), SilentAbort);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(query->state(), db::Query::State::Edit) << "nothing posted";
+    EXPECT_EQ(scalar(*session, QStringLiteral("select count(*) from nexor_fin.ocorrencia_pagar_usuario")).toInt(), 1);
+    query->cancel();
+
+    detail->NO_Update = false;
+    detail->SaveObjectsNow = false;
+    showOccurrence(8);  // the same box state: the page follows the row shown all the same
+    EXPECT_TRUE(detail->btnAdiciona->isEnabled());
+}
+
 } // namespace
