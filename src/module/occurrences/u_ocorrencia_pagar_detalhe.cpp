@@ -241,9 +241,6 @@ void TF_OcorrenciaPagarDetalhe::buildUsuario() {
     page->addLayout(body, 1);
 
     cbUtilizaPermissaoUsuario->setOnClick([this] { cbUtilizaPermissaoUsuarioClick(); });
-    // The box starts unticked; the page starts as an unticked box leaves it, since the first
-    // row shown may leave the box as it is.
-    cbUtilizaPermissaoUsuarioClick();
     connect(btnAdiciona, &QPushButton::clicked, this, guarded([this] { btnAdicionaClick(); }));
     connect(btnExclui, &QPushButton::clicked, this, guarded([this] { btnExcluiClick(); }));
 }
