@@ -208,6 +208,32 @@ TEST_F(OccurrenceLookupTest, AddingUsersSavesANewOccurrenceFirst) {
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(u'\n').toStdString();
 }
 
+// An occurrence that cannot be saved (it has no description) gets no user: the save's error
+// is shown, no lookup opens, and nothing reaches the database.
+TEST_F(OccurrenceLookupTest, AFailedSaveListsNobody) {
+    ModalScript script;
+    QString state;
+    script.then(kList, [](QWidget &list) { click(list, "B_Novo"); });
+    script.then(kDetail, [](QWidget &detail) {
+        child<ui::DbCheckBox>(detail, "cbUtilizaPermissaoUsuario").click();
+        child<QPushButton>(detail, "btnAdiciona").click();
+    });
+    script.then(QStringLiteral("F_Erro"), [](QWidget &error) { error.close(); });
+    script.then(kDetail, [&](QWidget &detail) {
+        auto &query = child<db::Query>(*detail.parentWidget(), "Q_Ocorrencia_Pagar");
+        state = query.state() == db::Query::State::Edit ? QStringLiteral("edit") : QStringLiteral("other");
+        child<ui::DbCheckBox>(detail, "cbUtilizaPermissaoUsuario").click();
+        dialogs.queueAnswer(ui::Answer::No);  // discard the new row
+        click(detail, "B_Sair");
+    });
+    script.then(kList, [](QWidget &list) { click(list, "B_Sair"); });
+    runModal(script);
+    EXPECT_FALSE(script.seen().contains(kLookup)) << script.seen().join(u' ').toStdString();
+    EXPECT_EQ(state, QStringLiteral("edit")) << "back to change what was typed";
+    EXPECT_TRUE(occurrence(11).isEmpty());
+    EXPECT_EQ(scalar(*session, QStringLiteral("SELECT COUNT(*) FROM nexor_fin.ocorrencia_pagar_usuario")).toInt(), 1);
+}
+
 // Deleting asks first; No keeps the user. Ctrl+Del in the list deletes too.
 TEST_F(OccurrenceLookupTest, DeletingAUserAsksFirst) {
     exec(*session, QStringLiteral("INSERT INTO nexor_fin.ocorrencia_pagar_usuario VALUES (50, 'CONSULTA', 8)"));
