@@ -1,6 +1,8 @@
 #include "host/main_window.h"
 
+#include "core/errors.h"
 #include "core/ui/application.h"
+#include "core/ui/dialogs.h"
 #include "core/ui/window_placement.h"
 #include "erp/erp_session.h"
 #include "host/command_line.h"
@@ -156,6 +158,25 @@ void addOccurrenceFeatures(HostMainWindow &window, HostSession &host) {
     window.addFeature(menu, QStringLiteral("Ocorrências Pagar (&não modal)"), [open] { open(0); });
 }
 
+void addLookupDemoFeatures(HostMainWindow &window, HostSession &host) {
+    window.addFeature(QStringLiteral("&Financeiro"), QStringLiteral("Pesquisa de &Históricos (por coluna)"), [&host] {
+        QWidget *lookup = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("F_PesquisaGlobal5")) lookup = w;
+        if (!lookup) throw Error(QStringLiteral("O módulo não oferece a pesquisa por coluna."));
+        QVariant picked;
+        host.module().call([&] {
+            // Result "Código", search "Descrição" with "Contendo", the search panel shown.
+            const bool invoked = QMetaObject::invokeMethod(
+                lookup, "Open", Qt::DirectConnection, Q_RETURN_ARG(QVariant, picked),
+                Q_ARG(QString, QStringLiteral("select descricao \"Descrição\", codigo_historico \"Código\" from nexor_fis.historico")),
+                Q_ARG(int, 2), Q_ARG(int, 1), Q_ARG(int, 3), Q_ARG(int, 1), Q_ARG(QString, QStringLiteral("Descrição")));
+            if (!invoked) throw Error(QStringLiteral("O módulo não oferece a pesquisa por coluna."));
+        });
+        if (!picked.isNull()) ui::showInformation(QStringLiteral("Histórico escolhido: %1").arg(picked.toString()));
+    });
+}
+
 std::unique_ptr<HostSession> openHostSession(ui::Application &application, const MainWindowOptions &options, QTextStream &err) {
     std::unique_ptr<HostSession> host;
     application.guard(nullptr, [&] {
@@ -181,6 +202,7 @@ int runMainWindow(const QStringList &arguments, QTextStream &err) {
         HostMainWindow window(application, host->session());
         addCustodyFeatures(window, application, *host);
         addOccurrenceFeatures(window, *host);
+        addLookupDemoFeatures(window, *host);
         window.showModule(host->module());
         QObject::connect(&window, &HostMainWindow::closed, qApp, &QCoreApplication::quit);
         ui::centreOnScreen(window);

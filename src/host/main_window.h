@@ -74,6 +74,12 @@ void addCustodyFeatures(HostMainWindow &window, ui::Application &application, Ho
 // the module's Ex_F_OcorrenciaPagar, so the register works on the host's session.
 void addOccurrenceFeatures(HostMainWindow &window, HostSession &host);
 
+// A demonstration of the module's column-search lookup in the main window's menu
+// "&Financeiro": "Pesquisa de &Históricos (por coluna)" opens the module's F_PesquisaGlobal5,
+// reached by name as no entry offers it, over the ERP's histories (ordered by description,
+// searched by description with "Contendo"), and tells the code picked. The module must be loaded.
+void addLookupDemoFeatures(HostMainWindow &window, HostSession &host);
+
 // The host with its main window: opens the session, binds the module, shows the window and
 // runs until it is closed; then closes the module and the session. Takes the arguments after
 // the program's name; a usage mistake is told on err with the usage text (exit code 2).

@@ -11,7 +11,8 @@ namespace nexor::erp::demo {
 
 namespace {
 
-// ID_HISTORICO is the position in this list, from 1.
+// ID_HISTORICO is the position in this list, from 1. The ERP keeps these descriptions in upper
+// case, and its lookups compare them as stored with the typed word upper-cased.
 struct History {
     int code;
     const char *description;
@@ -19,16 +20,16 @@ struct History {
 };
 
 constexpr History kHistories[] = {
-    {101, "Pagamento de fornecedores", false},
-    {102, "Juros pagos", false},
-    {103, "Descontos obtidos", false},
-    {104, "Multas pagas", false},
-    {105, "Tarifas bancárias", false},
-    {106, "Prorrogação de títulos a pagar", false},
-    {107, "Adiantamento a fornecedores", false},
-    {108, "Estorno de lançamento", false},
-    {109, "Ajustes de exercícios anteriores", true},
-    {110, "Acréscimos financeiros", false},
+    {101, "PAGAMENTO DE FORNECEDORES", false},
+    {102, "JUROS PAGOS", false},
+    {103, "DESCONTOS OBTIDOS", false},
+    {104, "MULTAS PAGAS", false},
+    {105, "TARIFAS BANCÁRIAS", false},
+    {106, "PRORROGAÇÃO DE TÍTULOS A PAGAR", false},
+    {107, "ADIANTAMENTO A FORNECEDORES", false},
+    {108, "ESTORNO DE LANÇAMENTO", false},
+    {109, "AJUSTES DE EXERCÍCIOS ANTERIORES", true},
+    {110, "ACRÉSCIMOS FINANCEIROS", false},
 };
 
 static_assert(kHistories[kHistoryInterestPaid - 1].code == 102 && kHistories[kHistoryDiscountsObtained - 1].code == 103 &&
@@ -94,18 +95,18 @@ struct Commitment {
 };
 
 constexpr Commitment kCommitments[] = {
-    {21101, "Pagamento a fornecedores", 4, true, true},
-    {32101, "Descontos obtidos em pagamentos", 2, true, true},
-    {41101, "Folha de pagamento", 1, true, false},
-    {41102, "Aluguel da sede", 1, true, false},
-    {42101, "Juros sobre títulos em atraso", 2, true, true},
-    {42102, "Tarifas bancárias", 2, true, true},
-    {42103, "Multas por atraso", 2, true, true},
-    {12102, "Compra de máquinas", 3, false, false},
-    {42, "Despesas financeiras gerais", 2, true, true},
-    {5001, "Manutenção de veículos", 4, true, false},
-    {5002, "Material de escritório", 1, false, false},
-    {7001, "Ampliação do galpão", 3, false, true},
+    {21101, "PAGAMENTO A FORNECEDORES", 4, true, true},
+    {32101, "DESCONTOS OBTIDOS EM PAGAMENTOS", 2, true, true},
+    {41101, "FOLHA DE PAGAMENTO", 1, true, false},
+    {41102, "ALUGUEL DA SEDE", 1, true, false},
+    {42101, "JUROS SOBRE TÍTULOS EM ATRASO", 2, true, true},
+    {42102, "TARIFAS BANCÁRIAS", 2, true, true},
+    {42103, "MULTAS POR ATRASO", 2, true, true},
+    {12102, "COMPRA DE MÁQUINAS", 3, false, false},
+    {42, "DESPESAS FINANCEIRAS GERAIS", 2, true, true},
+    {5001, "MANUTENÇÃO DE VEÍCULOS", 4, true, false},
+    {5002, "MATERIAL DE ESCRITÓRIO", 1, false, false},
+    {7001, "AMPLIAÇÃO DO GALPÃO", 3, false, true},
 };
 
 std::optional<qint64> accountCode(std::optional<int> number) {

@@ -84,7 +84,11 @@ QStringList historicoDaOcorrencia() {
     };
 }
 
-QStringList empenhoValido(int planoContasUnificado) {
+namespace {
+
+// The active financial commitments that meet the condition line; with the unified chart of
+// accounts (flag 1) only those whose code is a leaf account.
+QStringList empenhosAtivos(const QString &condicao, int planoContasUnificado) {
     QStringList lines{
         QStringLiteral("SELECT distinct X.*  FROM( "),
         QStringLiteral(" SELECT /*PRG #6379*/ distinct p.descricao \"Descrição\", "),
@@ -92,7 +96,7 @@ QStringList empenhoValido(int planoContasUnificado) {
         QStringLiteral(" FROM nexor_ger.empenho p, "),
         QStringLiteral("      nexor_ger.grupo_empenho g "),
         QStringLiteral(" WHERE p.codigo_grupo_empenho = g.codigo_grupo_empenho "),
-        QStringLiteral("   And p.codigo_empenho = :codigo_empenho "),
+        condicao,
         QStringLiteral("   And p.ativo = 1 "),
         QStringLiteral("   And p.tipo_empenho_financeiro = 1 "),
         QStringLiteral("     )X "),
@@ -101,6 +105,25 @@ QStringList empenhoValido(int planoContasUnificado) {
         lines << QStringLiteral("     ,nexor_fis.conta_contabil cc") << QStringLiteral("      WHERE x.\"Código\" = cc.conta")
               << QStringLiteral("        AND nexor_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0");
     return lines;
+}
+
+} // namespace
+
+QStringList empenhoValido(int planoContasUnificado) {
+    return empenhosAtivos(QStringLiteral("   And p.codigo_empenho = :codigo_empenho "), planoContasUnificado);
+}
+
+QStringList empenhoPesquisa(int planoContasUnificado) {
+    return empenhosAtivos(QStringLiteral("   And p.descricao like :WordSearch"), planoContasUnificado);
+}
+
+QStringList historicoPesquisa() {
+    return {
+        QStringLiteral(" Select /*PRG #6379*/ descricao \"Descrição\", "),
+        QStringLiteral("        codigo_historico \"Código\" "),
+        QStringLiteral("   from nexor_fis.Historico       "),
+        QStringLiteral("  where descricao like :WordSearch "),
+    };
 }
 
 QStringList historicoValido() {
@@ -115,6 +138,36 @@ QStringList usuariosDaOcorrencia() {
         QStringLiteral("select *"),
         QStringLiteral(" from nexor_fin.ocorrencia_pagar_usuario"),
         QStringLiteral("where id_ocorrencia_pagar = :id_ocorrencia_pagar"),
+    };
+}
+
+QStringList usuariosPermitidosPesquisa() {
+    return {
+        QStringLiteral(" SELECT name \"Usuário\" , user# \"Código\" "),
+        QStringLiteral("   FROM sys.user$ "),
+        QStringLiteral("  WHERE EXISTS ( SELECT * FROM sys.sysauth$ privs, sys.user$ role "),
+        QStringLiteral("                  WHERE privs.grantee# = user$.user# "),
+        QStringLiteral("                    AND privs.privilege# = role.user# "),
+        QStringLiteral("                    AND role.name = 'NEXOR_USER' ) "),
+        QStringLiteral("    AND name NOT IN ( SELECT usuario FROM nexor_fin.ocorrencia_pagar_usuario "),
+        QStringLiteral("                       WHERE id_ocorrencia_pagar = :id_ocorrencia_pagar) "),
+        QStringLiteral("    AND name like :WordSearch"),
+    };
+}
+
+QStringList usuarioDaOcorrenciaInsert() {
+    return {
+        QStringLiteral("insert into nexor_fin.ocorrencia_pagar_usuario"),
+        QStringLiteral("(ID_OCORRENCIA_PAGAR_USUARIO, USUARIO, ID_OCORRENCIA_PAGAR)"),
+        QStringLiteral("values"),
+        QStringLiteral("(NEXOR_FIN.SQ_OCORRENCIA_PAGAR_USUARIO.NEXTVAL, :USUARIO, :ID_OCORRENCIA_PAGAR)"),
+    };
+}
+
+QStringList usuarioDaOcorrenciaDelete() {
+    return {
+        QStringLiteral("DELETE nexor_fin.ocorrencia_pagar_usuario"),
+        QStringLiteral(" WHERE ID_OCORRENCIA_PAGAR_USUARIO = :ID_OCORRENCIA_PAGAR_USUARIO"),
     };
 }
 

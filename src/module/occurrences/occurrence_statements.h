@@ -25,7 +25,19 @@ QStringList empenhoValido(int planoContasUnificado);
 // The check of a typed history code (:codigo_historico, the text typed).
 QStringList historicoValido();
 
+// The lookups of the detail window; :WordSearch is the LIKE pattern of the searched
+// description or name. The commitments: the valid ones, as empenhoValido, by description.
+QStringList empenhoPesquisa(int planoContasUnificado);
+QStringList historicoPesquisa();
+// The database users holding the ERP's user role and not yet listed for the occurrence
+// (:id_ocorrencia_pagar).
+QStringList usuariosPermitidosPesquisa();
+
 // The users allowed to use an occurrence (:id_ocorrencia_pagar).
 QStringList usuariosDaOcorrencia();
+// Lists a user (:USUARIO) for an occurrence (:ID_OCORRENCIA_PAGAR), with an id from the sequence.
+QStringList usuarioDaOcorrenciaInsert();
+// Removes one listed user (:ID_OCORRENCIA_PAGAR_USUARIO).
+QStringList usuarioDaOcorrenciaDelete();
 
 } // namespace nexor::patch

@@ -17,11 +17,14 @@
 #include "module/occurrences/occurrence_checks.h"
 #include "module/occurrences/occurrence_codes.h"
 #include "module/occurrences/occurrence_statements.h"
+#include "module/framework/u_pesquisa_global.h"
 #include "module/occurrences/u_ocorrencia_pagar.h"
+#include "module/patch_module/patch_module.h"
 #include "module/session/u_nexor.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -197,6 +200,10 @@ void TF_OcorrenciaPagarDetalhe::buildGeral() {
     DBCheckBox1->setOnClick([this] { DBCheckBox1Click(); });
     DBEdit2->setOnExit([this] { DBEdit2Exit(); });
     DBEdit3->setOnExit([this] { DBEdit3Exit(); });
+    DBEdit2->setOnKeyDown([this](QKeyEvent *event) { DBEdit2KeyDown(event); });
+    DBEdit3->setOnKeyDown([this](QKeyEvent *event) { DBEdit3KeyDown(event); });
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
     DBComboBox2->setOnChange([this] { DBComboBox2Change(); });
 }
 
@@ -214,8 +221,10 @@ void TF_OcorrenciaPagarDetalhe::buildUsuario() {
 
     PopupMenu3 = new ui::PopupMenu(grdPermissaoUsuario);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    MenuItem1 = PopupMenu3->addItem(QStringLiteral("MenuItem1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert), [] {});
-    MenuItem3 = PopupMenu3->addItem(QStringLiteral("MenuItem3"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [] {});
+    MenuItem1 = PopupMenu3->addItem(QStringLiteral("MenuItem1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert),
+                                    [this] { btnAdicionaClick(); });
+    MenuItem3 = PopupMenu3->addItem(QStringLiteral("MenuItem3"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                    [this] { btnExcluiClick(); });
     MenuItem2 = PopupMenu3->addItem(QStringLiteral("MenuItem2"), QStringLiteral("&Modifica"), QKeySequence(), {});
     MenuItem2->setVisible(false);
     MenuItem2->setEnabled(false);
@@ -232,6 +241,8 @@ void TF_OcorrenciaPagarDetalhe::buildUsuario() {
     page->addLayout(body, 1);
 
     cbUtilizaPermissaoUsuario->setOnClick([this] { cbUtilizaPermissaoUsuarioClick(); });
+    connect(btnAdiciona, &QPushButton::clicked, this, guarded([this] { btnAdicionaClick(); }));
+    connect(btnExclui, &QPushButton::clicked, this, guarded([this] { btnExcluiClick(); }));
 }
 
 void TF_OcorrenciaPagarDetalhe::FormCreate() {
@@ -270,11 +281,20 @@ void TF_OcorrenciaPagarDetalhe::FormShow() {
     g_planoContasUnificado = PlanoContasUnificado();
     Label6->setText(g_planoContasUnificado != 0 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     AjustaCampoModificacao();
+    AbreUsuarioPermissao();
+    // The box keeps its state from the row shown before; the user page follows this row.
+    cbUtilizaPermissaoUsuarioClick();
+    pgAbas->setCurrentWidget(tbsGeral);
+}
+
+// The users of an occurrence are part of it: a user who may only look at it changes neither.
+bool TF_OcorrenciaPagarDetalhe::VisualizacaoSomente() const { return NO_Update && (SaveObjectsNow || SavedObjectsCount > 0); }
+
+void TF_OcorrenciaPagarDetalhe::AbreUsuarioPermissao() {
     Q_UsuarioPermissao->close();
     Q_UsuarioPermissao->paramByName(QStringLiteral("id_ocorrencia_pagar"))
         .setAsFloat(MainTable->fieldByName(ocorrencia::ID_OCORRENCIA_PAGAR).asFloat());
     Q_UsuarioPermissao->open();
-    pgAbas->setCurrentWidget(tbsGeral);
 }
 
 void TF_OcorrenciaPagarDetalhe::DBCheckBox2Click() {
@@ -371,12 +391,90 @@ void TF_OcorrenciaPagarDetalhe::DBEdit3Exit() {
                                 QString(), historico.asFloat()));
 }
 
+QVariant TF_OcorrenciaPagarDetalhe::pesquisa(const QStringList &sql, qint32 resultField,
+                                             const std::function<void(db::Query &)> &setParams) {
+    TF_PesquisaGlobal *dialog = PatchModule::instance().F_PesquisaGlobal;
+    if (!dialog) throw Error(QStringLiteral("A janela de pesquisa não foi criada."));
+    dialog->Query->clearSql();
+    for (const QString &line : sql) dialog->Query->addSql(line);
+    if (setParams) setParams(*dialog->Query);
+    dialog->ResultField = resultField;
+    dialog->WordSearch = true;
+    return dialog->Open();
+}
+
+// A code picked in a lookup goes into the field and is then checked as if it had been typed.
+void TF_OcorrenciaPagarDetalhe::SpeedButton1Click() {
+    const QVariant codigo = pesquisa(empenhoPesquisa(g_planoContasUnificado), 2);
+    if (codigo.isNull()) return;
+    MainTable->fieldByName(ocorrencia::Empenho).setValue(codigo);
+    if (const ui::ExitHandler exit = DBEdit2->onExit()) exit();
+}
+
+void TF_OcorrenciaPagarDetalhe::SpeedButton2Click() {
+    const QVariant codigo = pesquisa(historicoPesquisa(), 2);
+    if (codigo.isNull()) return;
+    MainTable->fieldByName(ocorrencia::Historico).setValue(codigo);
+    if (const ui::ExitHandler exit = DBEdit3->onExit()) exit();
+}
+
+void TF_OcorrenciaPagarDetalhe::DBEdit2KeyDown(QKeyEvent *event) {
+    if (event->key() != Qt::Key_F3) return;
+    event->accept();
+    SpeedButton1Click();
+}
+
+void TF_OcorrenciaPagarDetalhe::DBEdit3KeyDown(QKeyEvent *event) {
+    if (event->key() != Qt::Key_F3) return;
+    event->accept();
+    SpeedButton2Click();
+}
+
 void TF_OcorrenciaPagarDetalhe::cbUtilizaPermissaoUsuarioClick() {
     const bool restricted = cbUtilizaPermissaoUsuario->isChecked();
     ui::setControlLook(grdPermissaoUsuario, restricted ? ui::ControlLook::Window : ui::ControlLook::ButtonFace);
-    for (QWidget *button : {static_cast<QWidget *>(btnAdiciona), static_cast<QWidget *>(btnExclui)}) button->setEnabled(restricted);
-    MenuItem1->setEnabled(restricted);
-    MenuItem3->setEnabled(restricted);
+    const bool changeable = restricted && !VisualizacaoSomente();
+    for (QWidget *button : {static_cast<QWidget *>(btnAdiciona), static_cast<QWidget *>(btnExclui)}) button->setEnabled(changeable);
+    MenuItem1->setEnabled(changeable);
+    MenuItem3->setEnabled(changeable);
+}
+
+// The occurrence must exist in the database before a user can be listed for it: a new or
+// changed row is saved first, and a failed save lists nobody. The user goes in on the session
+// at once, outside the list query's cached updates.
+void TF_OcorrenciaPagarDetalhe::btnAdicionaClick() {
+    if (VisualizacaoSomente()) throw SilentAbort();
+    const db::Query::State state = MainTable->state();
+    if (state == db::Query::State::Edit || state == db::Query::State::Insert) {
+        Grava();
+        Altera();
+    }
+    const double idOcorrencia = MainTable->fieldByName(ocorrencia::ID_OCORRENCIA_PAGAR).asFloat();
+    const QVariant usuario = pesquisa(usuariosPermitidosPesquisa(), 1, [idOcorrencia](db::Query &query) {
+        query.paramByName(QStringLiteral("id_ocorrencia_pagar")).setAsFloat(idOcorrencia);
+    });
+    if (usuario.isNull()) return;
+    db::Query insert;
+    insert.setSql(usuarioDaOcorrenciaInsert());
+    insert.paramByName(QStringLiteral("USUARIO")).setAsString(usuario.toString());
+    insert.paramByName(QStringLiteral("ID_OCORRENCIA_PAGAR")).setAsFloat(idOcorrencia);
+    insert.execSql();
+    AbreUsuarioPermissao();
+}
+
+void TF_OcorrenciaPagarDetalhe::btnExcluiClick() {
+    if (VisualizacaoSomente()) throw SilentAbort();
+    if (!Q_UsuarioPermissao->isActive() || Q_UsuarioPermissao->isEmpty()) throw SilentAbort();
+    if (ui::Dialogs::current().message(ui::MessageKind::Confirmation, QStringLiteral("Deseja excluir registro?"),
+                                       {ui::Answer::Yes, ui::Answer::No}, ui::Answer::No)
+        != ui::Answer::Yes)
+        return;
+    db::Query remove;
+    remove.setSql(usuarioDaOcorrenciaDelete());
+    remove.paramByName(QStringLiteral("ID_OCORRENCIA_PAGAR_USUARIO"))
+        .setAsFloat(Q_UsuarioPermissao->fieldByName(QStringLiteral("ID_OCORRENCIA_PAGAR_USUARIO")).asFloat());
+    remove.execSql();
+    AbreUsuarioPermissao();
 }
 
 void TF_OcorrenciaPagarDetalhe::VerificaPermissaoUsuario() {

@@ -2,6 +2,9 @@
 
 #include "module/framework/c_detail_grid2.h"
 
+#include <functional>
+
+class QKeyEvent;
 class QLabel;
 class QToolButton;
 class QPushButton;
@@ -41,10 +44,16 @@ public:
     void DBCheckBox2Click();
     void DBCheckBox3Click();
     void DBCheckBox1Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
     void DBEdit2Exit();
     void DBEdit3Exit();
+    void DBEdit2KeyDown(QKeyEvent *event);
+    void DBEdit3KeyDown(QKeyEvent *event);
     void DBComboBox2Change();
     void cbUtilizaPermissaoUsuarioClick();
+    void btnAdicionaClick();
+    void btnExcluiClick();
     void AjustaCampoModificacao();
 
     ui::PageControl *pgAbas = nullptr;
@@ -93,6 +102,13 @@ private:
     void buildGeral();
     void buildUsuario();
     void bindTo(db::DataSource *source);
+    // The search dialog on the statement; gives the picked row's column resultField, or
+    // null when the user cancelled.
+    QVariant pesquisa(const QStringList &sql, qint32 resultField, const std::function<void(db::Query &)> &setParams = {});
+    // Reads the users listed for the occurrence shown.
+    void AbreUsuarioPermissao();
+    // The read-only view of a user who may not update: the user list cannot be changed.
+    bool VisualizacaoSomente() const;
     // Refuses to let the window go while the occurrence uses user permission without a user.
     void VerificaPermissaoUsuario();
 };

@@ -9,6 +9,9 @@
 #include "core/report/design_fonts.h"
 #include "core/ui/application.h"
 #include "module/errors/u_erro.h"
+#include "module/framework/u_pesquisa_global.h"
+#include "module/framework/u_pesquisa_global2.h"
+#include "module/framework/u_pesquisa_global5.h"
 #include "module/session/u_datamodule_library.h"
 #include "module/session/u_nexor.h"
 
@@ -63,6 +66,10 @@ void PatchModule::initializeToolkit() {
 }
 
 void PatchModule::createModuleObjects() {
+    F_PesquisaGlobal = application().createForm<TF_PesquisaGlobal>(application());
+    F_PesquisaGlobal2 = application().createForm<TF_PesquisaGlobal2>(application());
+    F_PesquisaGlobal5 = application().createForm<TF_PesquisaGlobal5>(application());
+    // >>> F_PesquisaGlobal5Report (4th) is created here.
     F_Erro = application().createForm<TF_Erro>(application());
     auto *dataModule = new TDataModule_Library(m_application.data());
     application().adopt(dataModule);
@@ -103,6 +110,10 @@ void PatchModule::libExit() {
     if (m_released) return;
     m_released = true;
     if (m_application) {
+        releaseReference(*m_application, F_PesquisaGlobal);
+        releaseReference(*m_application, F_PesquisaGlobal2);
+        releaseReference(*m_application, F_PesquisaGlobal5);
+        // >>> F_PesquisaGlobal5Report (4th) is released here.
         releaseReference(*m_application, F_Erro);
         releaseReference(*m_application, DataModule_Library);
     }

@@ -14,6 +14,9 @@ namespace nexor::patch {
 
 class TDataModule_Library;
 class TF_Erro;
+class TF_PesquisaGlobal;
+class TF_PesquisaGlobal2;
+class TF_PesquisaGlobal5;
 
 // The loaded module: its application object and the module-wide windows and data module,
 // from start-up to LibExit.
@@ -33,6 +36,11 @@ public:
     // Raises the start-up failure, or refuses a call after LibExit.
     void checkUsable() const;
 
+    // Made at start-up and released by LibExit, in this order.
+    QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
+    QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
+    QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+    // >>> F_PesquisaGlobal5Report (4th) goes here.
     QPointer<TF_Erro> F_Erro;
     QPointer<TDataModule_Library> DataModule_Library;
 

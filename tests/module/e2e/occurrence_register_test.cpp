@@ -3,7 +3,7 @@
 // windows, saving and deleting through the detail window, the on-line accounting refusal and
 // the permission flags.
 
-#include "loaded_module.h"
+#include "occurrence_register_fixture.h"
 
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -12,8 +12,6 @@
 #include "core/ui/db_check_box.h"
 #include "core/ui/db_combo_box.h"
 #include "core/ui/db_edit.h"
-#include "core/ui/scripted_dialogs.h"
-#include "support/erp_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,17 +24,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <cstdio>
-#include <cstdlib>
-#include <deque>
 #include <functional>
 
 using namespace nexor;
 
 namespace {
-
-const QString kList = QStringLiteral("F_OcorrenciaPagar");
-const QString kDetail = QStringLiteral("F_OcorrenciaPagarDetalhe");
 
 // The server's clock, off the local one by some seconds, for one test.
 class ServerClockOffset {
@@ -45,116 +37,6 @@ public:
         db::sqlite::setDatabaseClock([seconds] { return QDateTime::currentDateTime().addSecs(seconds); });
     }
     ~ServerClockOffset() { db::sqlite::setDatabaseClock({}); }
-};
-
-// Plays a user's steps in the module's modal windows: each step waits until the window of
-// its name is the active modal one, then runs. Every modal window seen is recorded.
-class ModalScript {
-public:
-    using Step = std::function<void(QWidget &)>;
-
-    ModalScript() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start(0);
-        // A window that never closes would leave the test waiting in its loop for ever.
-        m_watchdog.setSingleShot(true);
-        QObject::connect(&m_watchdog, &QTimer::timeout, [this] {
-            std::fprintf(stderr, "modal windows still open after a minute; seen: %s\n", qPrintable(m_seen.join(u' ')));
-            std::abort();
-        });
-        m_watchdog.start(60'000);
-    }
-    void then(const QString &window, Step step) { m_steps.push_back({window, std::move(step)}); }
-    bool finished() const { return m_steps.empty(); }
-    const QStringList &seen() const { return m_seen; }
-
-private:
-    void tick() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || m_running) return;
-        if (m_seen.isEmpty() || m_seen.back() != modal->objectName() || m_last != modal) m_seen << modal->objectName();
-        m_last = modal;
-        if (m_steps.empty() || m_steps.front().first != modal->objectName()) return;
-        auto step = std::move(m_steps.front());
-        m_steps.pop_front();
-        // Run from a timer of its own: a step that opens a window waits in that window's
-        // loop, where this script must go on.
-        m_running = true;
-        QTimer::singleShot(0, modal, [this, modal, step = std::move(step.second)] {
-            m_running = false;
-            step(*modal);
-        });
-    }
-
-    QTimer m_timer;
-    QTimer m_watchdog;
-    std::deque<std::pair<QString, Step>> m_steps;
-    QStringList m_seen;
-    QPointer<QWidget> m_last;
-    bool m_running = false;
-};
-
-template <class T>
-T &child(QWidget &window, const char *name) {
-    T *found = window.findChild<T *>(QLatin1String(name));
-    if (!found) throw std::runtime_error(std::string("no ") + name + " in " + window.objectName().toStdString());
-    return *found;
-}
-
-void click(QWidget &window, const char *button) { child<QToolButton>(window, button).click(); }
-
-void pick(ui::DbComboBox &list, const QString &item) {
-    const int index = list.findText(item);
-    ASSERT_GE(index, 0) << item.toStdString();
-    list.setCurrentIndex(index);
-    emit list.activated(index);
-}
-
-void typeInto(ui::DbEdit &edit, const QString &text) {
-    edit.selectAll();
-    QTest::keyClicks(&edit, text);
-}
-
-// Makes the list's current row the occurrence with that id.
-void goToOccurrence(QWidget &list, int id) {
-    auto &query = child<db::Query>(list, "Q_Ocorrencia_Pagar");
-    for (query.first(); !query.eof(); query.next())
-        if (query.fieldByName(QStringLiteral("ID_OCORRENCIA_PAGAR")).asInteger() == id) return;
-    FAIL() << "no occurrence " << id;
-}
-
-class OccurrenceRegisterTest : public ErpFixture {
-protected:
-    void SetUp() override { start(QStringLiteral("NEXOR")); }
-    void start(const QString &user) {
-        useTestDeployment();
-        session = &open(demoDatabase(), user);
-        module = std::make_unique<LoadedModule>();
-        module->dbSync(session->handle());
-    }
-    void TearDown() override {
-        module.reset();
-        ErpFixture::TearDown();
-    }
-
-    // Runs the modal register with the script; the script must have run to its end.
-    void runModal(ModalScript &script) {
-        module->ocorrenciaPagar(true);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(script.finished()) << script.seen().join(u' ').toStdString();
-    }
-
-    QStringList occurrence(int id) {
-        return rows(*session, QStringLiteral("SELECT descricao, complemento, tipo_complemento, atualiza_titulo, campo_modificacao, "
-                                             "tipo_modificacao, contabilizar, id_historico, codigo_empenho, operacao "
-                                             "FROM nexor_fin.ocorrencia_pagar WHERE id_ocorrencia_pagar = %1")
-                                  .arg(id));
-    }
-
-    ui::ScriptedDialogs dialogs;
-    ui::ScopedDialogs installed{dialogs};
-    erp::ErpSession *session = nullptr;
-    std::unique_ptr<LoadedModule> module;
 };
 
 TEST_F(OccurrenceRegisterTest, ModalOnlyWhenTheServerClockIsWithinThreeHours) {

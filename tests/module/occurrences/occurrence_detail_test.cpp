@@ -6,6 +6,7 @@
 #include "module/occurrences/u_ocorrencia_pagar_detalhe.h"
 #include "module/units/module_connection.h"
 
+#include "core/db/database_error.h"
 #include "core/db/query.h"
 #include "core/errors.h"
 #include "core/ui/application.h"
@@ -13,12 +14,15 @@
 #include "core/ui/db_check_box.h"
 #include "core/ui/db_combo_box.h"
 #include "core/ui/db_edit.h"
+#include "core/ui/db_grid.h"
 #include "core/ui/db_radio_group.h"
 #include "core/ui/page_control.h"
 #include "core/ui/scripted_dialogs.h"
 #include "module/errors/create_window.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -166,12 +170,12 @@ TEST_F(OccurrenceDetailTest, TypedCodesAreCheckedWhenLeft) {
         const char *refusal;      // empty when accepted
         const char *description;  // the description then shown
     } cases[] = {
-        {"Empenho", "42102", 0, "", "Tarifas bancárias"},
+        {"Empenho", "42102", 0, "", "TARIFAS BANCÁRIAS"},
         {"Empenho", "7001", 0, "Empenho desativado ou não cadastrado !", ""},
-        {"Empenho", "42", 0, "", "Despesas financeiras gerais"},
+        {"Empenho", "42", 0, "", "DESPESAS FINANCEIRAS GERAIS"},
         {"Empenho", "42", 1, "Conta contábil desativada ou não cadastrada!", ""},
         {"Empenho", "", 0, "", ""},
-        {"Histórico", "105", 0, "", "Tarifas bancárias"},
+        {"Histórico", "105", 0, "", "TARIFAS BANCÁRIAS"},
         {"Histórico", "999", 0, "Histórico não cadastrado !", ""},
         {"Histórico", "", 0, "", ""},
     };
@@ -223,6 +227,67 @@ TEST_F(OccurrenceDetailTest, UserPermissionWithoutAUserCannotBeLeft) {
                                               "where id_ocorrencia_pagar = 2")).toInt(),
               1)
         << "the row was saved before the rule";
+}
+
+// The page of users: its box colours the list and gates the buttons and their menu items.
+TEST_F(OccurrenceDetailTest, ThePermissionBoxGatesTheUserPage) {
+    showOccurrence(1);  // not restricted, the first row shown: the box never changed
+    EXPECT_FALSE(detail->btnAdiciona->isEnabled());
+    EXPECT_EQ(ui::controlLook(detail->grdPermissaoUsuario), ui::ControlLook::ButtonFace);
+    query->cancel();
+    showOccurrence(8);  // restricted
+    for (bool restricted : {true, false}) {
+        SCOPED_TRACE(restricted);
+        if (detail->cbUtilizaPermissaoUsuario->isChecked() != restricted) detail->cbUtilizaPermissaoUsuario->click();
+        EXPECT_EQ(ui::controlLook(detail->grdPermissaoUsuario), restricted ? ui::ControlLook::Window : ui::ControlLook::ButtonFace);
+        EXPECT_EQ(detail->btnAdiciona->isEnabled(), restricted);
+        EXPECT_EQ(detail->btnExclui->isEnabled(), restricted);
+        EXPECT_EQ(detail->MenuItem1->isEnabled(), restricted);
+        EXPECT_EQ(detail->MenuItem3->isEnabled(), restricted);
+        EXPECT_FALSE(detail->MenuItem2->isVisible());
+    }
+}
+
+// The occurrence must be saved before a user is listed for it: when it cannot be, the save's
+// error ends the click and nobody is listed.
+TEST_F(OccurrenceDetailTest, AddingAUserToAnOccurrenceThatCannotBeSavedListsNobody) {
+    showNewOccurrence();  // no description, which the table requires
+    detail->cbUtilizaPermissaoUsuario->click();
+    EXPECT_THROW(detail->btnAdicionaClick(), db::DatabaseError);
+    EXPECT_EQ(scalar(*session, QStringLiteral("select count(*) from nexor_fin.ocorrencia_pagar_usuario")).toInt(), 1);
+    EXPECT_EQ(scalar(*session, QStringLiteral("select count(*) from nexor_fin.ocorrencia_pagar")).toInt(), 10);
+    EXPECT_TRUE(dialogs.shown().empty());
+    query->cancel();
+}
+
+TEST_F(OccurrenceDetailTest, DeletingFromAnEmptyUserListAsksNothing) {
+    showOccurrence(1);
+    EXPECT_THROW(detail->btnExcluiClick(), SilentAbort);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A user who may not update sees the occurrence's users but changes none: the buttons are
+// off, and the save that adding would start never runs.
+TEST_F(OccurrenceDetailTest, TheReadOnlyViewChangesNoUser) {
+    detail->NO_Update = true;
+    detail->SaveObjectsNow = true;  // as AlteraRegistro leaves it for such a user
+    showOccurrence(8);
+    EXPECT_TRUE(detail->cbUtilizaPermissaoUsuario->isChecked());
+    EXPECT_EQ(ui::controlLook(detail->grdPermissaoUsuario), ui::ControlLook::Window);
+    for (QObject *control : std::initializer_list<QObject *>{detail->btnAdiciona, detail->btnExclui, detail->MenuItem1, detail->MenuItem3})
+        EXPECT_FALSE(control->property("enabled").toBool()) << control->objectName().toStdString();
+    query->fieldByName(QStringLiteral("Descrição")).setAsString(QStringLiteral("Apenas olhando"));
+    EXPECT_THROW(detail->btnAdicionaClick(), SilentAbort);
+    EXPECT_THROW(detail->btnExcluiClick(), SilentAbort);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(query->state(), db::Query::State::Edit) << "nothing posted";
+    EXPECT_EQ(scalar(*session, QStringLiteral("select count(*) from nexor_fin.ocorrencia_pagar_usuario")).toInt(), 1);
+    query->cancel();
+
+    detail->NO_Update = false;
+    detail->SaveObjectsNow = false;
+    showOccurrence(8);  // the same box state: the page follows the row shown all the same
+    EXPECT_TRUE(detail->btnAdiciona->isEnabled());
 }
 
 } // namespace

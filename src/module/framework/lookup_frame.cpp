@@ -1,0 +1,116 @@
+#include "module/framework/lookup_frame.h"
+
+#include "core/db/data_source.h"
+#include "core/db/query.h"
+#include "core/ui/db_grid.h"
+#include "core/ui/flat_tool_button.h"
+#include "core/ui/popup_menu.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace nexor::patch {
+
+TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
+    setWindowTitle(QStringLiteral("Pesquisa "));
+
+    Query = new db::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    DataSource1 = new db::DataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setDataSet(Query);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setAutoFillBackground(true);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; border-bottom: 1px solid "
+                                           "palette(mid); spacing: 0px; padding: 2px; }"));
+    B_OK = new ui::FlatToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), ToolBar1);
+    B_Cancela = new ui::FlatToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), ToolBar1);
+    ToolBar1->addWidget(B_OK);
+    ToolBar1->addWidget(B_Cancela);
+    connect(B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+
+    DBGrid1 = new ui::DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DataSource1);
+    m_grid = DBGrid1;
+    QFont bold = DBGrid1->horizontalHeader()->font();
+    bold.setBold(true);
+    DBGrid1->horizontalHeader()->setFont(bold);
+    // Each result shows its values on one line, the columns as wide as what they show.
+    DBGrid1->setWordWrap(false);
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, DBGrid1, [grid = DBGrid1] { grid->resizeColumnsToContents(); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OK->click(); });
+    connect(DBGrid1, &ui::DbGrid::titleClicked, this, [this](int column) { guard([&] { titleClicked(column); }); });
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(ToolBar1);
+    m_layout->addWidget(Panel1);
+    m_layout->addWidget(DBGrid1, 1);
+}
+
+void TF_PesquisaFrame::B_OKClick() { done(QDialog::Accepted); }
+
+void TF_PesquisaFrame::B_CancelaClick() { done(QDialog::Rejected); }
+
+void TF_PesquisaFrame::acceptSingleRow() {
+    if (!Query->isActive() || Query->isEmpty()) return;
+    Query->first();
+    Query->next();
+    if (!Query->eof()) {
+        Query->first();
+        return;
+    }
+    QMetaObject::invokeMethod(B_OK, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+void TF_PesquisaFrame::replaceGrid(QWidget *grid) {
+    if (!DBGrid1) return;
+    m_layout->replaceWidget(DBGrid1, grid);
+    delete DBGrid1;
+    DBGrid1 = nullptr;
+    m_grid = grid;
+    if (PopupMenu1) ui::PopupMenu::attach(grid, PopupMenu1);
+}
+
+void TF_PesquisaFrame::makePopupMenu1(const QString &pesquisarCaption, std::function<void()> search) {
+    // The window owns the menu, so that it outlives a grid put in place of DBGrid1.
+    PopupMenu1 = new ui::PopupMenu(nullptr);
+    PopupMenu1->setParent(this, PopupMenu1->windowFlags());
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    ui::PopupMenu::attach(m_grid, PopupMenu1);
+    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), pesquisarCaption, QKeySequence(Qt::Key_F3),
+                                     std::move(search));
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
+                              [this] { B_OK->click(); });
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                                   QKeySequence(Qt::Key_Escape), [this] { B_Cancela->click(); });
+}
+
+QAction *TF_PesquisaFrame::makePopupMenu2(QWidget *owner, const QString &itemName, const QString &caption,
+                                         std::function<void()> search) {
+    PopupMenu2 = new ui::PopupMenu(owner);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    return PopupMenu2->addItem(itemName, caption, QKeySequence(Qt::Key_Return), [this, search = std::move(search)] {
+        search();
+        if (m_grid) m_grid->setFocus();
+    });
+}
+
+void TF_PesquisaFrame::titleClicked(int) {}
+
+} // namespace nexor::patch

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/ui/form.h"
+
+#include <functional>
+
+class QAction;
+class QFrame;
+class QToolBar;
+class QVBoxLayout;
+
+namespace nexor::db {
+class DataSource;
+class Query;
+}
+namespace nexor::ui {
+class DbGrid;
+class FlatToolButton;
+class PopupMenu;
+}
+
+namespace nexor::patch {
+
+// The frame of the lookup dialogs: a white tool bar with "&OK" and "&Cancela", a search panel
+// under it, and a read-only grid over the dialog's query filling the rest. OK closes with
+// Accepted, Cancel and the window's close box with Rejected; a double click on a row is OK.
+// The caption is "Pesquisa " (with the blank).
+class TF_PesquisaFrame : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaFrame(ui::Application &application, QWidget *parent = nullptr);
+
+    db::Query *Query = nullptr;  // on "Data_Base"
+    db::DataSource *DataSource1 = nullptr;
+
+    QToolBar *ToolBar1 = nullptr;
+    ui::FlatToolButton *B_OK = nullptr;
+    ui::FlatToolButton *B_Cancela = nullptr;
+    QFrame *Panel1 = nullptr;  // the search panel; the descendants fill it
+    ui::DbGrid *DBGrid1 = nullptr;  // null once a descendant has put its own grid in its place
+
+    // The menu of the grid (and, as a descendant decides, of the window): search (F3), OK
+    // (Enter) and Cancel (Esc). Made by makePopupMenu1.
+    ui::PopupMenu *PopupMenu1 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    // The menu of the word box or of the search panel: Enter searches, then the grid takes
+    // the focus. Made by makePopupMenu2.
+    ui::PopupMenu *PopupMenu2 = nullptr;
+
+    void B_OKClick();
+    void B_CancelaClick();
+
+    // After a search: a result of exactly one row is accepted by a click on OK, posted so that
+    // it also works while the window is being shown (its modal loop has not started yet); with
+    // two rows or more the query goes back to its first row. An empty result stays as it is.
+    void acceptSingleRow();
+
+protected:
+    // Puts grid in DBGrid1's place and destroys DBGrid1; the caller binds grid itself.
+    void replaceGrid(QWidget *grid);
+    // PopupMenu1, attached to the grid; its search item has the caption given and runs search.
+    void makePopupMenu1(const QString &pesquisarCaption, std::function<void()> search);
+    // PopupMenu2, attached to owner, with its one item; gives the item.
+    QAction *makePopupMenu2(QWidget *owner, const QString &itemName, const QString &caption,
+                            std::function<void()> search);
+    // The column title clicked in DBGrid1; nothing by default.
+    virtual void titleClicked(int column);
+
+private:
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_grid = nullptr;
+};
+
+} // namespace nexor::patch
