@@ -49,7 +49,10 @@ void ToolkitGridView::setColumnsShareWidth(bool on) {
     applyLayout();
 }
 
-void ToolkitGridView::setSummary(int column, const ColumnSummary &summary) { m_footer->setSummary(column, summary); }
+void ToolkitGridView::setSummary(int column, const ColumnSummary &summary) {
+    m_footer->setSummary(column, summary);
+    updateGeometries();
+}
 
 QString ToolkitGridView::noDataText() {
     return i18n::toolkitText(QStringLiteral("GridNoDataInfoText"), QStringLiteral("<Não há dados para exibir>"));
