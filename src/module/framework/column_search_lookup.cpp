@@ -2,12 +2,9 @@
 
 #include "core/db/query.h"
 #include "core/ui/db_grid.h"
-#include "core/ui/flat_tool_button.h"
-#include "core/ui/popup_menu.h"
 #include "core/ui/query_table_model.h"
 #include "core/ui/wait_cursor.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -52,22 +49,9 @@ TF_PesquisaColunas::TF_PesquisaColunas(ui::Application &application, const Kind 
 
 void TF_PesquisaColunas::addMenus(const QString &pesquisarCaption, QWidget *localizarOwner,
                                   const QString &localizarCaption, std::function<void()> runSearch) {
-    PopupMenu1 = new ui::PopupMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    ui::PopupMenu::attach(DBGrid1, PopupMenu1);
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), pesquisarCaption, QKeySequence(Qt::Key_F3), runSearch);
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                              [this] { B_OK->click(); });
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                   QKeySequence(Qt::Key_Escape), [this] { B_Cancela->click(); });
-    PopupMenu2 = new ui::PopupMenu(localizarOwner);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), localizarCaption, QKeySequence(Qt::Key_Return),
-                                     [this, runSearch] {
-                                         runSearch();
-                                         if (DBGrid1) DBGrid1->setFocus();
-                                     });
+    makePopupMenu1(pesquisarCaption, runSearch);
+    setPopupMenu(PopupMenu1);
+    Localizar1 = makePopupMenu2(localizarOwner, QStringLiteral("Localizar1"), localizarCaption, runSearch);
 }
 
 CaseMode TF_PesquisaColunas::caseMode() const {

@@ -10,10 +10,6 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
-namespace nexor::ui {
-class PopupMenu;
-}
-
 namespace nexor::patch {
 
 // The lookups that wrap a caller's bare statement (see wrappedStatement) and search it by a
@@ -31,12 +27,7 @@ public:
     QRadioButton *RadioMinuscula = nullptr;
     QRadioButton *RadioIdentico = nullptr;
 
-    ui::PopupMenu *PopupMenu1 = nullptr;  // the window's and the grid's
-    QAction *Pesquisar1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    ui::PopupMenu *PopupMenu2 = nullptr;
-    QAction *Localizar1 = nullptr;
+    QAction *Localizar1 = nullptr;  // in PopupMenu2
 
     CaseMode caseMode() const;
     // Orders by the clicked column, always ascending, in place of any earlier ordering.
@@ -56,7 +47,7 @@ protected:
                          const QString &orderField);
     // Runs the search: the search line between the markers, the query reopened.
     void search();
-    // The menus' search items, and the items of the word box's (or panel's) menu.
+    // PopupMenu1 as the window's and the grid's menu, and PopupMenu2 as localizarOwner's.
     void addMenus(const QString &pesquisarCaption, QWidget *localizarOwner, const QString &localizarCaption,
                   std::function<void()> runSearch);
     // Shows or hides the search controls for a style (the panel by default).

@@ -4,6 +4,7 @@
 #include "core/db/query.h"
 #include "core/ui/db_grid.h"
 #include "core/ui/flat_tool_button.h"
+#include "core/ui/popup_menu.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -43,9 +44,13 @@ TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent
     DBGrid1 = new ui::DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DataSource1);
+    m_grid = DBGrid1;
     QFont bold = DBGrid1->horizontalHeader()->font();
     bold.setBold(true);
     DBGrid1->horizontalHeader()->setFont(bold);
+    // Each result shows its values on one line, the columns as wide as what they show.
+    DBGrid1->setWordWrap(false);
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, DBGrid1, [grid = DBGrid1] { grid->resizeColumnsToContents(); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OK->click(); });
     connect(DBGrid1, &ui::DbGrid::titleClicked, this, [this](int column) { guard([&] { titleClicked(column); }); });
 
@@ -77,6 +82,33 @@ void TF_PesquisaFrame::replaceGrid(QWidget *grid) {
     m_layout->replaceWidget(DBGrid1, grid);
     delete DBGrid1;
     DBGrid1 = nullptr;
+    m_grid = grid;
+    if (PopupMenu1) ui::PopupMenu::attach(grid, PopupMenu1);
+}
+
+void TF_PesquisaFrame::makePopupMenu1(const QString &pesquisarCaption, std::function<void()> search) {
+    // The window owns the menu, so that it outlives a grid put in place of DBGrid1.
+    PopupMenu1 = new ui::PopupMenu(nullptr);
+    PopupMenu1->setParent(this, PopupMenu1->windowFlags());
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    ui::PopupMenu::attach(m_grid, PopupMenu1);
+    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), pesquisarCaption, QKeySequence(Qt::Key_F3),
+                                     std::move(search));
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
+                              [this] { B_OK->click(); });
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                                   QKeySequence(Qt::Key_Escape), [this] { B_Cancela->click(); });
+}
+
+QAction *TF_PesquisaFrame::makePopupMenu2(QWidget *owner, const QString &itemName, const QString &caption,
+                                         std::function<void()> search) {
+    PopupMenu2 = new ui::PopupMenu(owner);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    return PopupMenu2->addItem(itemName, caption, QKeySequence(Qt::Key_Return), [this, search = std::move(search)] {
+        search();
+        if (m_grid) m_grid->setFocus();
+    });
 }
 
 void TF_PesquisaFrame::titleClicked(int) {}

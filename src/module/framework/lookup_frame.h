@@ -2,6 +2,9 @@
 
 #include "core/ui/form.h"
 
+#include <functional>
+
+class QAction;
 class QFrame;
 class QToolBar;
 class QVBoxLayout;
@@ -13,6 +16,7 @@ class Query;
 namespace nexor::ui {
 class DbGrid;
 class FlatToolButton;
+class PopupMenu;
 }
 
 namespace nexor::patch {
@@ -35,6 +39,16 @@ public:
     QFrame *Panel1 = nullptr;  // the search panel; the descendants fill it
     ui::DbGrid *DBGrid1 = nullptr;  // null once a descendant has put its own grid in its place
 
+    // The menu of the grid (and, as a descendant decides, of the window): search (F3), OK
+    // (Enter) and Cancel (Esc). Made by makePopupMenu1.
+    ui::PopupMenu *PopupMenu1 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    // The menu of the word box or of the search panel: Enter searches, then the grid takes
+    // the focus. Made by makePopupMenu2.
+    ui::PopupMenu *PopupMenu2 = nullptr;
+
     void B_OKClick();
     void B_CancelaClick();
 
@@ -46,11 +60,17 @@ public:
 protected:
     // Puts grid in DBGrid1's place and destroys DBGrid1; the caller binds grid itself.
     void replaceGrid(QWidget *grid);
+    // PopupMenu1, attached to the grid; its search item has the caption given and runs search.
+    void makePopupMenu1(const QString &pesquisarCaption, std::function<void()> search);
+    // PopupMenu2, attached to owner, with its one item; gives the item.
+    QAction *makePopupMenu2(QWidget *owner, const QString &itemName, const QString &caption,
+                            std::function<void()> search);
     // The column title clicked in DBGrid1; nothing by default.
     virtual void titleClicked(int column);
 
 private:
     QVBoxLayout *m_layout = nullptr;
+    QWidget *m_grid = nullptr;
 };
 
 } // namespace nexor::patch

@@ -9,13 +9,11 @@
 #include "core/ui/db_grid.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/flat_tool_button.h"
-#include "core/ui/popup_menu.h"
 #include "core/ui/query_table_model.h"
 #include "core/ui/wait_cursor.h"
 #include "module/framework/title_ordering.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,22 +67,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Application &application, QWidget *pare
     panelLayout->addLayout(modes);
     panelLayout->addLayout(word);
 
-    PopupMenu1 = new ui::PopupMenu(DBGrid1);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                     QKeySequence(Qt::Key_F3), [this] { B_Pesquisa->click(); });
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                              [this] { B_OK->click(); });
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                   QKeySequence(Qt::Key_Escape), [this] { B_Cancela->click(); });
-    PopupMenu2 = new ui::PopupMenu(Panel1);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = PopupMenu2->addItem(QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
-                                     QKeySequence(Qt::Key_Return), [this] {
-                                         B_Pesquisa->click();
-                                         DBGrid1->setFocus();
-                                     });
+    makePopupMenu1(QStringLiteral("&Pesquisar"), [this] { B_Pesquisa->click(); });
+    Pesquisar2 = makePopupMenu2(Panel1, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+                                [this] { B_Pesquisa->click(); });
 
     setOnShow([this] { FormShow(); });
 }

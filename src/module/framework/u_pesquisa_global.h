@@ -11,10 +11,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace nexor::ui {
-class PopupMenu;
-}
-
 namespace nexor::patch {
 
 // The lookup over a caller's complete statement: the user types a word that fills the
@@ -56,12 +52,7 @@ public:
     QLineEdit *Word_Search = nullptr;
     QPushButton *B_Pesquisa = nullptr;
 
-    ui::PopupMenu *PopupMenu1 = nullptr;  // the grid's
-    QAction *Pesquisar1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    ui::PopupMenu *PopupMenu2 = nullptr;  // the search panel's
-    QAction *Pesquisar2 = nullptr;
+    QAction *Pesquisar2 = nullptr;  // in PopupMenu2, the search panel's menu
 
 protected:
     void titleClicked(int column) override;

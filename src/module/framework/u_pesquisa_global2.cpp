@@ -38,7 +38,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Application &application, QWidget *pa
     panelLayout->setColumnStretch(2, 3);
 
     addMenus(QStringLiteral("&Pesquisar"), Panel1, QStringLiteral("&Localizar"), [this] { B_PesquisaClick(); });
-    setPopupMenu(PopupMenu1);
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString &SQL, qint32 ResultField, qint32 DefaultField, qint32 DefaultOperator,

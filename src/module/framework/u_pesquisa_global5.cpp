@@ -46,7 +46,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Application &application, QWidget *pa
     panelLayout->setColumnStretch(1, 2);
 
     addMenus(QStringLiteral("&Localizar"), Word_Search, QStringLiteral("Localizar"), [this] { B_LocalizaClick(); });
-    setPopupMenu(PopupMenu1);
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, qint32 ResultField, qint32 DefaultField, qint32 DefaultOperator,

@@ -7,8 +7,10 @@
 #include "core/ui/scripted_dialogs.h"
 #include "support/erp_fixture.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <QWidget>
 #include <sqlite3.h>
 
@@ -141,6 +143,46 @@ TEST_F(ModuleLifecycleTest, LibExitReleasesEverythingOnce) {
     EXPECT_EQ(moduleApplication(), nullptr);
     module.libExit();  // does nothing
     EXPECT_EQ(scalar(*session, QStringLiteral("select count(*) from dual")).toInt(), 1) << "the host's session stays open";
+}
+
+// The single windows in the order start-up makes them and LibExit releases them.
+// >>> "F_PesquisaGlobal5Report" goes 4th here with its window.
+const QStringList kModuleWindows = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro"};
+
+TEST_F(ModuleLifecycleTest, LibExitReleasesTheModuleObjectsInTheirOrder) {
+    LoadedModule module;
+    QStringList released;
+    for (const QString &name : kModuleWindows) {
+        QWidget *window = moduleWindow(name);
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        EXPECT_FALSE(window->isVisible());
+        QObject::connect(window, &QObject::destroyed, [&released, name] { released << name; });
+    }
+    QObject *dataModule = moduleApplication()->findChild<QObject *>(QStringLiteral("DataModule_Library"));
+    ASSERT_NE(dataModule, nullptr);
+    QObject::connect(dataModule, &QObject::destroyed, [&released] { released << QStringLiteral("DataModule_Library"); });
+    module.libExit();
+    EXPECT_EQ(released, kModuleWindows + QStringList{"DataModule_Library"});
+}
+
+// No entry calls the column-search lookups; a host reaches them by name.
+TEST_F(ModuleLifecycleTest, TheColumnSearchLookupsOpenByName) {
+    LoadedModule module;
+    module.dbSync(session->handle());
+    const QString statement = QStringLiteral("select 'UM' \"NOME\", 1 \"N\" from dual union all select 'DOIS', 2 from dual");
+    for (const char *name : {"F_PesquisaGlobal5", "F_PesquisaGlobal2"}) {
+        QWidget *lookup = moduleWindow(QString::fromLatin1(name));
+        ASSERT_NE(lookup, nullptr) << name;
+        QTimer::singleShot(0, lookup, [lookup] { lookup->findChild<QAbstractButton *>(QStringLiteral("B_OK"))->click(); });
+        QVariant result;
+        const bool invoked = std::string(name) == "F_PesquisaGlobal5"
+            ? QMetaObject::invokeMethod(lookup, "Open", Q_RETURN_ARG(QVariant, result), Q_ARG(QString, statement),
+                                        Q_ARG(int, 1), Q_ARG(int, 1), Q_ARG(int, 3), Q_ARG(int, 1), Q_ARG(QString, QString()))
+            : QMetaObject::invokeMethod(lookup, "Open", Q_RETURN_ARG(QVariant, result), Q_ARG(QString, statement),
+                                        Q_ARG(int, 1), Q_ARG(int, 1), Q_ARG(int, 1), Q_ARG(int, 1));
+        ASSERT_TRUE(invoked) << name;
+        EXPECT_EQ(result.toString(), QStringLiteral("UM")) << name;
+    }
 }
 
 TEST_F(ModuleLifecycleTest, BeforeDBSyncAnErrorInAWindowGetsAPlainMessage) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 using namespace nexor;
 using namespace nexor::patch;
@@ -183,6 +184,8 @@ TEST_F(PesquisaGlobalTest, WithoutWordSearchTheStatementRunsAsItIs) {
         EXPECT_FALSE(dialog->Panel1->isVisible());
         EXPECT_FALSE(dialog->Pesquisar1->isEnabled());
         EXPECT_EQ(listed(), (QStringList{"2"}));
+        dialog->DBGrid1->horizontalHeader()->sectionClicked(1);  // the caller's parameter stays
+        EXPECT_EQ(listed(), (QStringList{"2"}));
         press(dialog->DBGrid1, Qt::Key_F3);  // no search without the panel
         EXPECT_TRUE(errors.isEmpty());
         press(dialog->DBGrid1, Qt::Key_Return);
@@ -276,6 +279,34 @@ TEST_F(PesquisaGlobalTest, AStatementRefusedOnShowIsReportedAndTheWindowStillOpe
     EXPECT_TRUE(dialog->Open().isNull());
     EXPECT_TRUE(shown);
     EXPECT_EQ(errors.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A lookup with a grid of its own, as the multi-select lookup has.
+class OwnGridLookup : public TF_PesquisaFrame {
+public:
+    explicit OwnGridLookup(ui::Application &application) : TF_PesquisaFrame(application) {
+        makePopupMenu1(QStringLiteral("&Localizar"), [this] { ++searches; });
+        grid = new QTableView(this);
+        replaceGrid(grid);
+    }
+    QTableView *grid = nullptr;
+    int searches = 0;
+};
+
+TEST_F(LookupDialogTest, AGridOfItsOwnTakesTheGridsPlaceAndMenu) {
+    auto *lookup = application.createForm<OwnGridLookup>(application);
+    EXPECT_EQ(lookup->DBGrid1, nullptr);
+    EXPECT_EQ(ui::PopupMenu::of(lookup->grid), lookup->PopupMenu1);
+    whileShown(*lookup, [&] {
+        press(lookup->grid, Qt::Key_F3);
+        press(lookup->grid, Qt::Key_Return);
+    });
+    EXPECT_EQ(lookup->showModal(), int(QDialog::Accepted));
+    EXPECT_EQ(lookup->searches, 1);
 }
 
 } // namespace
