@@ -5,7 +5,6 @@
 #include "core/errors.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/flat_tool_button.h"
-#include "core/ui/popup_menu.h"
 #include "core/ui/query_table_model.h"
 #include "core/ui/toolkit_grid.h"
 #include "core/ui/toolkit_grid_view.h"
@@ -206,22 +205,10 @@ void TF_PesquisaGlobal5Report::buildSelectionPanel() {
 }
 
 void TF_PesquisaGlobal5Report::buildMenus() {
-    PopupMenu1 = new ui::PopupMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3),
-                                     [this] { B_LocalizaClick(); });
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                              [this] { B_OK->click(); });
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
-                                   [this] { B_Cancela->click(); });
-    PopupMenu2 = new ui::PopupMenu(Word_Search);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return),
-                                     [this] {
-                                         B_LocalizaClick();
-                                         cxGrid1DBTableView1->setFocus();
-                                     });
+    makePopupMenu1(QStringLiteral("&Localizar"), [this] { B_LocalizaClick(); });
+    setPopupMenu(PopupMenu1);
+    Localizar1 = makePopupMenu2(Word_Search, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+                                [this] { B_LocalizaClick(); });
 }
 
 void TF_PesquisaGlobal5Report::LimparParametros() { parametrosPesquisa = TParametrosPesquisa(); }

@@ -20,7 +20,6 @@ class UpdateSql;
 }
 namespace nexor::ui {
 struct CellColours;
-class PopupMenu;
 class ToolkitGrid;
 class ToolkitGridView;
 }
@@ -102,11 +101,7 @@ public:
     QToolButton *b_DesmarcarTodos = nullptr;
     QToolButton *b_InverterSelecao = nullptr;
 
-    ui::PopupMenu *PopupMenu1 = nullptr;  // the window's
-    QAction *Pesquisar1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    ui::PopupMenu *PopupMenu2 = nullptr;  // the word box's
+    // PopupMenu1 is the window's menu; PopupMenu2 the word box's, with this one item.
     QAction *Localizar1 = nullptr;
 
     // The grid's columns in order: the tick column, nine data columns, the active flag.

@@ -35,9 +35,12 @@ protected:
     ToolkitGridView *view = nullptr;
 };
 
-TEST_F(ToolkitGridTest, HoldsOneViewNamedByTheCaller) {
+TEST_F(ToolkitGridTest, HoldsOneViewNamedByTheCallerThatTakesTheFocus) {
     EXPECT_EQ(grid.findChild<ToolkitGridView *>("cxGrid1DBTableView1"), view);
     EXPECT_EQ(grid.findChildren<QTableView *>().size(), 1);
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    EXPECT_TRUE(view->hasFocus());
 }
 
 TEST_F(ToolkitGridTest, ColumnsHaveCaptionsAlignmentAndWidths) {

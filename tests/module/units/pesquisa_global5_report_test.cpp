@@ -216,9 +216,11 @@ TEST_F(PesquisaGlobal5ReportTest, TheSelectionButtonsWorkOnEveryRowAndKeepTheCur
     EXPECT_EQ(dialog->b_InverterSelecao->toolTip(), "Inverter Seleção");
 }
 
-TEST_F(PesquisaGlobal5ReportTest, MultiSelectWithoutRowsOrWithOneUntickedRow) {
+TEST_F(PesquisaGlobal5ReportTest, ConfirmingWithoutRowsOrWithOneUntickedRow) {
     setMulti("SELECT 0 AS SEL, ID, NOME FROM CIDADE WHERE ID > 100");
     EXPECT_EQ(open([this] { dialog->B_OK->click(); }), QVariant(QStringList()));
+    dialog->parametrosPesquisa.Sql = "SELECT ID, NOME FROM CIDADE WHERE ID > 100";
+    EXPECT_EQ(open([this] { dialog->B_OK->click(); }), QVariant(QStringList())) << "single: no row, no value";
 
     setMulti("SELECT 0 AS SEL, ID, NOME FROM CIDADE WHERE ID = 3");
     EXPECT_EQ(open(), QVariant(QStringList{"3"})) << "one row is accepted at once, tick or not";
