@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QStyleOptionButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -81,7 +80,6 @@ void TParametrosPesquisa::assign(const QVariantMap &fields) {
         else if (name == QLatin1String("nomeCampoAtivo")) nomeCampoAtivo = it.value().toString();
         else if (name == QLatin1String("Style")) Style = it.value().toInt() == int(pgSingle) ? pgSingle : pgWordSearch;
         else if (name == QLatin1String("utilizaMultiplasSelecao")) utilizaMultiplasSelecao = it.value().toBool();
-        else throw Error(QStringLiteral("Parâmetro de pesquisa desconhecido: %1").arg(name));
     }
 }
 
@@ -333,7 +331,6 @@ void TF_PesquisaGlobal5Report::setEveryTick(const std::function<int(qint64 tick)
     ui::QueryTableModel &rows = *cxGrid1DBTableView1->queryModel();
     rows.fetchAll();
     const int current = rows.currentRow();
-    const auto backToCurrent = qScopeGuard([&] { rows.setCurrentRow(current); });
     for (int row = 0; row < rows.rowCount(); ++row) {
         rows.setCurrentRow(row);
         Query->edit();
@@ -341,6 +338,7 @@ void TF_PesquisaGlobal5Report::setEveryTick(const std::function<int(qint64 tick)
         sel.setAsInteger(newTick(sel.asInteger()));
         Query->post();
     }
+    rows.setCurrentRow(current);
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() {

@@ -40,7 +40,7 @@ struct TParametrosPesquisa {
     bool utilizaMultiplasSelecao = false;
 
     // The fields by name (Style as 0 pgSingle, 1 pgWordSearch), for callers that reach the
-    // dialog by name; names not given keep their value.
+    // dialog by name; fields not named keep their value, other names are ignored.
     QVariantMap toMap() const;
     void assign(const QVariantMap &fields);
 };
