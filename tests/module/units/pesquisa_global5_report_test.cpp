@@ -252,6 +252,32 @@ TEST_F(PesquisaGlobal5ReportTest, CancelGivesNoListAndResetsTheParameters) {
     expectDefaults();
 }
 
+TEST_F(PesquisaGlobal5ReportTest, EnterConfirmsAndEscCancelsOutsideTheWordBox) {
+    struct Case {
+        const char *control;
+        Qt::Key key;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"ComboBox1", Qt::Key_Return, QStringList{"1"}},
+        {"RadioIdentico", Qt::Key_Return, QStringList{"1"}},
+        {"cxGrid1DBTableView1", Qt::Key_Return, QStringList{"1"}},
+        {"cxGrid1DBTableView1", Qt::Key_Escape, QVariant()},
+        {"chkAtivos", Qt::Key_Escape, QVariant()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.control) + (c.key == Qt::Key_Return ? " Enter" : " Esc"));
+        dialog->parametrosPesquisa.Sql = kCitiesWithFlag;
+        const QVariant result = open([this, &c] {
+            auto *control = dialog->findChild<QWidget *>(QLatin1String(c.control));
+            ASSERT_NE(control, nullptr);
+            control->setFocus();
+            QTest::keyClick(control, c.key);
+        });
+        EXPECT_EQ(result, c.expected);
+    }
+}
+
 TEST_F(PesquisaGlobal5ReportTest, TheSearchRunsFromTheWordBoxAndAcceptsASingleRow) {
     dialog->parametrosPesquisa.Sql = kPlainCities;
     dialog->parametrosPesquisa.ResultField = 2;
