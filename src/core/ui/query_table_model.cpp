@@ -101,6 +101,12 @@ int QueryTableModel::columnCount(const QModelIndex &parent) const { return paren
 
 QVariant QueryTableModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    const GridColumn &column = m_columns[index.column()];
+    if (column.checkBox) {
+        if (role == Qt::CheckStateRole) return isTicked(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole) return QString();
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    }
     switch (role) {
     case Qt::DisplayRole:
         return displayText(index.row(), index.column());
@@ -115,6 +121,12 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const {
     default:
         return {};
     }
+}
+
+bool QueryTableModel::isTicked(int row, int column) const {
+    const int field = fieldIndex(column);
+    if (!m_active || field < 0) return false;
+    return db::Field::textOf(value(row, column), m_query->field(field).dataType()) == m_columns.at(column).checkedText;
 }
 
 Qt::Alignment QueryTableModel::columnAlignment(int column) const {
@@ -138,16 +150,31 @@ Qt::ItemFlags QueryTableModel::flags(const QModelIndex &index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (!index.isValid()) return flags;
     flags |= Qt::ItemNeverHasChildren;
-    if (m_editable && fieldIndex(index.column()) >= 0) flags |= Qt::ItemIsEditable;
-    return flags;
+    const GridColumn &column = m_columns.at(index.column());
+    if (!(m_editable || column.editable) || fieldIndex(index.column()) < 0) return flags;
+    return flags | (column.checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, int role) {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const bool tick = role == Qt::CheckStateRole && (flags(index) & Qt::ItemIsUserCheckable);
+    if (!tick && (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))) return false;
     try {
         setCurrentRow(index.row());
         m_query->edit();
-        m_query->field(fieldIndex(index.column())).setValue(value);
+        db::Field &field = m_query->field(fieldIndex(index.column()));
+        if (!tick) {
+            field.setValue(value);
+            return true;
+        }
+        const GridColumn &column = m_columns.at(index.column());
+        const bool ticked = Qt::CheckState(value.toInt()) == Qt::Checked;
+        field.setAsString(ticked ? column.checkedText : column.uncheckedText);
+        try {
+            m_query->post();
+        } catch (...) {
+            m_query->cancel();  // the tick did not take: the box shows the value kept
+            throw;
+        }
         return true;
     } catch (...) {
         emit errorOccurred(std::current_exception());

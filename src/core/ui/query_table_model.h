@@ -27,7 +27,9 @@ namespace nexor::ui {
 //
 // Columns are the caller's, or one per field when none are given. Texts: NULL is empty, a
 // date is dd/MM/yyyy (with the time when not midnight), a number goes through the column's
-// display format with the model's locale.
+// display format with the model's locale. A tick-box column has no text: its cells give their
+// check state, and an editable one takes a new state as one whole edit of the row (written
+// and posted at once).
 class QueryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -46,7 +48,7 @@ public:
     void setLocale(const QLocale &locale);
     QLocale locale() const { return m_locale.value_or(QLocale()); }
 
-    // Off by default: the grid only shows.
+    // Off by default: the grid only shows, except the columns that are editable themselves.
     void setEditable(bool on) { m_editable = on; }
 
     int currentRow() const { return m_currentRow; }
@@ -56,6 +58,8 @@ public:
     // The raw value of a cell: as the field keeps it (a date as a day count).
     QVariant value(int row, int column) const;
     QString displayText(int row, int column) const;
+    // For a tick-box column: whether the cell's value is the column's ticked text.
+    bool isTicked(int row, int column) const;
     // How the column's values are aligned: the column's own alignment, or by the field's
     // type when it has none (numbers to the right).
     Qt::Alignment columnAlignment(int column) const;

@@ -13,6 +13,7 @@ ToolkitGrid::ToolkitGrid(const QString &viewName, QWidget *parent, ViewKind kind
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    setFocusProxy(m_view);  // focusing the grid focuses its rows
 }
 
 ToolkitGridBandedView *ToolkitGrid::bandedView() const { return qobject_cast<ToolkitGridBandedView *>(m_view); }

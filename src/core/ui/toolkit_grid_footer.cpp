@@ -35,7 +35,7 @@ QString ToolkitGridFooter::text(int column) {
     return m_texts.value(column);
 }
 
-QSize ToolkitGridFooter::sizeHint() const { return {0, fontMetrics().height() + 8}; }
+QSize ToolkitGridFooter::sizeHint() const { return {0, m_summaries.isEmpty() ? 0 : fontMetrics().height() + 8}; }
 
 void ToolkitGridFooter::invalidate() {
     m_stale = true;

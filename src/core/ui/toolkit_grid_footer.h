@@ -11,7 +11,7 @@ namespace nexor::ui {
 
 class QueryTableModel;
 
-// The row under a rich grid's columns with their summaries. The figures are worked out when
+// The row under a rich grid's columns with their summaries; no row without a summary. The figures are worked out when
 // the footer is next painted or read after the rows changed, so a burst of changes costs one
 // count.
 class ToolkitGridFooter : public QWidget {

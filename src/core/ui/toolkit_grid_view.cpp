@@ -13,8 +13,10 @@
 namespace nexor::ui {
 
 ToolkitGridView::ToolkitGridView(QWidget *parent)
-    : QTableView(parent), m_model(new QueryTableModel(this)), m_link(nullptr), m_footer(nullptr) {
+    : QTableView(parent), m_model(new QueryTableModel(this)), m_cells(new GridCellDelegate(this)), m_link(nullptr),
+      m_footer(nullptr) {
     setModel(m_model);
+    setItemDelegate(m_cells);
     m_link = new CurrentRowLink(*this, *m_model);
     m_footer = new ToolkitGridFooter(*this, *m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -37,7 +39,20 @@ void ToolkitGridView::setRestColumn(int column) {
     applyLayout();
 }
 
-void ToolkitGridView::setSummary(int column, const ColumnSummary &summary) { m_footer->setSummary(column, summary); }
+void ToolkitGridView::setCellColouring(CellColouring colouring) {
+    m_cells->setColouring(std::move(colouring));
+    viewport()->update();
+}
+
+void ToolkitGridView::setColumnsShareWidth(bool on) {
+    m_shareWidth = on;
+    applyLayout();
+}
+
+void ToolkitGridView::setSummary(int column, const ColumnSummary &summary) {
+    m_footer->setSummary(column, summary);
+    updateGeometries();
+}
 
 QString ToolkitGridView::noDataText() {
     return i18n::toolkitText(QStringLiteral("GridNoDataInfoText"), QStringLiteral("<Não há dados para exibir>"));
@@ -45,8 +60,11 @@ QString ToolkitGridView::noDataText() {
 
 void ToolkitGridView::applyLayout() {
     QHeaderView *header = horizontalHeader();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        header->setSectionResizeMode(c, c == m_restColumn ? QHeaderView::Stretch : QHeaderView::Interactive);
+    const QList<GridColumn> &columns = m_model->columns();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const bool stretched = c == m_restColumn || (m_shareWidth && !columns[c].checkBox);
+        header->setSectionResizeMode(c, stretched ? QHeaderView::Stretch : QHeaderView::Interactive);
+    }
     applyColumnLayout(*this, *m_model);
 }
 

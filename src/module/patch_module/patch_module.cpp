@@ -12,6 +12,7 @@
 #include "module/framework/u_pesquisa_global.h"
 #include "module/framework/u_pesquisa_global2.h"
 #include "module/framework/u_pesquisa_global5.h"
+#include "module/framework/u_pesquisa_global5_report.h"
 #include "module/session/u_datamodule_library.h"
 #include "module/session/u_nexor.h"
 
@@ -69,7 +70,7 @@ void PatchModule::createModuleObjects() {
     F_PesquisaGlobal = application().createForm<TF_PesquisaGlobal>(application());
     F_PesquisaGlobal2 = application().createForm<TF_PesquisaGlobal2>(application());
     F_PesquisaGlobal5 = application().createForm<TF_PesquisaGlobal5>(application());
-    // >>> F_PesquisaGlobal5Report (4th) is created here.
+    F_PesquisaGlobal5Report = application().createForm<TF_PesquisaGlobal5Report>(application());
     F_Erro = application().createForm<TF_Erro>(application());
     auto *dataModule = new TDataModule_Library(m_application.data());
     application().adopt(dataModule);
@@ -113,7 +114,7 @@ void PatchModule::libExit() {
         releaseReference(*m_application, F_PesquisaGlobal);
         releaseReference(*m_application, F_PesquisaGlobal2);
         releaseReference(*m_application, F_PesquisaGlobal5);
-        // >>> F_PesquisaGlobal5Report (4th) is released here.
+        releaseReference(*m_application, F_PesquisaGlobal5Report);
         releaseReference(*m_application, F_Erro);
         releaseReference(*m_application, DataModule_Library);
     }

@@ -17,6 +17,7 @@ class TF_Erro;
 class TF_PesquisaGlobal;
 class TF_PesquisaGlobal2;
 class TF_PesquisaGlobal5;
+class TF_PesquisaGlobal5Report;
 
 // The loaded module: its application object and the module-wide windows and data module,
 // from start-up to LibExit.
@@ -40,7 +41,7 @@ public:
     QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
     QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
     QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
-    // >>> F_PesquisaGlobal5Report (4th) goes here.
+    QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
     QPointer<TF_Erro> F_Erro;
     QPointer<TDataModule_Library> DataModule_Library;
 

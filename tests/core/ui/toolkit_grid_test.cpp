@@ -35,9 +35,12 @@ protected:
     ToolkitGridView *view = nullptr;
 };
 
-TEST_F(ToolkitGridTest, HoldsOneViewNamedByTheCaller) {
+TEST_F(ToolkitGridTest, HoldsOneViewNamedByTheCallerThatTakesTheFocus) {
     EXPECT_EQ(grid.findChild<ToolkitGridView *>("cxGrid1DBTableView1"), view);
     EXPECT_EQ(grid.findChildren<QTableView *>().size(), 1);
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    EXPECT_TRUE(view->hasFocus());
 }
 
 TEST_F(ToolkitGridTest, ColumnsHaveCaptionsAlignmentAndWidths) {
@@ -86,12 +89,15 @@ TEST_F(ToolkitGridTest, TheFooterFollowsTheQueryWhenItReopens) {
     EXPECT_EQ(view->footer()->text(0), "");
 }
 
-TEST_F(ToolkitGridTest, TheFooterSitsUnderTheRows) {
+TEST_F(ToolkitGridTest, TheFooterSitsUnderTheRowsOnlyWithASummary) {
     addCompanies(2);
-    view->setSummary(0, {SummaryKind::Count, "Total:,0"});
     openCompanies();
     QCoreApplication::processEvents();
+    EXPECT_EQ(view->viewport()->geometry().bottom(), view->height() - view->frameWidth() - 1) << "no footer row";
+    view->setSummary(0, {SummaryKind::Count, "Total:,0"});
+    QCoreApplication::processEvents();
     const QRect rows = view->viewport()->geometry();
+    EXPECT_LT(rows.bottom(), view->height() - view->frameWidth() - 1 - 10);
     EXPECT_TRUE(view->footer()->isVisible());
     EXPECT_EQ(view->footer()->geometry(), QRect(rows.left(), rows.bottom() + 1, rows.width(), view->footer()->height()));
 }
