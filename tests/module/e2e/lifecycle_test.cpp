@@ -146,8 +146,8 @@ TEST_F(ModuleLifecycleTest, LibExitReleasesEverythingOnce) {
 }
 
 // The single windows in the order start-up makes them and LibExit releases them.
-// >>> "F_PesquisaGlobal5Report" goes 4th here with its window.
-const QStringList kModuleWindows = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro"};
+const QStringList kModuleWindows = {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                    "F_PesquisaGlobal5Report", "F_Erro"};
 
 TEST_F(ModuleLifecycleTest, LibExitReleasesTheModuleObjectsInTheirOrder) {
     LoadedModule module;
@@ -183,6 +183,21 @@ TEST_F(ModuleLifecycleTest, TheColumnSearchLookupsOpenByName) {
         ASSERT_TRUE(invoked) << name;
         EXPECT_EQ(result.toString(), QStringLiteral("UM")) << name;
     }
+}
+
+// The report lookup takes its parameter record as a property and returns a list of texts.
+TEST_F(ModuleLifecycleTest, TheReportLookupOpensByName) {
+    LoadedModule module;
+    module.dbSync(session->handle());
+    QWidget *lookup = moduleWindow(QStringLiteral("F_PesquisaGlobal5Report"));
+    ASSERT_NE(lookup, nullptr);
+    lookup->setProperty("parametrosPesquisa",
+                        QVariantMap{{"Sql", QStringLiteral("select 1 \"ID\", 'UM' \"NOME\" from dual union all select 2, 'DOIS' from dual")},
+                                    {"ResultField", 2}});
+    QTimer::singleShot(0, lookup, [lookup] { lookup->findChild<QAbstractButton *>(QStringLiteral("B_OK"))->click(); });
+    QVariant result;
+    ASSERT_TRUE(QMetaObject::invokeMethod(lookup, "Open", Q_RETURN_ARG(QVariant, result)));
+    EXPECT_EQ(result.toStringList(), QStringList{QStringLiteral("UM")});
 }
 
 TEST_F(ModuleLifecycleTest, BeforeDBSyncAnErrorInAWindowGetsAPlainMessage) {
