@@ -4,9 +4,13 @@
 // includes reading the rows from the engine, for reference.
 // The writer saves the file the safe way (a temporary file beside the target, synced to disk and
 // renamed into place), so the same bytes are also written once that way for comparison.
-// Prints each run and then the ratios (writer / one buffered write).
+// The host's cheque statement on its own: opened through Query and every row read, against
+// the engine stepping the statement as translated, on the C API.
+// Prints each run and then the ratios (writer / one buffered write; Query / C API).
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/translator.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/scripted_dialogs.h"
 #include "custody_bench_data.h"
@@ -23,6 +27,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -118,10 +124,47 @@ void Remittance_OneBufferedWrite_SavedSafely(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * b.expected.size());
 }
 
+void HostStatement_Query(benchmark::State &state) {
+    Bench &b = bench();
+    for (auto _ : state) {
+        db::Query q;
+        q.setDatabaseName(b.session->database().databaseName());
+        q.setSqlText(testing::custodyRemittanceStatement());
+        q.paramByName(QStringLiteral("ID_CUSTODIA_CHEQUE")).setAsInteger(1);
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+}
+
+void HostStatement_CApi(benchmark::State &state) {
+    Bench &b = bench();
+    sqlite3 *handle = b.session->handle();
+    const db::sqlite::Translation translation =
+        db::sqlite::translateOracle(testing::custodyRemittanceStatement(), db::sqlite::OracleCatalog::load(handle));
+    const QByteArray sql = translation.statements.front().sql.toUtf8();
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr);
+        sqlite3_bind_int(stmt, 1, 1);
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+}
+
 BENCHMARK(Remittance_Writer)->Unit(benchmark::kMillisecond);
 BENCHMARK(Remittance_OneBufferedWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(Remittance_OneBufferedWrite_SavedSafely)->Unit(benchmark::kMillisecond);
 BENCHMARK(Remittance_Writer_ReadingRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HostStatement_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HostStatement_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -134,6 +177,8 @@ int main(int argc, char **argv) {
     reporter.printRatio("Remittance_Writer", "Remittance_OneBufferedWrite");
     reporter.printRatio("Remittance_Writer", "Remittance_OneBufferedWrite_SavedSafely");
     reporter.printRatio("Remittance_Writer_ReadingRows/iterations:3", "Remittance_OneBufferedWrite");
+    std::printf("\nRatios (Query / C API)\n");
+    reporter.printRatio("HostStatement_Query/iterations:3", "HostStatement_CApi/iterations:3");
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,8 @@
 // The counter peak_rss_growth_MB is the growth of the peak resident size during one run: the
 // cached rows and nothing proportional to the file. A file of 1,000,000 skipped lines shows
 // that reading alone keeps memory flat.
+// The sequence on its own: the module's next number of the return-item sequence against
+// the same update on the C API, prepared once, in a transaction rolled back afterwards.
 // Prints each pair and then the ratios (reader / C API).
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -18,6 +20,7 @@
 #include "erp/erp_session.h"
 #include "module/custody/u_retorno_custodia_cheque_bradesco.h"
 #include "module/patch_module/nexor_patch.h"
+#include "module/session/u_nexor.h"
 #include "ratio_reporter.h"
 
 #include <QCoreApplication>
@@ -241,12 +244,32 @@ void runCApi(benchmark::State &state, const QString &file) {
 void Return_ById_CApi(benchmark::State &state) { runCApi(state, bench().byIdFile); }
 void Return_ByIdentification_CApi(benchmark::State &state) { runCApi(state, bench().byIdentificationFile); }
 
+void Sequence_Query(benchmark::State &state) {
+    Bench &b = bench();
+    b.moduleConnection->startTransaction();
+    const QString sequence = QStringLiteral("NEXOR_FIN.SQ_CUSTODIA_RETORNO_ITEM");
+    for (auto _ : state) benchmark::DoNotOptimize(patch::GetProximoSequencial(sequence));
+    b.moduleConnection->rollback();
+}
+
+void Sequence_CApi(benchmark::State &state) {
+    sqlite3 *db = bench().session->handle();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    {
+        CApiStatements s(db);
+        for (auto _ : state) benchmark::DoNotOptimize(s.single(s.sequence));
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 // The file of skipped lines runs first, before any run has grown the heap.
 BENCHMARK(Return_SkippedLines_Reader)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Return_ById_Reader)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Return_ById_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Return_ByIdentification_Reader)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Return_ByIdentification_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Sequence_Query);
+BENCHMARK(Sequence_CApi);
 
 } // namespace
 
@@ -258,6 +281,7 @@ int main(int argc, char **argv) {
     std::printf("\nRatios (reader / C API)\n");
     reporter.printRatio("Return_ById_Reader/iterations:3", "Return_ById_CApi/iterations:3");
     reporter.printRatio("Return_ByIdentification_Reader/iterations:3", "Return_ByIdentification_CApi/iterations:3");
+    reporter.printRatio("Sequence_Query", "Sequence_CApi");
     benchmark::Shutdown();
     return 0;
 }

@@ -13,10 +13,12 @@
 #include "core/db/sqlite/translate/catalog.h"
 #include "core/db/sqlite/translate/translator.h"
 #include "core/db/sqlite/sqlite_driver.h"
+#include "custody_bench_data.h"
 #include "ratio_reporter.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sqlite3.h>
@@ -111,18 +113,29 @@ void PointLookupBySubquery_CApi(benchmark::State &state) {
     lookUpThroughCApi(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = (SELECT S.ID FROM ITEM S WHERE S.ID = ?1)");
 }
 
+// The counter peak_bytes_per_row is the growth of the peak resident size while the query is
+// open, over the rows read: what holding the rows costs.
 void readAllThroughQuery(benchmark::State &state, bool uniDirectional) {
     bench();
+    long growthKb = 0;
     for (auto _ : state) {
-        Query q;
-        q.setUniDirectional(uniDirectional);
-        q.setSqlText("SELECT ID, NOME, VALOR, DATA FROM ITEM");
-        q.open();
-        double sum = 0;
-        for (; !q.eof(); q.next()) sum += q.field(2).asFloat();
-        benchmark::DoNotOptimize(sum);
+        custody_bench::resetPeakResident();
+        const long before = custody_bench::peakResidentKb();
+        {
+            Query q;
+            q.setUniDirectional(uniDirectional);
+            q.setSqlText("SELECT ID, NOME, VALOR, DATA FROM ITEM");
+            q.open();
+            double sum = 0;
+            for (; !q.eof(); q.next()) sum += q.field(2).asFloat();
+            benchmark::DoNotOptimize(sum);
+            state.PauseTiming();
+            growthKb = std::max(growthKb, custody_bench::peakResidentKb() - before);
+            state.ResumeTiming();
+        }
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["peak_bytes_per_row"] = double(growthKb) * 1024 / kRows;
 }
 
 void ReadAll_Query(benchmark::State &state) { readAllThroughQuery(state, false); }

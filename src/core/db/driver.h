@@ -12,6 +12,7 @@
 namespace nexor::db {
 
 class ConnectionParams;
+class RowStore;
 
 struct ColumnInfo {
     QString name;
@@ -43,6 +44,9 @@ public:
     virtual ColumnInfo column(int index) const = 0;
     // Next row into values[0 .. columnCount()-1]; false when there are no more rows.
     virtual bool fetchRow(QVariant *values) = 0;
+    // The next row appended to rows, which has columnCount() columns; false when there are no
+    // more rows (nothing appended).
+    virtual bool appendRowTo(RowStore &rows) = 0;
     virtual qint64 rowsAffected() const = 0;
     // Releases the engine statement; the cursor may be executed again.
     virtual void close() = 0;

@@ -64,18 +64,29 @@ QString Field::textOf(const QVariant &v, FieldType type) {
 
 QString Field::asString() const { return textOf(value(), m_type); }
 
+// The numeric readers take a browsed record's value straight from the rows: a number needs no
+// copy kept for the record.
 qint64 Field::asInteger() const {
-    const QVariant v = value();
+    const QVariant &v = m_query->m_state == Query::State::Browse && m_query->m_current >= 0
+                            ? m_query->m_rows.value(m_query->m_current, m_index)
+                            : value();
+    if (v.typeId() == QMetaType::LongLong) return *static_cast<const qint64 *>(v.constData());
     return v.isNull() ? 0 : integerOf(v).value_or(0);
 }
 
 double Field::asFloat() const {
-    const QVariant v = value();
+    const QVariant &v = m_query->m_state == Query::State::Browse && m_query->m_current >= 0
+                            ? m_query->m_rows.value(m_query->m_current, m_index)
+                            : value();
+    if (v.typeId() == QMetaType::Double) return *static_cast<const double *>(v.constData());
     return v.isNull() ? 0.0 : floatOf(v).value_or(0.0);
 }
 
 DateTime Field::asDateTime() const {
-    const QVariant v = value();
+    const QVariant &v = m_query->m_state == Query::State::Browse && m_query->m_current >= 0
+                            ? m_query->m_rows.value(m_query->m_current, m_index)
+                            : value();
+    if (v.typeId() == QMetaType::Double) return *static_cast<const double *>(v.constData());
     if (v.isNull()) return 0.0;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
     const QString text = v.toString();
@@ -84,7 +95,7 @@ DateTime Field::asDateTime() const {
 }
 
 QByteArray Field::asBytes() const {
-    const QVariant v = value();
+    const QVariant &v = value();
     if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
     return asString().toUtf8();
 }

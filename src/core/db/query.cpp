@@ -77,8 +77,23 @@ bool inFieldForm(FieldType type, const QVariant &raw) {
     }
 }
 
-void toFieldForm(FieldType type, QVariant &value) {
-    if (!inFieldForm(type, value)) value = fromEngine(type, value);
+// The same from how the rows hold it; nullopt when only the value can tell.
+std::optional<bool> inFieldForm(FieldType type, RowStore::Kind kind) {
+    switch (kind) {
+    case RowStore::Kind::Null:
+        return true;
+    case RowStore::Kind::Float:
+        return type == FieldType::Float || type == FieldType::DateTime;
+    case RowStore::Kind::Integer:
+        return type == FieldType::Integer;
+    case RowStore::Kind::Text:
+        return type == FieldType::Text || type == FieldType::Memo;
+    case RowStore::Kind::Bytes:
+        return type == FieldType::Blob;
+    case RowStore::Kind::Other:
+        break;
+    }
+    return std::nullopt;
 }
 
 // The type of a column that neither its declaration nor its expression tells, from how the
@@ -139,6 +154,7 @@ QString Query::sqlText() const { return m_sqlText; }
 
 void Query::textChanged() {
     m_sqlText = joinedWithCrLf(m_sql);
+    m_blankText = m_sqlText.trimmed().isEmpty();
     m_params.reset(cachedParameterNames(m_sqlText));
 }
 
@@ -161,11 +177,11 @@ void Query::bindAndExecute(Cursor &cursor) {
 }
 
 std::unique_ptr<Cursor> Query::prepareAndExecute() {
-    if (m_sql.isEmpty() || sqlText().trimmed().isEmpty())
+    if (m_blankText)
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
     Database &db = database();
     db.open();
-    std::unique_ptr<Cursor> cursor = db.driver().prepare(sqlText());
+    std::unique_ptr<Cursor> cursor = db.driver().prepare(m_sqlText);
     bindAndExecute(*cursor);
     if (cursor->columnCount() == 0) m_rowsAffected = cursor->rowsAffected();
     return cursor;
@@ -173,7 +189,7 @@ std::unique_ptr<Cursor> Query::prepareAndExecute() {
 
 void Query::open() {
     if (isActive()) return;
-    if (m_sql.isEmpty() || sqlText().trimmed().isEmpty())
+    if (m_blankText)
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
     runHook(beforeOpen);
     std::unique_ptr<Cursor> cursor = prepareAndExecute();
@@ -238,37 +254,41 @@ void Query::buildFields(std::vector<ColumnInfo> infos) {
         }
         m_fields.emplace_back(*this, c, info.name, info.type);
     }
-    for (int r = 0; r < m_rows.size(); ++r) {
-        QVariant *row = m_rows.rowData(r);
-        for (int c = 0; c < columns; ++c) toFieldForm(m_fields[std::size_t(c)].dataType(), row[c]);
-    }
+    for (int r = 0; r < m_rows.size(); ++r) toFieldForm(r);
     m_largeModified.assign(std::size_t(columns), false);
 }
 
 bool Query::fetchBatch() {
     if (!m_cursor) return false;
     const bool typed = !m_fields.empty();
-    const int columns = m_rows.columns();
     for (int n = 0; n < kFetchBatch; ++n) {
-        QVariant *row = m_rows.appendRow();
         bool fetched = false;
         try {
-            fetched = m_cursor->fetchRow(row);
+            fetched = m_cursor->appendRowTo(m_rows);
         } catch (...) {
-            m_rows.dropLast();
             finishFetching();
             throw;
         }
         if (!fetched) {
-            m_rows.dropLast();
             finishFetching();
             return n > 0;
         }
         ++m_rowsFetched;
-        if (typed)
-            for (int c = 0; c < columns; ++c) toFieldForm(m_fields[std::size_t(c)].dataType(), row[c]);
+        if (typed) toFieldForm(m_rows.size() - 1);
     }
     return true;
+}
+
+// Brings a row just read into the form of its fields.
+void Query::toFieldForm(int row) {
+    const int columns = m_rows.columns();
+    const RowStore::Kind *kinds = m_rows.kinds(row);
+    for (int c = 0; c < columns; ++c) {
+        const FieldType type = m_fields[std::size_t(c)].dataType();
+        if (inFieldForm(type, kinds[c]).value_or(false)) continue;
+        const QVariant value = m_rows.value(row, c);
+        if (!inFieldForm(type, value)) m_rows.replaceRead(row, c, fromEngine(type, value));
+    }
 }
 
 void Query::fetchAll() {
@@ -446,7 +466,24 @@ const QVariant &Query::currentValue(int index) const {
     if (m_state == State::Edit || m_state == State::Insert)
         return index >= 0 && index < m_buffer.size() ? m_buffer.at(index) : null;
     if (m_current < 0 || index < 0 || index >= m_rows.columns()) return null;
-    return m_rows.value(m_current, index);
+    return heldValue(index);
+}
+
+const QVariant &Query::heldValue(int index) const {
+    const std::size_t columns = std::size_t(m_rows.columns());
+    if (m_recordRow != m_current || m_recordGeneration != m_rows.generation() || m_record.size() != columns) {
+        // The values of the record before stay until built again: nothing to free per row.
+        m_record.resize(columns);
+        m_recordBuilt.assign(columns, false);
+        m_recordRow = m_current;
+        m_recordGeneration = m_rows.generation();
+    }
+    QVariant &value = m_record[std::size_t(index)];
+    if (!m_recordBuilt[std::size_t(index)]) {
+        value = m_rows.value(m_current, index);
+        m_recordBuilt[std::size_t(index)] = true;
+    }
+    return value;
 }
 
 QVariant Query::originalValue(int index) const {
@@ -625,10 +662,6 @@ void Query::cancelUpdates() {
     runHook(afterScroll);
 }
 
-bool Query::updatesPending() const {
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows.status(r) != RowStatus::Unmodified) return true;
-    return false;
-}
+bool Query::updatesPending() const { return m_rows.anyChanged(); }
 
 } // namespace nexor::db

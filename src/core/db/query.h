@@ -129,6 +129,7 @@ private:
     using RowStatus = RowStore::Status;
 
     const QVariant &currentValue(int index) const;
+    const QVariant &heldValue(int index) const;  // of the current held row, built once
     QVariant originalValue(int index) const;
     void setCurrentValue(int index, const QVariant &value);
     bool isFieldModified(int index) const;
@@ -146,6 +147,7 @@ private:
 
     void buildFields(std::vector<ColumnInfo> columns);
     bool fetchBatch();  // false when the engine has no more rows
+    void toFieldForm(int row);
     void fetchAll();
     void finishFetching();
     int nextVisible(int from);   // fetches as needed; -1 when none
@@ -158,6 +160,7 @@ private:
     Database *m_database = nullptr;  // set while open
     QStringList m_sql;
     QString m_sqlText;  // m_sql as one text
+    bool m_blankText = true;
     Params m_params;
 
     State m_state = State::Inactive;
@@ -165,6 +168,12 @@ private:
     std::vector<Field> m_fields;
     RowStore m_rows;
     int m_current = -1;
+    // The values of the current row built so far: a reference to one holds until the record
+    // or its values change.
+    mutable std::vector<QVariant> m_record;
+    mutable std::vector<bool> m_recordBuilt;
+    mutable int m_recordRow = -1;
+    mutable quint64 m_recordGeneration = 0;
     bool m_eof = true;
     bool m_bof = true;
     qint64 m_rowsFetched = 0;

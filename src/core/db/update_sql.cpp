@@ -16,10 +16,20 @@ const QStringList &UpdateSql::sql(Kind kind) const {
     return m_modify;
 }
 
+void UpdateSql::setSql(Kind kind, const QStringList &lines) {
+    switch (kind) {
+    case Kind::Modify: m_modify = lines; break;
+    case Kind::Insert: m_insert = lines; break;
+    case Kind::Delete: m_delete = lines; break;
+    }
+    m_text[int(kind)] = joinedWithCrLf(lines);
+    m_blank[int(kind)] = m_text[int(kind)].trimmed().isEmpty();
+}
+
 void UpdateSql::apply(Kind kind, Database &db, const std::vector<Field> &fields, const QVariantList &original,
                       const QVariantList &current) const {
-    const QString text = joinedWithCrLf(sql(kind));
-    if (text.trimmed().isEmpty()) return;
+    if (m_blank[int(kind)]) return;
+    const QString &text = m_text[int(kind)];
 
     auto fieldIndex = [&](QStringView name) -> int {
         for (const Field &f : fields)

@@ -23,9 +23,9 @@ public:
     const QStringList &modifySql() const { return m_modify; }
     const QStringList &insertSql() const { return m_insert; }
     const QStringList &deleteSql() const { return m_delete; }
-    void setModifySql(const QStringList &lines) { m_modify = lines; }
-    void setInsertSql(const QStringList &lines) { m_insert = lines; }
-    void setDeleteSql(const QStringList &lines) { m_delete = lines; }
+    void setModifySql(const QStringList &lines) { setSql(Kind::Modify, lines); }
+    void setInsertSql(const QStringList &lines) { setSql(Kind::Insert, lines); }
+    void setDeleteSql(const QStringList &lines) { setSql(Kind::Delete, lines); }
     const QStringList &sql(Kind kind) const;
 
     // Runs the statement of that kind for one row on db; an empty statement does nothing.
@@ -33,9 +33,13 @@ public:
                const QVariantList &current) const;
 
 private:
+    void setSql(Kind kind, const QStringList &lines);
+
     QStringList m_modify;
     QStringList m_insert;
     QStringList m_delete;
+    QString m_text[3];  // each kind's lines as one text, made when they are set: apply runs per row
+    bool m_blank[3] = {true, true, true};
 };
 
 } // namespace nexor::db

@@ -123,8 +123,7 @@ void HandleState::setRole(const RoleChange &change) {
 }
 
 PreparedStatement HandleState::acquire(const QString &sqliteSql) {
-    const std::string key = sqliteSql.toStdString();
-    if (auto it = m_idle.find(key); it != m_idle.end()) {
+    if (auto it = m_idle.find(sqliteSql); it != m_idle.end()) {
         PreparedStatement statement = std::move(it->second);
         m_idle.erase(it);
         return statement;
@@ -141,7 +140,8 @@ void HandleState::release(PreparedStatement statement) {
     // Kept only while a connection works on the handle: an idle statement would stop its
     // owner from closing it.
     if (m_connections == 0 || m_idle.size() >= kIdleStatementLimit) return;  // finalized as it goes
-    m_idle.emplace(sqlite3_sql(statement.get()), std::move(statement));
+    const QString key = statement.sql();
+    m_idle.emplace(key, std::move(statement));
 }
 
 void HandleState::connectionDetached() {

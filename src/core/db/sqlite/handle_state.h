@@ -104,7 +104,7 @@ private:
     int m_engineWork = 0;
     std::unique_ptr<OracleCatalog> m_catalog;
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
-    std::unordered_multimap<std::string, PreparedStatement> m_idle;
+    std::unordered_multimap<QString, PreparedStatement> m_idle;  // by their SQLite text
     std::vector<SqliteCursor *> m_readers;
     int m_connections = 0;
     qint64 m_prepared = 0;

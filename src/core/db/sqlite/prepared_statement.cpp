@@ -31,7 +31,7 @@ bool onlyTrivia(const char *tail) {
 
 } // namespace
 
-PreparedStatement::PreparedStatement(sqlite3 *db, const QString &sql) {
+PreparedStatement::PreparedStatement(sqlite3 *db, const QString &sql) : m_sql(sql) {
     const QByteArray utf8 = sql.toUtf8();
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &tail);
@@ -49,6 +49,7 @@ PreparedStatement &PreparedStatement::operator=(PreparedStatement &&other) noexc
     if (this != &other) {
         sqlite3_finalize(m_stmt);
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_sql = std::move(other.m_sql);
     }
     return *this;
 }

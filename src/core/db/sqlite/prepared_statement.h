@@ -17,16 +17,20 @@ public:
     PreparedStatement() = default;
     PreparedStatement(sqlite3 *db, const QString &sql);  // throws DatabaseError
     ~PreparedStatement();
-    PreparedStatement(PreparedStatement &&other) noexcept : m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
+    PreparedStatement(PreparedStatement &&other) noexcept : m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)) {
+        other.m_stmt = nullptr;
+    }
     PreparedStatement &operator=(PreparedStatement &&other) noexcept;
     PreparedStatement(const PreparedStatement &) = delete;
     PreparedStatement &operator=(const PreparedStatement &) = delete;
 
     sqlite3_stmt *get() const { return m_stmt; }
     explicit operator bool() const { return m_stmt != nullptr; }
+    const QString &sql() const { return m_sql; }  // the text it was compiled from
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
+    QString m_sql;
 };
 
 } // namespace nexor::db::sqlite

@@ -1,6 +1,7 @@
 #include "core/db/sqlite/sqlite_cursor.h"
 
 #include "core/db/date_time.h"
+#include "core/db/row_store.h"
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/engine_errors.h"
 #include "core/text.h"
@@ -232,6 +233,58 @@ bool SqliteCursor::fetchRow(QVariant *row) {
     if (!m_stmt) return false;
     readRow(row);
     step();
+    return true;
+}
+
+bool SqliteCursor::appendRowTo(RowStore &rows) {
+    if (!m_buffered.empty()) {
+        rows.appendRow(m_buffered.front());
+        m_buffered.pop_front();
+        return true;
+    }
+    if (!m_stmt) return false;
+    sqlite3_stmt *const stmt = m_stmt.get();
+    const int count = int(m_columns.size());
+    rows.beginRow();
+    for (int c = 0; c < count; ++c) {
+        // One call into the statement per cell: the value's own accessors take no lock, and
+        // the handle is used by one thread at a time.
+        sqlite3_value *const value = sqlite3_column_value(stmt, c);
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            if (m_columns[std::size_t(c)].type == FieldType::Float) rows.putFloat(c, sqlite3_value_double(value));
+            else rows.putInteger(c, sqlite3_value_int64(value));
+            break;
+        case SQLITE_FLOAT:
+            rows.putFloat(c, sqlite3_value_double(value));
+            break;
+        case SQLITE_TEXT: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            const int bytes = sqlite3_value_bytes(value);
+            if (m_columns[std::size_t(c)].type == FieldType::DateTime) {
+                if (auto day = isoToDayCount(QLatin1StringView(text, bytes))) {
+                    rows.putFloat(c, *day);
+                    break;
+                }
+            }
+            rows.putText(c, text, bytes);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto *data = static_cast<const char *>(sqlite3_value_blob(value));
+            rows.putBytes(c, data, sqlite3_value_bytes(value));
+            break;
+        }
+        default:
+            break;  // the row starts as NULL
+        }
+    }
+    try {
+        step();
+    } catch (...) {
+        rows.dropLast();  // a read that fails gives no row
+        throw;
+    }
     return true;
 }
 

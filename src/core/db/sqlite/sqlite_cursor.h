@@ -27,6 +27,7 @@ public:
     int columnCount() const override { return int(m_columns.size()); }
     ColumnInfo column(int index) const override { return m_columns.at(std::size_t(index)); }
     bool fetchRow(QVariant *values) override;
+    bool appendRowTo(RowStore &rows) override;
     qint64 rowsAffected() const override { return m_changes; }
     void close() override;
 

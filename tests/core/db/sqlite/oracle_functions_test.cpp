@@ -56,6 +56,24 @@ TEST(OracleFunctions, ToCharFormatsNumbersAndDates) {
     EXPECT_TRUE(db.errorOf("select to_char(1, '9X9') from dual").contains("ORA-01481"));
 }
 
+// A statement reads its mask once; a mask that changes from row to row is read again.
+TEST(OracleFunctions, ToCharFollowsAMaskThatChangesFromRowToRow) {
+    OracleTestDatabase db;
+    db.runAll({"create table mascara (n number, valor number, mascara varchar2(20))",
+               "insert into mascara values (1, 12.5, 'FM00000000000V00')",
+               "insert into mascara values (2, 12.5, 'FM990.00')",
+               "insert into mascara values (3, 7, 'FM990.00')",
+               "insert into mascara values (4, 7, '9X9')"});
+    const QueryResult result = db.run("select to_char(valor, mascara), to_char(valor, 'FM0000') from mascara where n < 4 order by n");
+    ASSERT_EQ(result.rows.size(), 3);
+    const QStringList expected[] = {{"0000000001250", "0013"}, {"12.50", "0013"}, {"7.00", "0007"}};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(result.rows[r][0].toString(), expected[r][0]) << "row " << r;
+        EXPECT_EQ(result.rows[r][1].toString(), expected[r][1]) << "row " << r;
+    }
+    EXPECT_TRUE(db.errorOf("select to_char(valor, mascara) from mascara order by n").contains("ORA-01481"));
+}
+
 TEST(OracleFunctions, ToDateReadsAsLenientlyAsOracle) {
     OracleTestDatabase db;
     const FixedDatabaseClock clock(QDateTime(QDate(2031, 7, 20), QTime(10, 0)));

@@ -3,7 +3,13 @@
 
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Oracle's conversion, number and date functions over the stored forms: numbers as SQLite
@@ -27,14 +33,44 @@ std::optional<QDateTime> storedDate(sqlite3_value *value) {
     return parseIsoDateTime(textOf(value));
 }
 
+struct NumberMask {
+    bool fill = false, dollar = false, leadingSign = false, trailingSign = false, trailingMinus = false, point = false;
+    std::string integer;   // '0', '9', ',' in order
+    std::string fraction;  // '0', '9'
+    int shift = 0;         // digits after V
+    qsizetype width = 0;
+};
+
+NumberMask parseNumberMask(QStringView mask);
+QString formatNumber(double value, const NumberMask &mask);
+
+// A statement's mask, read once: the engine keeps it with the statement while the mask
+// stays the same.
+struct ParsedMask {
+    QByteArray utf8;
+    QString text;
+    std::optional<NumberMask> number;
+};
+
+void formatWithMask(sqlite3_context *context, sqlite3_value *value, ParsedMask &mask) {
+    if (!isNumber(value))
+        if (const auto date = storedDate(value)) return resultText(context, formatOracleDate(*date, mask.text));
+    if (!mask.number) mask.number = parseNumberMask(mask.text);
+    resultText(context, formatNumber(numberOf(value), *mask.number));
+}
+
 void toChar(sqlite3_context *context, int argc, sqlite3_value **argv) {
     if (isNull(argv[0])) return sqlite3_result_null(context);
     if (argc < 2) return resultText(context, textOf(argv[0]));
     if (isNull(argv[1])) return sqlite3_result_null(context);
-    const QString mask = textOf(argv[1]);
-    if (!isNumber(argv[0]))
-        if (const auto date = storedDate(argv[0])) return resultText(context, formatOracleDate(*date, mask));
-    resultText(context, formatOracleNumber(numberOf(argv[0]), mask));
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const QByteArrayView maskBytes(utf8, sqlite3_value_bytes(argv[1]));
+    if (auto *kept = static_cast<ParsedMask *>(sqlite3_get_auxdata(context, 1)); kept && kept->utf8 == maskBytes)
+        return formatWithMask(context, argv[0], *kept);
+    auto parsed = std::make_unique<ParsedMask>(ParsedMask{maskBytes.toByteArray(), QString::fromUtf8(maskBytes), std::nullopt});
+    formatWithMask(context, argv[0], *parsed);
+    // The engine keeps it with the statement, or drops it at once when the mask may change.
+    sqlite3_set_auxdata(context, 1, parsed.release(), [](void *p) { delete static_cast<ParsedMask *>(p); });
 }
 
 void toDate(sqlite3_context *context, int argc, sqlite3_value **argv) {
@@ -363,74 +399,81 @@ QDateTime parseOracleDateDefault(QStringView text, const QDate &today) {
 namespace {
 
 // A number as decimal digits, as Oracle keeps it: rounding works on these digits, so
-// 1.005 rounds to 1.01 although the nearest double lies below it.
+// 1.005 rounds to 1.01 although the nearest double lies below it. The digits are short
+// enough to stay inside the strings without allocating.
 struct Decimal {
     bool negative = false;
-    QString integer;   // no leading zeros; empty for zero
-    QString fraction;  // no trailing zeros
+    std::string integer;   // no leading zeros; empty for zero
+    std::string fraction;  // no trailing zeros
 
-    bool isZero() const { return integer.isEmpty() && fraction.isEmpty(); }
+    bool isZero() const { return integer.empty() && fraction.empty(); }
 };
 
+void trimZeros(Decimal &d) {
+    const std::size_t firstDigit = d.integer.find_first_not_of('0');
+    d.integer.erase(0, firstDigit == std::string::npos ? d.integer.size() : firstDigit);
+    const std::size_t lastDigit = d.fraction.find_last_not_of('0');
+    d.fraction.resize(lastDigit == std::string::npos ? 0 : lastDigit + 1);
+}
+
+// The value's 15 significant digits, as "%.15g" writes them, placed around the point.
 Decimal toDecimal(double value) {
     Decimal d;
     d.negative = value < 0;
-    const QString text = QString::number(std::fabs(value), 'g', 15);
-    const qsizetype e = text.indexOf(u'e');
-    const QString mantissa = e < 0 ? text : text.left(e);
-    const int exponent = e < 0 ? 0 : text.mid(e + 1).toInt();
-    const qsizetype dot = mantissa.indexOf(u'.');
-    const QString digits = dot < 0 ? mantissa : mantissa.left(dot) + mantissa.mid(dot + 1);
-    qsizetype point = (dot < 0 ? mantissa.size() : dot) + exponent;
-    QString all = digits;
-    if (point > all.size()) all += QString(point - all.size(), u'0');
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::general, 15);
+    const std::string_view all(text, std::size_t(written.ptr - text));
+    const std::size_t e = all.find('e');
+    const std::string_view mantissa = all.substr(0, e);
+    int exponent = 0;
+    if (e != std::string_view::npos) {
+        const char *from = all.data() + e + 1;
+        if (*from == '+') ++from;
+        std::from_chars(from, all.data() + all.size(), exponent);
+    }
+    const std::size_t dot = mantissa.find('.');
+    std::string digits(mantissa.substr(0, dot));
+    if (dot != std::string_view::npos) digits += mantissa.substr(dot + 1);
+    std::ptrdiff_t point = std::ptrdiff_t(dot == std::string_view::npos ? mantissa.size() : dot) + exponent;
+    if (point > std::ptrdiff_t(digits.size())) digits.append(std::size_t(point) - digits.size(), '0');
     if (point < 0) {
-        all = QString(-point, u'0') + all;
+        digits.insert(0, std::size_t(-point), '0');
         point = 0;
     }
-    d.integer = all.left(point);
-    d.fraction = all.mid(point);
-    while (d.integer.startsWith(u'0')) d.integer.remove(0, 1);
-    while (d.fraction.endsWith(u'0')) d.fraction.chop(1);
+    d.integer = digits.substr(0, std::size_t(point));
+    d.fraction = digits.substr(std::size_t(point));
+    trimZeros(d);
     if (d.isZero()) d.negative = false;
     return d;
 }
 
 // Moves the point places to the right (the V of a mask).
 void shiftLeft(Decimal &d, int places) {
-    QString fraction = d.fraction.leftJustified(places, u'0');
-    d.integer += fraction.left(places);
-    d.fraction = fraction.mid(places);
-    while (d.integer.startsWith(u'0')) d.integer.remove(0, 1);
-    while (d.fraction.endsWith(u'0')) d.fraction.chop(1);
+    if (places <= 0) return;
+    std::string fraction = d.fraction;
+    if (fraction.size() < std::size_t(places)) fraction.append(std::size_t(places) - fraction.size(), '0');
+    d.integer += fraction.substr(0, std::size_t(places));
+    d.fraction = fraction.substr(std::size_t(places));
+    trimZeros(d);
 }
 
 // Rounds half away from zero to the given number of decimals.
 void roundTo(Decimal &d, int decimals) {
-    if (d.fraction.size() <= decimals) return;
-    const bool up = d.fraction[decimals] >= u'5';
-    d.fraction = d.fraction.left(decimals);
+    if (d.fraction.size() <= std::size_t(decimals)) return;
+    const bool up = d.fraction[std::size_t(decimals)] >= '5';
+    d.fraction.resize(std::size_t(decimals));
     if (up) {
-        QString all = d.integer + d.fraction;
-        qsizetype i = all.size() - 1;
-        while (i >= 0 && all[i] == u'9') all[i--] = u'0';
-        if (i >= 0) all[i] = QChar(all[i].unicode() + 1);
-        else all.prepend(u'1');
-        d.integer = all.left(all.size() - decimals);
-        d.fraction = all.right(decimals);
+        std::string all = d.integer + d.fraction;
+        std::ptrdiff_t i = std::ptrdiff_t(all.size()) - 1;
+        while (i >= 0 && all[std::size_t(i)] == '9') all[std::size_t(i--)] = '0';
+        if (i >= 0) ++all[std::size_t(i)];
+        else all.insert(all.begin(), '1');
+        d.integer = all.substr(0, all.size() - std::size_t(decimals));
+        d.fraction = all.substr(all.size() - std::size_t(decimals));
     }
-    while (d.integer.startsWith(u'0')) d.integer.remove(0, 1);
-    while (d.fraction.endsWith(u'0')) d.fraction.chop(1);
+    trimZeros(d);
     if (d.isZero()) d.negative = false;
 }
-
-struct NumberMask {
-    bool fill = false, dollar = false, leadingSign = false, trailingSign = false, trailingMinus = false, point = false;
-    QString integer;   // '0', '9', ',' in order
-    QString fraction;  // '0', '9'
-    int shift = 0;     // digits after V
-    qsizetype width = 0;
-};
 
 [[noreturn]] void badMask(QStringView mask) {
     fail(Fault::InvalidNumberFormat, mask.toString());
@@ -460,17 +503,18 @@ NumberMask parseNumberMask(QStringView mask) {
     }
     bool afterV = false;
     for (QChar c : text) {
+        const char digit = char(c.unicode());
         if (c == u'0' || c == u'9') {
             if (afterV) {
                 ++m.shift;
-                m.integer += c;
+                m.integer += digit;
             } else if (m.point) {
-                m.fraction += c;
+                m.fraction += digit;
             } else {
-                m.integer += c;
+                m.integer += digit;
             }
         } else if ((c == u',' || c == u'G') && !m.point && !afterV) {
-            m.integer += u',';
+            m.integer += ',';
         } else if ((c == u'.' || c == u'D') && !m.point && !afterV) {
             m.point = true;
         } else if (c == u'V' && !m.point && !afterV) {
@@ -479,34 +523,68 @@ NumberMask parseNumberMask(QStringView mask) {
             badMask(mask);
         }
     }
-    if (m.integer.isEmpty() && m.fraction.isEmpty()) badMask(mask);
+    if (m.integer.empty() && m.fraction.empty()) badMask(mask);
     return m;
 }
 
-QString integerPart(const NumberMask &m, const QString &digits) {
-    const qsizetype firstZero = m.integer.indexOf(u'0');
-    QString out(m.integer.size(), u' ');
-    qsizetype k = digits.size() - 1;
-    for (qsizetype p = m.integer.size() - 1; p >= 0; --p) {
-        if (m.integer[p] == u',') continue;
-        if (k >= 0) out[p] = digits[k--];
-        else if (firstZero >= 0 && p >= firstZero) out[p] = u'0';
+std::string integerPart(const NumberMask &m, const std::string &digits) {
+    const std::size_t firstZero = m.integer.find('0');
+    std::string out(m.integer.size(), ' ');
+    std::ptrdiff_t k = std::ptrdiff_t(digits.size()) - 1;
+    for (std::ptrdiff_t p = std::ptrdiff_t(m.integer.size()) - 1; p >= 0; --p) {
+        if (m.integer[std::size_t(p)] == ',') continue;
+        if (k >= 0) out[std::size_t(p)] = digits[std::size_t(k--)];
+        else if (firstZero != std::string::npos && std::size_t(p) >= firstZero) out[std::size_t(p)] = '0';
     }
     // A group separator shows only once a digit stands to its left.
     bool digitSeen = false;
-    for (qsizetype p = 0; p < out.size(); ++p) {
-        if (m.integer[p] == u',') out[p] = digitSeen ? u',' : u' ';
-        else digitSeen = digitSeen || out[p] != u' ';
+    for (std::size_t p = 0; p < out.size(); ++p) {
+        if (m.integer[p] == ',') out[p] = digitSeen ? ',' : ' ';
+        else digitSeen = digitSeen || out[p] != ' ';
     }
-    if (!digitSeen && m.fraction.isEmpty() && !m.integer.isEmpty()) out[out.size() - 1] = u'0';
+    if (!digitSeen && m.fraction.empty() && !m.integer.empty()) out.back() = '0';
     return out;
 }
 
-QString fractionPart(const NumberMask &m, const QString &digits) {
-    QString out = digits.leftJustified(m.fraction.size(), u'0');
+std::string fractionPart(const NumberMask &m, const std::string &digits) {
+    std::string out = digits;
+    if (out.size() < m.fraction.size()) out.append(m.fraction.size() - out.size(), '0');
     if (m.fill)
-        while (!out.isEmpty() && out.back() == u'0' && m.fraction[out.size() - 1] == u'9') out.chop(1);
+        while (!out.empty() && out.back() == '0' && m.fraction[out.size() - 1] == '9') out.pop_back();
     return out;
+}
+
+std::string_view trimmedBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+QString formatNumber(double value, const NumberMask &m) {
+    Decimal d = toDecimal(value);
+    shiftLeft(d, m.shift);
+    roundTo(d, int(m.fraction.size()));
+    const std::size_t positions = m.integer.size() - std::size_t(std::count(m.integer.begin(), m.integer.end(), ','));
+    if (d.integer.size() > positions || !std::isfinite(value)) return QString(m.width + 1, u'#');
+
+    std::string body = integerPart(m, d.integer);
+    if (m.point) body += '.' + fractionPart(m, d.fraction);
+    const std::size_t first = std::min(body.find_first_not_of(' '), body.size());
+    if (m.dollar) body.insert(first, 1, '$');
+    std::string text;
+    if (m.leadingSign) {
+        body.insert(first, 1, d.negative ? '-' : '+');
+        text = std::move(body);
+    } else if (m.trailingSign) {
+        text = body + (d.negative ? '-' : '+');
+    } else if (m.trailingMinus) {
+        text = body + (d.negative ? '-' : ' ');
+    } else {
+        text = ' ' + body;
+        if (d.negative) text[first] = '-';
+    }
+    const std::string_view shown = m.fill ? trimmedBlanks(text) : std::string_view(text);
+    return QString::fromLatin1(shown.data(), qsizetype(shown.size()));
 }
 
 } // namespace
@@ -515,49 +593,23 @@ QString oracleNumberText(double value) {
     if (!std::isfinite(value)) return value > 0 ? QStringLiteral("~") : value < 0 ? QStringLiteral("-~") : QString();
     const Decimal d = toDecimal(value);
     if (d.isZero()) return QStringLiteral("0");
-    QString text = d.negative ? QStringLiteral("-") : QString();
+    std::string text = d.negative ? "-" : "";
     text += d.integer;
-    if (!d.fraction.isEmpty()) text += u'.' + d.fraction;
-    return text;
+    if (!d.fraction.empty()) text += '.' + d.fraction;
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-QString formatOracleNumber(double value, QStringView mask) {
-    const NumberMask m = parseNumberMask(mask);
-    Decimal d = toDecimal(value);
-    shiftLeft(d, m.shift);
-    roundTo(d, int(m.fraction.size()));
-    const qsizetype positions = m.integer.size() - m.integer.count(u',');
-    if (d.integer.size() > positions || !std::isfinite(value)) return QString(m.width + 1, u'#');
-
-    QString body = integerPart(m, d.integer);
-    if (m.point) body += u'.' + fractionPart(m, d.fraction);
-    const qsizetype first = [&] {
-        for (qsizetype i = 0; i < body.size(); ++i)
-            if (body[i] != u' ') return i;
-        return body.size();
-    }();
-    if (m.dollar) body.insert(first, u'$');
-    QString text;
-    if (m.leadingSign) {
-        body.insert(first, d.negative ? u'-' : u'+');
-        text = body;
-    } else if (m.trailingSign) {
-        text = body + (d.negative ? u'-' : u'+');
-    } else if (m.trailingMinus) {
-        text = body + (d.negative ? u'-' : u' ');
-    } else {
-        text = u' ' + body;
-        if (d.negative) text[first] = u'-';
-    }
-    return m.fill ? text.trimmed() : text;
-}
+QString formatOracleNumber(double value, QStringView mask) { return formatNumber(value, parseNumberMask(mask)); }
 
 namespace {
 
 double toDouble(const Decimal &d) {
-    const QString text = (d.negative ? QStringLiteral("-") : QString()) + (d.integer.isEmpty() ? QStringLiteral("0") : d.integer) +
-                         (d.fraction.isEmpty() ? QString() : u'.' + d.fraction);
-    return text.toDouble();
+    std::string text = d.negative ? "-" : "";
+    text += d.integer.empty() ? "0" : d.integer;
+    if (!d.fraction.empty()) text += '.' + d.fraction;
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 double scaledBy(double value, int decimals, bool round) {
@@ -568,7 +620,7 @@ double scaledBy(double value, int decimals, bool round) {
     }
     Decimal d = toDecimal(value);
     if (round) roundTo(d, decimals);
-    else d.fraction = d.fraction.left(decimals);
+    else d.fraction.resize(std::min(d.fraction.size(), std::size_t(decimals)));
     return toDouble(d);
 }
 

@@ -58,19 +58,23 @@ void nextval(sqlite3_context *context, int, sqlite3_value **argv) {
     const QString name = textOf(argv[0]);
     const auto state = stateOf(context);
     const HandleState::EngineWork work(*state);
+    // An UPDATE and then a SELECT of the row: cheaper on the engine than UPDATE ... RETURNING.
     const CachedStatement update(context,
         "UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = CASE WHEN INCREMENT_BY >= 0"
         " THEN MAX(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) ELSE MIN(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) END"
-        " + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_NUMBER, INCREMENT_BY");
+        " + INCREMENT_BY WHERE NAME = ?1");
     if (!update) fail(Fault::NoSuchSequence, name);
     bindText(update.get(), 1, name);
     if (const auto highest = state->highestValue(name)) sqlite3_bind_int64(update.get(), 2, *highest);
+    sqlite3 *db = sqlite3_context_db_handle(context);
     const int rc = sqlite3_step(update.get());
-    if (rc == SQLITE_DONE) fail(Fault::NoSuchSequence, name);
-    if (rc != SQLITE_ROW) throwSqliteError(sqlite3_context_db_handle(context), rc);
-    const qint64 value = sqlite3_column_int64(update.get(), 0);
-    const bool ascending = sqlite3_column_int64(update.get(), 1) >= 0;
-    sqlite3_step(update.get());  // let RETURNING finish the update
+    if (rc != SQLITE_DONE) throwSqliteError(db, rc);
+    if (sqlite3_changes(db) == 0) fail(Fault::NoSuchSequence, name);
+    const CachedStatement read(context, "SELECT LAST_NUMBER, INCREMENT_BY FROM \"ORA$SEQUENCE\" WHERE NAME = ?1");
+    bindText(read.get(), 1, name);
+    if (sqlite3_step(read.get()) != SQLITE_ROW) throwSqliteError(db, sqlite3_errcode(db));
+    const qint64 value = sqlite3_column_int64(read.get(), 0);
+    const bool ascending = sqlite3_column_int64(read.get(), 1) >= 0;
     state->recordValue(name, value, ascending);
     sqlite3_result_int64(context, value);
 }
