@@ -38,7 +38,6 @@ public:
     void putFloat(int column, double value) { putBits(column, Kind::Float, std::bit_cast<std::uint64_t>(value)); }
     void putText(int column, const char *utf8, qsizetype bytes) { putCharsAt(std::uint32_t(m_physicalRows - 1), column, Kind::Text, utf8, bytes); }
     void putBytes(int column, const char *data, qsizetype bytes) { putCharsAt(std::uint32_t(m_physicalRows - 1), column, Kind::Bytes, data, bytes); }
-    void put(int column, const QVariant &value) { putAt(m_physicalRows - 1, column, value); }
     void appendRow(const QVariantList &values);
     void dropLast();  // takes back the row appended last
 
