@@ -37,6 +37,7 @@ public:
     int columnCount() const override { return 0; }
     ColumnInfo column(int) const override { return {}; }
     bool fetchRow(QVariant *) override { return false; }
+    bool appendRowTo(RowStore &) override { return false; }
     qint64 rowsAffected() const override { return 0; }
     void close() override {}
 
