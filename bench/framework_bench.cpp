@@ -14,7 +14,7 @@
 #include "core/ui/db_grid.h"
 #include "module/framework/c_filtro_global.h"
 #include "module/framework/u_listagem5.h"
-#include "ratio_reporter.h"
+#include "window_bench_main.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -177,14 +177,7 @@ BENCHMARK(Filtro_Hidden_1000000Rows)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (listing: report engine / QPainter into QPdfWriter; filter: 1,000,000 rows / 1,000 rows)\n");
-    reporter.printRatio("Listing_ToPdf/iterations:3", "Listing_QPainterBaseline/iterations:3");
-    reporter.printRatio("Filtro_Hidden_1000000Rows", "Filtro_Hidden_1000Rows");
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, "listing: report engine / QPainter into QPdfWriter; filter: 1,000,000 rows / 1,000 rows",
+                               {{"Listing_ToPdf/iterations:3", "Listing_QPainterBaseline/iterations:3"},
+                                {"Filtro_Hidden_1000000Rows", "Filtro_Hidden_1000Rows"}});
 }

@@ -20,7 +20,7 @@
 #include "core/ui/application.h"
 #include "module/framework/u_pesquisa_global.h"
 #include "module/framework/u_pesquisa_global5.h"
-#include "ratio_reporter.h"
+#include "window_bench_main.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -212,23 +212,9 @@ BENCHMARK(ContendoStatementCommonWord_CApi_1000000Rows)->Unit(benchmark::kMillis
 
 } // namespace
 
-// The offscreen platform's note on every window shown would bury the figures.
-static void quietPlatformNotes(QtMsgType type, const QMessageLogContext &, const QString &message) {
-    if (message.contains(QLatin1String("propagateSizeHints"))) return;
-    std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", qPrintable(message));
-}
-
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietPlatformNotes);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (opening: 1,000,000 rows / 1,000 rows; \"Contendo\" search: dialog / SQLite C API)\n");
-    reporter.printRatio("LookupOpen_1000000Rows/manual_time", "LookupOpen_1000Rows/manual_time");
-    reporter.printRatio("ContendoSearch_1000000Rows", "ContendoStatement_CApi_1000000Rows");
-    reporter.printRatio("ContendoSearchCommonWord_1000000Rows", "ContendoStatementCommonWord_CApi_1000000Rows");
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, "opening: 1,000,000 rows / 1,000 rows; \"Contendo\" search: dialog / SQLite C API",
+                               {{"LookupOpen_1000000Rows/manual_time", "LookupOpen_1000Rows/manual_time"},
+                                {"ContendoSearch_1000000Rows", "ContendoStatement_CApi_1000000Rows"},
+                                {"ContendoSearchCommonWord_1000000Rows", "ContendoStatementCommonWord_CApi_1000000Rows"}});
 }

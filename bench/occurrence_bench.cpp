@@ -14,7 +14,7 @@
 #include "erp/erp_session.h"
 #include "host/module_loader.h"
 #include "module/occurrences/occurrence_statements.h"
-#include "ratio_reporter.h"
+#include "window_bench_main.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -189,22 +189,8 @@ BENCHMARK(OrderedStatement_CApi_1000000Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// The offscreen platform's note on every window shown would bury the figures.
-static void quietPlatformNotes(QtMsgType type, const QMessageLogContext &, const QString &message) {
-    if (message.contains(QLatin1String("propagateSizeHints"))) return;
-    std::fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", qPrintable(message));
-}
-
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietPlatformNotes);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (opening: 1,000,000 rows / 1,000 rows; title click: list window / SQLite C API)\n");
-    reporter.printRatio("OpenList_1000000Rows", "OpenList_1000Rows");
-    reporter.printRatio("TitleClick_1000000Rows", "OrderedStatement_CApi_1000000Rows");
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv, "opening: 1,000,000 rows / 1,000 rows; title click: list window / SQLite C API",
+                               {{"OpenList_1000000Rows", "OpenList_1000Rows"},
+                                {"TitleClick_1000000Rows", "OrderedStatement_CApi_1000000Rows"}});
 }
