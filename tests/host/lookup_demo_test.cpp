@@ -1,12 +1,7 @@
 // The module's column-search lookup from the host's demonstration menu, with the module the
 // build makes: reached by name, it searches the host's histories and gives the code picked.
 
-#include "custody_fixture.h"
-
-#include "core/ui/application.h"
-#include "core/ui/scripted_dialogs.h"
-#include "host/host_session.h"
-#include "host/main_window.h"
+#include "host_menu_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,26 +13,9 @@
 
 namespace {
 
-class LookupDemoTest : public CustodyFixture {
+class LookupDemoTest : public HostMenuFixture {
 protected:
-    void SetUp() override {
-        CustodyFixture::SetUp();
-        host = std::make_unique<nexor::host::HostSession>(database, QStringLiteral("NEXOR"), 1);
-        host->start();
-        mainWindow = std::make_unique<nexor::host::HostMainWindow>(application, host->session());
-        nexor::host::addLookupDemoFeatures(*mainWindow, *host);
-    }
-    void TearDown() override {
-        mainWindow.reset();
-        host.reset();
-        CustodyFixture::TearDown();
-    }
-
-    nexor::ui::ScriptedDialogs dialogs;
-    nexor::ui::ScopedDialogs installed{dialogs};
-    nexor::ui::Application application;
-    std::unique_ptr<nexor::host::HostSession> host;
-    std::unique_ptr<nexor::host::HostMainWindow> mainWindow;
+    LookupDemoTest() : HostMenuFixture(nexor::host::addLookupDemoFeatures) {}
 };
 
 // A search that finds one row takes it at once.

@@ -1,12 +1,7 @@
 // The payables-occurrence register from the host's menu, with the module the build makes: it
 // works on the host's own session, so each side sees what the other wrote.
 
-#include "custody_fixture.h"
-
-#include "core/ui/application.h"
-#include "core/ui/scripted_dialogs.h"
-#include "host/host_session.h"
-#include "host/main_window.h"
+#include "host_menu_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -19,20 +14,9 @@
 
 namespace {
 
-class OccurrenceMenuTest : public CustodyFixture {
+class OccurrenceMenuTest : public HostMenuFixture {
 protected:
-    void SetUp() override {
-        CustodyFixture::SetUp();
-        host = std::make_unique<nexor::host::HostSession>(database, QStringLiteral("NEXOR"), 1);
-        host->start();
-        mainWindow = std::make_unique<nexor::host::HostMainWindow>(application, host->session());
-        nexor::host::addOccurrenceFeatures(*mainWindow, *host);
-    }
-    void TearDown() override {
-        mainWindow.reset();
-        host.reset();
-        CustodyFixture::TearDown();
-    }
+    OccurrenceMenuTest() : HostMenuFixture(nexor::host::addOccurrenceFeatures) {}
 
     QAction *feature(const char *name) { return mainWindow->findChild<QAction *>(QLatin1String(name)); }
     qint64 occurrences() {
@@ -40,12 +24,6 @@ protected:
         count->open();
         return count->field(0).asInteger();
     }
-
-    nexor::ui::ScriptedDialogs dialogs;
-    nexor::ui::ScopedDialogs installed{dialogs};
-    nexor::ui::Application application;
-    std::unique_ptr<nexor::host::HostSession> host;
-    std::unique_ptr<nexor::host::HostMainWindow> mainWindow;
 };
 
 TEST_F(OccurrenceMenuTest, TheRegisterWorksOnTheHostsSession) {
