@@ -4,6 +4,7 @@
 #include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 
+#include <QByteArrayList>
 #include <QScopeGuard>
 #include <algorithm>
 #include <mutex>
@@ -78,9 +79,19 @@ std::shared_ptr<HandleState> HandleState::find(sqlite3 *db) {
 
 std::shared_ptr<const Translation> HandleState::translate(const QString &oracleSql) {
     const EngineWork work(*this);  // reading the catalog
+    followOtherSessions();
     if (auto it = m_translations.constFind(oracleSql); it != m_translations.constEnd()) return it.value();
     if (!m_catalog) m_catalog = std::make_unique<OracleCatalog>(OracleCatalog::load(m_db));
-    auto translation = std::make_shared<const Translation>(translateOracle(oracleSql, *m_catalog));
+    std::shared_ptr<const Translation> translation;
+    try {
+        translation = std::make_shared<const Translation>(translateOracle(oracleSql, *m_catalog));
+    } catch (const DatabaseError &) {
+        // The file's data version is the one of this handle's last read: another session may
+        // have made the object since.
+        if (!dictionaryMovedOn()) throw;
+        m_catalog = std::make_unique<OracleCatalog>(OracleCatalog::load(m_db));
+        translation = std::make_shared<const Translation>(translateOracle(oracleSql, *m_catalog));
+    }
     if (translation->cacheable) {
         if (m_translations.size() >= kTranslationCacheLimit) m_translations.clear();
         m_translations.insert(oracleSql, translation);
@@ -91,7 +102,55 @@ std::shared_ptr<const Translation> HandleState::translate(const QString &oracleS
 void HandleState::catalogChanged() {
     m_catalog.reset();
     m_translations.clear();
+    m_stamp.reset();
     privilegesChanged();  // a grant may have changed
+}
+
+void HandleState::followOtherSessions() {
+    unsigned int version = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK || version == m_dataVersion) return;
+    m_dataVersion = version;
+    dictionaryMovedOn();
+}
+
+bool HandleState::dictionaryMovedOn() {
+    const std::size_t stamp = dictionaryStamp();
+    if (m_stamp == stamp) return false;
+    const bool known = m_stamp.has_value();
+    catalogChanged();
+    m_stamp = stamp;
+    return known;
+}
+
+std::size_t HandleState::dictionaryStamp() {
+    const EngineWork work(*this);
+    // Only what the catalog and the privileges are made of: a sequence's numbers are not.
+    static const struct {
+        const char *table;
+        const char *columns;
+    } dictionary[] = {
+        {"ORA$SEQUENCE", "NAME, INCREMENT_BY"},
+        {"ORA$ROUTINE", "NAME, KIND, PARAMETERS, BODY"},
+        {"ORA$TEMPORARY_TABLE", "NAME, DDL"},
+        {"ORA$GRANT", "GRANTEE, PRIVILEGE, OBJECT"},
+        {"ORA$ROLE", "NAME"},
+        {"SYS.USER$", "*"},  // the ERP's own: whatever columns it has
+        {"SYS.SYSAUTH$", "*"},
+    };
+    std::size_t stamp = 0;
+    forEachRow(m_db, "PRAGMA schema_version", [&](sqlite3_stmt *row) { stamp = qHash(sqlite3_column_int64(row, 0)); });
+    QByteArrayList tables;
+    forEachRow(m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+                     "('ORA$SEQUENCE', 'ORA$ROUTINE', 'ORA$TEMPORARY_TABLE', 'ORA$GRANT', 'ORA$ROLE', 'SYS.USER$', 'SYS.SYSAUTH$')",
+               [&](sqlite3_stmt *row) { tables << columnText(row, 0).toUtf8(); });
+    for (const auto &kept : dictionary) {
+        if (!tables.contains(kept.table)) continue;
+        const QByteArray sql = QByteArray("SELECT ") + kept.columns + " FROM \"" + kept.table + '"';
+        forEachRow(m_db, sql.constData(), [&](sqlite3_stmt *row) {
+            for (int column = 0; column < sqlite3_column_count(row); ++column) stamp = qHashMulti(stamp, columnText(row, column));
+        });
+    }
+    return stamp;
 }
 
 int HandleState::authorize(void *state, int action, const char *object, const char *detail, const char *, const char *inner) {
@@ -128,9 +187,14 @@ PreparedStatement HandleState::acquire(const QString &sqliteSql) {
         m_idle.erase(it);
         return statement;
     }
-    PreparedStatement statement(m_db, sqliteSql);
     ++m_prepared;
-    return statement;
+    try {
+        return PreparedStatement(m_db, sqliteSql);
+    } catch (const DatabaseError &error) {
+        // A grant another session gave since this handle last read is not known yet.
+        if (error.engineCode() != SQLITE_AUTH || !dictionaryMovedOn()) throw;
+        return PreparedStatement(m_db, sqliteSql);
+    }
 }
 
 void HandleState::release(PreparedStatement statement) {
