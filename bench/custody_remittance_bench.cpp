@@ -138,6 +138,22 @@ void HostStatement_Query(benchmark::State &state) {
     }
 }
 
+// Steps the statement to its end, reading every column of every row as text or number; the
+// lines are numbered too when asked, as a reader of the hand-written statement must.
+void readRows(sqlite3_stmt *stmt, bool numberLines) {
+    const int columns = sqlite3_column_count(stmt);
+    long long line = 1;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (numberLines) benchmark::DoNotOptimize(++line);
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+        }
+    }
+}
+
 void HostStatement_CApi(benchmark::State &state) {
     Bench &b = bench();
     sqlite3 *handle = b.session->handle();
@@ -148,15 +164,7 @@ void HostStatement_CApi(benchmark::State &state) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr);
         sqlite3_bind_int(stmt, 1, 1);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-            }
-        }
+        readRows(stmt, false);
         sqlite3_finalize(stmt);
     }
 }
@@ -188,17 +196,7 @@ void HostStatementByHand_CApi(benchmark::State &state) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(handle, kHandWrittenStatement, -1, &stmt, nullptr);
         sqlite3_bind_int(stmt, 1, 1);
-        const int columns = sqlite3_column_count(stmt);
-        long long line = 1;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(++line);
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-            }
-        }
+        readRows(stmt, true);
         sqlite3_finalize(stmt);
     }
 }

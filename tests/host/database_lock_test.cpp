@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
@@ -21,11 +20,9 @@ using nexor::erp::ErpSession;
 
 // What another session of the ERP reads with the host's command line, as its own process.
 QString readInAnotherProcess(const QString &database, const QString &sql) {
-    QProcess process;
-    process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("sql"), QStringLiteral("--db"), database, sql});
-    if (!process.waitForFinished(60000)) return QStringLiteral("<no answer>");
-    if (process.exitCode() != 0) return QStringLiteral("<failed> ") + QString::fromUtf8(process.readAllStandardError());
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const CommandOutcome run =
+        runHostProcess(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("sql"), QStringLiteral("--db"), database, sql});
+    return run.exitCode == 0 ? run.out : QStringLiteral("<failed> ") + run.err;
 }
 
 // The locks /proc/locks lists on the file, one line each.

@@ -3,18 +3,17 @@
 #include "erp/erp_session.h"
 #include "host_fixture.h"
 
-#include <QProcess>
 
 namespace {
 
 using nexor::erp::ErpSession;
 
-// A statement of another session: the host's command line as a process of its own.
+// A statement of another session: the host's command line as a process of its own. Empty
+// when it ran, else what it said.
 QString runInAnotherProcess(const QString &database, const QString &sql) {
-    QProcess process;
-    process.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("sql"), QStringLiteral("--db"), database, sql});
-    if (!process.waitForFinished(60000)) return QStringLiteral("no answer");
-    return process.exitCode() == 0 ? QString() : QString::fromUtf8(process.readAllStandardError());
+    const CommandOutcome run =
+        runHostProcess(QStringLiteral(NEXOR_HOST_EXECUTABLE), {QStringLiteral("sql"), QStringLiteral("--db"), database, sql});
+    return run.exitCode == 0 ? QString() : run.err;
 }
 
 // The first value of the query, "ok" for another statement, or the error it gave.
