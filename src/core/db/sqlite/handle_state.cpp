@@ -15,6 +15,7 @@ namespace nexor::db::sqlite {
 namespace {
 
 constexpr std::size_t kIdleStatementLimit = 128;
+constexpr std::size_t kRecentStatements = 8;
 constexpr int kTranslationCacheLimit = 2048;
 
 struct Registry {
@@ -182,6 +183,14 @@ void HandleState::setRole(const RoleChange &change) {
 }
 
 PreparedStatement HandleState::acquire(const QString &sqliteSql) {
+    // A statement run again soon after it ended is among the last released: found by
+    // comparing texts (their lengths first), without hashing them.
+    for (auto it = m_recent.rbegin(); it != m_recent.rend(); ++it) {
+        if (it->sql() != sqliteSql) continue;
+        PreparedStatement statement = std::move(*it);
+        m_recent.erase(std::next(it).base());
+        return statement;
+    }
     if (auto it = m_idle.find(sqliteSql); it != m_idle.end()) {
         PreparedStatement statement = std::move(it->second);
         m_idle.erase(it);
@@ -203,9 +212,14 @@ void HandleState::release(PreparedStatement statement) {
     sqlite3_clear_bindings(statement.get());
     // Kept only while a connection works on the handle: an idle statement would stop its
     // owner from closing it.
-    if (m_connections == 0 || m_idle.size() >= kIdleStatementLimit) return;  // finalized as it goes
-    const QString key = statement.sql();
-    m_idle.emplace(key, std::move(statement));
+    if (m_connections == 0) return;  // finalized as it goes
+    m_recent.push_back(std::move(statement));
+    if (m_recent.size() <= kRecentStatements) return;
+    PreparedStatement oldest = std::move(m_recent.front());
+    m_recent.erase(m_recent.begin());
+    if (m_idle.size() >= kIdleStatementLimit) return;  // finalized as it goes
+    const QString key = oldest.sql();
+    m_idle.emplace(key, std::move(oldest));
 }
 
 void HandleState::connectionDetached() {
@@ -231,6 +245,7 @@ void HandleState::drainReaders(SqliteCursor *except) {
 
 void HandleState::letGoOfStatements() {
     drainReaders();
+    m_recent.clear();
     m_idle.clear();
 }
 

@@ -115,7 +115,8 @@ private:
     unsigned int m_dataVersion = 0;        // the file's, when the stamp was last compared
     std::optional<std::size_t> m_stamp;    // the dictionary's, when known
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
-    std::unordered_multimap<QString, PreparedStatement> m_idle;  // by their SQLite text
+    std::vector<PreparedStatement> m_recent;                     // the last released, newest last
+    std::unordered_multimap<QString, PreparedStatement> m_idle;  // the others, by their SQLite text
     std::vector<SqliteCursor *> m_readers;
     int m_connections = 0;
     qint64 m_prepared = 0;
