@@ -133,6 +133,8 @@ TEST_F(OracleQuerySemantics, TextFunctionsAndConcatenationFollowOracle) {
         {"substr('ab', 3) || '' || null || 'c' || 1", "c1"},
         {"trim('   ')", QVariant()},
         {"trim(leading '0' from '000120')", "120"},
+        {"trim('  a b  ') || ltrim('xyxa', 'xy') || rtrim('a  ') || ltrim('ção', 'ç') || trim(' 12 ') * 2", "a baaão24"},
+        {"ltrim('xxx', 'x') || rtrim('   ')", QVariant()},
         {"ltrim('xxabc', 'x') || rtrim('abc  ')", "abcabc"},
         {"replace('aXa', 'a')", "X"},
         {"replace('aa', 'a', '')", QVariant()},

@@ -5,6 +5,7 @@
 #include "core/db/sqlite/engine_errors.h"
 
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -98,6 +99,17 @@ void instr(sqlite3_context *context, int argc, sqlite3_value **argv) {
 
 void trimmed(sqlite3_context *context, int argc, sqlite3_value **argv, bool left, bool right) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
+    if (const auto ascii = asciiText(argv[0])) {
+        if (const auto set = argc > 1 ? asciiText(argv[1]) : std::optional<std::string_view>(" ")) {
+            std::string_view kept = *ascii;
+            if (left) kept.remove_prefix(std::min(kept.size(), kept.find_first_not_of(*set)));
+            if (right) {
+                const std::size_t last = kept.find_last_not_of(*set);
+                kept = last == std::string_view::npos ? std::string_view() : kept.substr(0, last + 1);
+            }
+            return resultBytes(context, kept);
+        }
+    }
     const QString s = textOf(argv[0]);
     const QString set = argc > 1 ? textOf(argv[1]) : QStringLiteral(" ");
     qsizetype begin = 0, end = s.size();
