@@ -117,7 +117,7 @@ void bindValue(BoundParams &params, const BoundValue &bound) {
             if (isNumber(v)) {
                 data = v.typeId() == QMetaType::Double ? QByteArray::number(qint64(std::llround(v.toDouble())))
                                                        : QByteArray::number(v.toLongLong());
-                type = kNumeric;
+                type = kInt8;  // compared with an integer column, its index serves
             }
             break;
         case FieldType::Float:
