@@ -7,6 +7,7 @@
 #include "core/db/postgres/server_session.h"
 #include "core/text.h"
 
+#include <QRegularExpression>
 #include <libpq-fe.h>
 #include <utility>
 
@@ -16,17 +17,25 @@ namespace {
 
 void ignoreNotice(void *, const char *) {}
 
-// The URI without its password, for messages.
-QString withoutPassword(const QString &uri) {
-    const qsizetype scheme = uri.indexOf(QStringLiteral("://"));
-    const qsizetype at = uri.indexOf(u'@');
-    if (scheme < 0 || at < 0) return uri;
-    const qsizetype colon = uri.indexOf(u':', scheme + 3);
-    if (colon < 0 || colon > at) return uri;
-    return uri.left(colon) + uri.mid(at);
-}
-
 } // namespace
+
+QString withoutPassword(const QString &uri) {
+    QString result = uri;
+    const qsizetype scheme = uri.indexOf(QStringLiteral("://"));
+    if (scheme < 0) return result;
+    // user:password@ in the authority
+    qsizetype authorityEnd = uri.indexOf(u'/', scheme + 3);
+    if (authorityEnd < 0) authorityEnd = uri.indexOf(u'?', scheme + 3);
+    if (authorityEnd < 0) authorityEnd = uri.size();
+    const qsizetype at = uri.lastIndexOf(u'@', authorityEnd - 1);
+    const qsizetype colon = uri.indexOf(u':', scheme + 3);
+    if (at > scheme && colon >= 0 && colon < at) result = uri.left(colon) + uri.mid(at);
+    // password=... among the parameters
+    static const QRegularExpression inQuery(QStringLiteral("([?&])password=[^&]*(&|$)"), QRegularExpression::CaseInsensitiveOption);
+    result.replace(inQuery, QStringLiteral("\\1"));
+    static const QRegularExpression trailing(QStringLiteral("[?&]$"));
+    return result.remove(trailing);
+}
 
 bool isServerUri(const QString &name) {
     const QString n = trimBlanks(name);

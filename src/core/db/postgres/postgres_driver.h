@@ -48,5 +48,7 @@ private:
 
 // A postgresql:// or postgres:// URI names a server; anything else names a file.
 bool isServerUri(const QString &name);
+// The URI without the password it may carry (user:password@), for messages and hand-overs.
+QString withoutPassword(const QString &uri);
 
 } // namespace nexor::db::postgres

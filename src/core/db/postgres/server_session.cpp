@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <libpq-fe.h>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -28,7 +29,9 @@ const QByteArray kRollbackTo = QByteArrayLiteral("ROLLBACK TO SAVEPOINT nexor_st
 
 struct Registry {
     std::mutex mutex;
-    std::unordered_map<pg_conn *, std::weak_ptr<ServerSession>> sessions;
+    // Kept until the handle is closed (forget): the server keeps the session's prepared
+    // statements as long, whoever works on the handle in between.
+    std::unordered_map<pg_conn *, std::shared_ptr<ServerSession>> sessions;
 };
 
 Registry &registry() {
@@ -98,12 +101,8 @@ ServerSession::ServerSession(pg_conn *conn) : m_conn(conn), m_backendPid(PQbacke
 std::shared_ptr<ServerSession> ServerSession::of(pg_conn *conn) {
     Registry &r = registry();
     std::lock_guard lock(r.mutex);
-    std::weak_ptr<ServerSession> &slot = r.sessions[conn];
-    std::shared_ptr<ServerSession> session = slot.lock();
-    if (!session || session->m_backendPid != PQbackendPID(conn)) {
-        session = std::make_shared<ServerSession>(conn);
-        slot = session;
-    }
+    std::shared_ptr<ServerSession> &session = r.sessions[conn];
+    if (!session || session->m_backendPid != PQbackendPID(conn)) session = std::make_shared<ServerSession>(conn);
     return session;
 }
 
@@ -112,7 +111,7 @@ void ServerSession::forget(pg_conn *conn) {
     std::lock_guard lock(r.mutex);
     const auto found = r.sessions.find(conn);
     if (found == r.sessions.end()) return;
-    if (const auto session = found->second.lock()) session->connectionClosed();
+    if (found->second) found->second->connectionClosed();
     r.sessions.erase(found);
 }
 
@@ -298,7 +297,7 @@ const PreparedStatement &ServerSession::prepare(const QByteArray &sql, const Bou
     const QByteArray key = params.typeSignature() + '\n' + sql;
     if (auto found = m_prepared.constFind(key); found != m_prepared.constEnd()) return *found.value();
     auto statement = std::make_shared<PreparedStatement>();
-    statement->name = "nexor_s" + QByteArray::number(++m_names);
+    statement->name = newName("nexor_s");
     statement->types = params.types;
     const bool wrapped = block() != Block::None;
     auto attempt = [&] {
@@ -377,7 +376,13 @@ qint64 ServerSession::runBlock(const std::vector<Command> &commands) {
     return changes;
 }
 
-QByteArray ServerSession::newCursorName() { return "nexor_c" + QByteArray::number(++m_names); }
+// Names are unique in the process: a handle's state made anew never meets a name it gave before.
+QByteArray ServerSession::newName(const char *prefix) {
+    static std::atomic<quint64> names{0};
+    return prefix + QByteArray::number(++names);
+}
+
+QByteArray ServerSession::newCursorName() { return newName("nexor_c"); }
 
 Result ServerSession::declareCursor(ServerCursor &cursor, const QByteArray &name, const PreparedStatement &statement,
                                     const QByteArray &sql, const BoundParams &params, int firstBatch) {

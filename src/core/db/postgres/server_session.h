@@ -76,8 +76,9 @@ public:
     ServerSession(const ServerSession &) = delete;
     ServerSession &operator=(const ServerSession &) = delete;
 
-    // The state of the session; made on first use, made anew when the handle now holds
-    // another server session (a handle closed and another opened at the same address).
+    // The state of the session; made on first use and kept until forget() (when the layer
+    // closes the handle), made anew when the handle holds another server session (a handle
+    // the host closed and another opened at the same address).
     static std::shared_ptr<ServerSession> of(pg_conn *conn);
     static void forget(pg_conn *conn);
 
@@ -110,6 +111,7 @@ public:
     Result fetch(ServerCursor &cursor, int rows);  // rows 0: every row left
     void closeCursor(ServerCursor &cursor);  // never throws
     QByteArray newCursorName();
+    static QByteArray newName(const char *prefix);
 
 private:
     struct Step;
@@ -127,7 +129,6 @@ private:
     quint64 m_blockId = 0;
     int m_readingCursors = 0;  // open cursors declared in the current reading block
     std::vector<ServerCursor *> m_cursors;
-    quint64 m_names = 0;
     QHash<QByteArray, std::shared_ptr<PreparedStatement>> m_prepared;  // by type signature and text
     QHash<QString, std::shared_ptr<const PostgresTranslation>> m_translations;
     sqlite::OracleCatalog m_catalog;

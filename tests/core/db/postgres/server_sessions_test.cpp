@@ -49,6 +49,27 @@ TEST_F(ServerSessions, AServerUriLogsInAsTheUsersRole) {
     own.close();
 }
 
+// Host and module take turns on one session (DBSync attaches, LibExit detaches): what one
+// connection prepared on the server the next one finds, and nothing is prepared twice.
+TEST_F(ServerSessions, ConnectionsTakingTurnsOnOneSession) {
+    raw("CREATE TABLE t (n integer)");
+    raw("INSERT INTO t VALUES (1), (2)");
+    for (int turn = 0; turn < 3; ++turn) {
+        db.reset();
+        Database next(QStringLiteral("Data_Base"));
+        next.attach(handle);
+        for (int run = 0; run < 3; ++run) {
+            EXPECT_EQ(count(QStringLiteral("t")), 2) << turn;
+            Query q;
+            q.setSqlText(QStringLiteral("SELECT n FROM t WHERE n = :n"));
+            q.paramByName(QStringLiteral("n")).setAsInteger(2);
+            q.open();
+            EXPECT_EQ(q.field(0).asInteger(), 2) << turn;
+        }
+        next.detach();
+    }
+}
+
 TEST_F(ServerSessions, AServerThatCannotBeReachedIsAClearError) {
     Database own(QStringLiteral("Servidor"));
     own.params().setLines({QStringLiteral("SERVER NAME=postgresql://eu:segredo@/nenhum?host=/nonexistent")});
