@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/ui/dialogs.h"
 #include "module/framework/comma_text.h"
+#include "module/framework/lookup_search.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -31,6 +32,15 @@ namespace {
 
 const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
 const QString kDescending = QStringLiteral(" desc");
+
+// A column name that an unquoted identifier finds: an unquoted name is taken in upper case,
+// so "Descrição" or "nome" must be written quoted to find its column.
+bool standsUnquoted(const QString &name) {
+    if (name.isEmpty() || name[0] < u'A' || name[0] > u'Z') return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' || c == u'#';
+    });
+}
 
 // A comparison button: its input box asks for the value compared with the operator.
 struct Comparison {
@@ -375,14 +385,14 @@ QString TF_FiltroGlobal::ValorSQL(const QString &valor) {
 }
 
 QString TF_FiltroGlobal::OrdemSQL(const QString &commaText) {
-    static const QString descendingQuote = QStringLiteral(" desc\"");
-    QString list = trimBlanks(commaText);
-    for (qsizetype at = list.indexOf(descendingQuote, 0, Qt::CaseInsensitive); at >= 0;
-         at = list.indexOf(descendingQuote, 0, Qt::CaseInsensitive)) {
-        list.remove(at + descendingQuote.size() - 1, 1);
-        list.insert(at, u'"');
+    QStringList orderBy;
+    for (const QString &item : fromCommaText(trimBlanks(commaText))) {
+        if (item.endsWith(kDescending, Qt::CaseInsensitive))
+            orderBy << quotedSqlIdentifier(item.chopped(kDescending.size())) + item.right(kDescending.size());
+        else
+            orderBy << (standsUnquoted(item) ? item : quotedSqlIdentifier(item));
     }
-    return list;
+    return orderBy.join(u',');
 }
 
 QString TF_FiltroGlobal::orderCommaText() const { return toCommaText(itemsOf(*ListFieldOrderSelect)); }

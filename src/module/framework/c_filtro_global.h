@@ -58,7 +58,8 @@ public:
     // TO_DATE (the silent abort after a message for an invalid date), anything else as typed.
     QString ValorSQL(const QString &valor);
     // The ORDER BY list of a comma text of ordering items: a descending item becomes the
-    // name in double quotes followed by desc; the others stay as they are.
+    // name in double quotes followed by desc; the others stay as they are, but for a name
+    // that no unquoted identifier finds (lower case, accents, blanks), which is quoted too.
     static QString OrdemSQL(const QString &commaText);
 
     // The ordering chosen, as comma text: the caller hands it in and takes it back so.

@@ -292,6 +292,34 @@ TEST_F(EntryGridTest, TheFilterBuilderStartsFromTheSavedStateAndACancelChangesNo
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+// Whatever title the list was ordered by, the next filter keeps that order and runs.
+TEST_F(EntryGridTest, AFilterAfterATitleClickOrdersByThatTitle) {
+    auto *titled = new db::Query(window);
+    titled->setSql({QStringLiteral("select id \"Código\", nome \"Descrição\", valor \"Valor Unitário\", nome \"nome\""),
+                    QStringLiteral("  from nexor.teste_item")});
+    window->SetMaintableFiltro(titled);
+    show();
+    const struct {
+        const char *title;
+        QStringList firstNames;  // ascending after the click
+    } cases[] = {
+        {"Código", {"ANA", "CARLA"}},
+        {"Descrição", {"ANA", "CARLA"}},
+        {"Valor Unitário", {"CARLA", "ANA"}},
+        {"nome", {"ANA", "CARLA"}},
+    };
+    for (const auto &c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        window->OnCliqueTitulo(*titled, title);
+        window->AplicaFiltro(QStringLiteral("\"Código\" <> 3"));
+        QStringList shown;
+        for (titled->first(); !titled->eof(); titled->next()) shown << titled->fieldByName(QStringLiteral("Descrição")).asString();
+        EXPECT_EQ(shown, c.firstNames) << c.title;
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        errors.clear();
+    }
+}
+
 TEST_F(EntryGridTest, TheCurrentRowIsReadAgainWithoutARealUpdate) {
     list->setSql({QStringLiteral("select id, nome, valor from nexor.teste_item"),
                   QStringLiteral(" where valor >= :minimo or :minimo is null order by id")});

@@ -118,7 +118,8 @@ TEST(OrdemSQL, ADescendingItemBecomesTheQuotedNameFollowedByDesc) {
         {R"("NOME DESC","SALDO desc")", R"("NOME" DESC,"SALDO" desc)"},
         {R"(  CODIGO  )", "CODIGO"},
         {R"("Data Cadastro")", R"("Data Cadastro")"},  // ascending: left as it stands
-        {"Descrição", "Descrição"},                    // unquoted, so the database judges it
+        {"Descrição", R"("Descrição")"},               // a title click's field: found only quoted
+        {R"(CODIGO,nome,"Descrição desc")", R"(CODIGO,"nome","Descrição" desc)"},
         {"", ""},
     };
     for (const auto &c : cases)
@@ -355,22 +356,23 @@ TEST_F(FiltroTest, ARefusedCriterionIsReportedAndAHiddenRunFailsBackToTheCaller)
     EXPECT_EQ(scalar(*session, "select count(*) from nexor.filtro_cliente").toInt(), 3);
 }
 
-TEST_F(FiltroTest, AnAccentedAliasOrderedAscendingIsLeftUnquotedAndTheDatabaseRefusesIt) {
+TEST_F(FiltroTest, AnAccentedAliasIsOrderedByItsQuotedNameEitherWay) {
     list.close();
     list.setSqlText(QStringLiteral("select codigo, nome \"Descrição\" from nexor.filtro_cliente"));
     list.open();
     filtro->SQL_MAINTABLE = list.sqlText();
-    filtro->setOrderCommaText(QStringLiteral("Descrição"));
-    // As on the server: the unquoted name is not the alias, and the user is told so.
-    EXPECT_THROW(filtro->Filtro(list, true), SilentAbort);
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_TRUE(dialogs.shown()[0].text.startsWith("Erro no filtro!"));
-    EXPECT_TRUE(filtro->Query1->sqlText().endsWith("order by Descrição\r\n"));
-
-    dialogs.clear();
-    filtro->setOrderCommaText(QStringLiteral("\"Descrição desc\""));
-    EXPECT_TRUE(filtro->Filtro(list, true).endsWith(R"(order by "Descrição" desc)"));
-    EXPECT_TRUE(dialogs.shown().empty());
+    const struct {
+        const char *order;
+        const char *orderBy;
+    } cases[] = {
+        {"Descrição", R"(order by "Descrição")"},  // what a title click leaves
+        {R"("Descrição desc")", R"(order by "Descrição" desc)"},
+    };
+    for (const auto &c : cases) {
+        filtro->setOrderCommaText(QString::fromUtf8(c.order));
+        EXPECT_TRUE(filtro->Filtro(list, true).endsWith(QString::fromUtf8(c.orderBy))) << c.order;
+        EXPECT_TRUE(dialogs.shown().empty()) << c.order;
+    }
 }
 
 TEST_F(FiltroTest, ColumnsAreOfferedInAlphabeticalOrderAndChosenOnesAreNotOfferedForOrdering) {
