@@ -136,12 +136,23 @@ void TF_DetailGrid2::restoreSavedObjects() {
     SavedObjectsCount = 0;
 }
 
-void TF_DetailGrid2::showModalAndEndEdit() {
-    const auto endEdit = qScopeGuard([this] {
-        if (MainTable && (MainTable->state() == db::Query::State::Edit || MainTable->state() == db::Query::State::Insert))
-            MainTable->cancel();
-    });
-    showModal();
+void TF_DetailGrid2::endEdit() {
+    if (!MainTable) return;
+    if (MainTable->state() == db::Query::State::Edit || MainTable->state() == db::Query::State::Insert) MainTable->cancel();
+    // What was posted to the cache but never saved (a new row the database refused, left
+    // without the question of a user who may not update) must not stay in the list, nor go
+    // to the database with the next save.
+    if (MainTable->isActive() && MainTable->cachedUpdates() && MainTable->updatesPending()) MainTable->cancelUpdates();
+}
+
+void TF_DetailGrid2::startNew() {
+    // A new row whose defaults cannot be drawn leaves the list as it was.
+    try {
+        Novo();
+    } catch (...) {
+        if (MainTable && MainTable->state() == db::Query::State::Insert) MainTable->cancel();
+        throw;
+    }
 }
 
 void TF_DetailGrid2::NovoRegistro(db::Query &MTable) {
@@ -151,8 +162,9 @@ void TF_DetailGrid2::NovoRegistro(db::Query &MTable) {
     Novo1->setEnabled(!NO_Insert);
     MainTable = &MTable;
     SaveObjectsNow = false;
-    Novo();
-    showModalAndEndEdit();
+    const auto end = qScopeGuard([this] { endEdit(); });
+    startNew();
+    showModal();
 }
 
 void TF_DetailGrid2::AlteraRegistro(db::Query &MTable) {
@@ -162,8 +174,9 @@ void TF_DetailGrid2::AlteraRegistro(db::Query &MTable) {
     Novo1->setEnabled(!NO_Insert);
     if (!onShow() && SavedObjectsCount > 0) setOnShow(SavedObjects[0].OnShow);
     SaveObjectsNow = NO_Update;
+    const auto end = qScopeGuard([this] { endEdit(); });
     Altera();
-    showModalAndEndEdit();
+    showModal();
 }
 
 void TF_DetailGrid2::ConsultaRegistro(db::Query &MTable) {
@@ -311,7 +324,7 @@ void TF_DetailGrid2::FormClose(ui::CloseAction &Action) {
 
 void TF_DetailGrid2::B_NovoClick() {
     Grava();
-    Novo();
+    startNew();
     if (const auto show = onShow()) show();
 }
 

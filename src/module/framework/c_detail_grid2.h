@@ -117,7 +117,11 @@ private:
     void readPermissions();
     void restoreSavedObjects();
     void lockForViewing();
-    void showModalAndEndEdit();
+    // After a showing: an unposted edit is cancelled, and so is anything left unsaved in
+    // the cache.
+    void endEdit();
+    // Novo, and on failure no half-made row.
+    void startNew();
     // Posts (or deletes) MainTable's current row and applies the cached updates in a
     // transaction, running OnCommit before the commit.
     void applyInTransaction(bool deleting);

@@ -293,6 +293,54 @@ TEST_F(DetailGridTest, NewSavesTheRowAndStartsAnotherAndShowsAgain) {
     EXPECT_EQ(nextId, 12);  // the discarded row drew its number too
 }
 
+// A New whose defaults cannot be drawn (a sequence that gives no number) fails before the
+// window opens and leaves the list as it was; once the cause is gone a New saves one row.
+TEST_F(DetailGridTest, AFailedNewLeavesTheListAsItWas) {
+    bool sequenceMissing = true;
+    list->afterInsert = [&](db::Query &q) {
+        if (sequenceMissing) throw Error(QStringLiteral("Sequence nexor.sq_teste_item não existe!"));
+        q.fieldByName(QStringLiteral("ID")).setAsInteger(4);
+    };
+    list->first();
+    list->next();
+    EXPECT_THROW(window->NovoRegistro(*list), Error);
+    EXPECT_EQ(list->state(), db::Query::State::Browse);
+    EXPECT_EQ(field("NOME"), QStringLiteral("CARLA"));
+    EXPECT_FALSE(list->updatesPending());
+
+    sequenceMissing = false;
+    whileShown([&] {
+        type(window->DBEdit1, QStringLiteral("DIANA"));
+        window->B_Grava->click();
+    });
+    window->NovoRegistro(*list);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(names(), (QStringList{"ANA", "CARLA", "BRUNO", "DIANA"}));
+    int listed = 0;
+    for (list->first(); !list->eof(); list->next()) ++listed;
+    EXPECT_EQ(listed, 4);
+}
+
+// A user who may insert but not update is asked nothing on closing: a new row the database
+// refused goes with the window instead of staying in the list unsaved.
+TEST_F(DetailGridTest, ARefusedNewRowLeftWithEscLeavesNoRowBehind) {
+    setPermissions(false, true, false);
+    list->afterInsert = [](db::Query &q) { q.fieldByName(QStringLiteral("ID")).setAsInteger(4); };
+    whileShown([&] {
+        window->B_Grava->click();  // no name: refused by the database
+        EXPECT_TRUE(window->isVisible());
+        QTest::keyClick(window->DBEdit1, Qt::Key_Escape);
+    });
+    window->NovoRegistro(*list);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(list->updatesPending());
+    QStringList listed;
+    for (list->first(); !list->eof(); list->next()) listed << field("NOME");
+    EXPECT_EQ(listed, (QStringList{"ANA", "CARLA", "BRUNO"}));
+    EXPECT_EQ(names(), listed);
+}
+
 TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
     setPermissions(false, true, false);
     list->first();
