@@ -6,6 +6,7 @@
 #include "core/ui/db_edit.h"
 #include "core/ui/db_grid.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/field_link.h"
 #include "core/ui/flat_tool_button.h"
 #include "core/ui/popup_menu.h"
 #include "module/framework/permission_flags.h"
@@ -13,12 +14,13 @@
 #include "module/session/u_datamodule_library.h"
 #include "module/session/u_nexor.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QToolBar>
-#include <typeinfo>
 
 namespace nexor::patch {
 
@@ -26,16 +28,26 @@ namespace {
 const QString kSpeedButton = QStringLiteral("TSpeedButton");
 const QString kMenuItem = QStringLiteral("TMenuItem");
 const QString kDataGrid = QStringLiteral("TDBGrid");
+const QString kDataControl = QStringLiteral("TDBEdit");
 
 bool canTakeFocus(const QWidget *widget) {
     return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
 }
 
+// The pieces Qt builds inside its own widgets (a tool bar's extension button, a tab bar's
+// scroll buttons) have no component name: they are no control of the window.
+bool isToolkitPart(const QObject *object) {
+    return object->objectName().isEmpty() || object->objectName().startsWith(QLatin1String("qt_"));
+}
+
+bool hasReadOnly(const QWidget *control) { return control->metaObject()->indexOfProperty("readOnly") >= 0; }
+
 // Walks the window's objects, parents before their children, each level in creation order.
-void forEachObject(QObject *parent, const std::function<void(QObject *)> &visit) {
+// The insides of a data control belong to it and are not visited.
+void forEachLockable(QObject *parent, const std::function<void(QObject *)> &visit) {
     for (QObject *child : parent->children()) {
         visit(child);
-        forEachObject(child, visit);
+        if (!dynamic_cast<ui::DataBound *>(child)) forEachLockable(child, visit);
     }
 }
 
@@ -127,6 +139,13 @@ void TF_DetailGrid2::restoreSavedObjects() {
         if (!saved.SavedObject) continue;
         if (saved.SavedClass == kDataGrid) {
             if (auto *grid = qobject_cast<ui::DbGrid *>(saved.SavedObject)) grid->setReadOnly(saved.ReadOnly);
+        } else if (saved.SavedClass == kDataControl) {
+            auto *control = qobject_cast<QWidget *>(saved.SavedObject);
+            if (!control) continue;
+            if (hasReadOnly(control))
+                control->setProperty("readOnly", saved.ReadOnly);
+            else
+                control->setEnabled(saved.Enabled);
         } else if (auto *action = qobject_cast<QAction *>(saved.SavedObject)) {
             action->setEnabled(saved.Enabled);
         } else if (auto *widget = qobject_cast<QWidget *>(saved.SavedObject)) {
@@ -270,29 +289,35 @@ void TF_DetailGrid2::FormActivate() {
     SavedObjects[0].OnShow = onShow();
     setOnShow({});
     SavedObjectsCount = 1;
-    forEachObject(this, [this](QObject *object) {
+    forEachLockable(this, [this](QObject *object) {
         if (std::size_t(SavedObjectsCount) >= SavedObjects.size()) return;
-        // Exactly these kinds: a control of a class derived from them is not locked.
-        const std::type_info &kind = typeid(*object);
         TSavedObject saved;
         saved.SavedObject = object;
-        if (kind == typeid(ui::FlatToolButton)) {
-            if (object == B_Sair) return;
-            auto *button = static_cast<ui::FlatToolButton *>(object);
-            saved.SavedClass = kSpeedButton;
-            saved.Enabled = button->isEnabled();
-            button->setEnabled(false);
-        } else if (kind == typeid(QAction)) {
-            auto *item = static_cast<QAction *>(object);
+        if (auto *item = qobject_cast<QAction *>(object)) {
             if (item == Sair1 || item->isSeparator() || !qobject_cast<QMenu *>(item->parent())) return;
             saved.SavedClass = kMenuItem;
             saved.Enabled = item->isEnabled();
             item->setEnabled(false);
-        } else if (kind == typeid(ui::DbGrid)) {
-            auto *grid = static_cast<ui::DbGrid *>(object);
+        } else if (auto *grid = qobject_cast<ui::DbGrid *>(object)) {
             saved.SavedClass = kDataGrid;
             saved.ReadOnly = grid->isReadOnly();
             grid->setReadOnly(true);
+        } else if (auto *control = qobject_cast<QWidget *>(object); control && dynamic_cast<ui::DataBound *>(control)) {
+            if (qobject_cast<QLabel *>(control)) return;  // shows, takes nothing
+            saved.SavedClass = kDataControl;
+            saved.Enabled = control->isEnabled();
+            saved.ReadOnly = control->property("readOnly").toBool();
+            // An edit keeps showing its text; a box, list or group that cannot be read-only is
+            // disabled instead.
+            if (hasReadOnly(control))
+                control->setProperty("readOnly", true);
+            else
+                control->setEnabled(false);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
+            if (button == B_Sair || isToolkitPart(button)) return;
+            saved.SavedClass = kSpeedButton;
+            saved.Enabled = button->isEnabled();
+            button->setEnabled(false);
         } else {
             return;
         }

@@ -27,9 +27,10 @@ namespace nexor::patch {
 // handler instead.
 struct TSavedObject {
     QPointer<QObject> SavedObject;
-    QString SavedClass;  // "TSpeedButton", "TMenuItem" or "TDBGrid"
+    // "TSpeedButton" (any button), "TMenuItem", "TDBGrid" or "TDBEdit" (any other data control)
+    QString SavedClass;
     bool Enabled = false;
-    bool ReadOnly = false;
+    bool ReadOnly = false;  // a grid's, or a data edit's
     std::function<void()> OnShow;
 };
 using TSavedObjects = std::array<TSavedObject, 513>;

@@ -227,6 +227,7 @@ TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
         SCOPED_TRACE(c.user);
         TearDown();
         start(QString::fromLatin1(c.user));
+        const QStringList storedBefore = occurrence(4);
         ModalScript script;
         script.then(kList, [&](QWidget &list) {
             EXPECT_EQ(child<QToolButton>(list, "B_Altera").text(), QString::fromLatin1(c.alterCaption));
@@ -234,12 +235,21 @@ TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
             EXPECT_EQ(child<QAction>(list, "Novo1").isEnabled(), c.mayInsert);
             EXPECT_EQ(child<QToolButton>(list, "B_Exclui").isEnabled(), c.mayDelete);
             EXPECT_EQ(child<QAction>(list, "Exclui1").isEnabled(), c.mayDelete);
-            if (c.viewOnly) click(list, "B_Altera");
+            if (c.viewOnly) {
+                goToOccurrence(list, 4);  // accounted: its lookups are offered to those who may change it
+                click(list, "B_Altera");
+            }
             click(list, "B_Sair");
         });
         if (c.viewOnly)
             script.then(kDetail, [](QWidget &detail) {
-                typeInto(child<ui::DbEdit>(detail, "DBEdit1"), QStringLiteral("Apenas olhando"));
+                auto &description = child<ui::DbEdit>(detail, "DBEdit1");
+                const QString stored = description.text();
+                typeInto(description, QStringLiteral("Apenas olhando"));
+                EXPECT_EQ(description.text(), stored) << "no typing taken";
+                for (const char *lookup : {"SpeedButton1", "SpeedButton2"})
+                    EXPECT_FALSE(child<QToolButton>(detail, lookup).isEnabled()) << lookup;
+                EXPECT_FALSE(child<ui::DbCheckBox>(detail, "DBCheckBox5").isEnabled());
                 EXPECT_FALSE(child<QToolButton>(detail, "B_Grava").isEnabled());
                 EXPECT_FALSE(child<QToolButton>(detail, "B_Novo").isEnabled());
                 EXPECT_TRUE(child<QAction>(detail, "Sair1").isEnabled());
@@ -248,6 +258,7 @@ TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
         runModal(script);
         EXPECT_TRUE(dialogs.shown().empty()) << "nothing asked on leaving the view";
         EXPECT_EQ(occurrence(1).value(0).section(u'\t', 0, 0), QStringLiteral("Aviso de cobrança recebido"));
+        EXPECT_EQ(occurrence(4), storedBefore);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/i18n/language_dispatcher.h"
 #include "core/i18n/window_translator.h"
+#include "core/ui/db_check_box.h"
 #include "core/ui/db_edit.h"
 #include "core/ui/db_grid.h"
 #include "core/ui/db_memo.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace nexor;
@@ -22,7 +24,7 @@ using namespace nexor::patch;
 
 namespace {
 
-// A grid of the register's own kind: the read-only view leaves it alone.
+// A grid of the register's own kind: the read-only view locks it like any data grid.
 class SubGrid : public ui::DbGrid {
 public:
     using ui::DbGrid::DbGrid;
@@ -54,6 +56,14 @@ public:
         OwnGrid = new SubGrid(clientArea());
         OwnGrid->setReadOnly(false);
         layout->addWidget(OwnGrid);
+        SpeedButton1 = new QToolButton(clientArea());  // a lookup's "..." button
+        SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+        layout->addWidget(SpeedButton1);
+        DBCheckBox1 = new ui::DbCheckBox(QStringLiteral("Ativo"), clientArea());
+        DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+        DBCheckBox1->setDataSource(DS_Item);
+        DBCheckBox1->setDataField(QStringLiteral("VALOR"));
+        layout->addWidget(DBCheckBox1);
         for (QWidget *w : {static_cast<QWidget *>(DBEdit1), static_cast<QWidget *>(DBEdit2),
                            static_cast<QWidget *>(DBMemo1), static_cast<QWidget *>(DBGrid1)})
             layout->addWidget(w);
@@ -77,6 +87,8 @@ public:
     ui::DbMemo *DBMemo1 = nullptr;
     ui::DbGrid *DBGrid1 = nullptr;
     SubGrid *OwnGrid = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    ui::DbCheckBox *DBCheckBox1 = nullptr;
     int shows = 0;
     int exits = 0;
 };
@@ -352,9 +364,12 @@ TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
             EXPECT_TRUE(window->B_Sair->isEnabled());
             EXPECT_TRUE(window->Sair1->isEnabled());
             EXPECT_TRUE(window->DBGrid1->isReadOnly());
-            EXPECT_FALSE(window->OwnGrid->isReadOnly());
+            EXPECT_TRUE(window->OwnGrid->isReadOnly());
+            EXPECT_FALSE(window->SpeedButton1->isEnabled());
+            EXPECT_FALSE(window->DBCheckBox1->isEnabled());
             EXPECT_FALSE(window->onShow());
             type(window->DBEdit1, QStringLiteral("ANITA"));
+            EXPECT_EQ(window->DBEdit1->text(), QStringLiteral("ANA")) << "no typing taken";
             QTest::keyClick(window->DBEdit1, Qt::Key_S, Qt::ControlModifier);  // does nothing
             EXPECT_TRUE(window->isVisible());
         });
@@ -376,6 +391,10 @@ TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
                                                                   window->Grava1, window->Adiciona1})
             EXPECT_TRUE(unlocked->property("enabled").toBool()) << unlocked->objectName().toStdString();
         EXPECT_FALSE(window->DBGrid1->isReadOnly());
+        EXPECT_FALSE(window->OwnGrid->isReadOnly());
+        EXPECT_TRUE(window->SpeedButton1->isEnabled());
+        EXPECT_TRUE(window->DBCheckBox1->isEnabled());
+        EXPECT_FALSE(window->DBEdit1->isReadOnly());
         dialogs.queueAnswer(ui::Answer::No);
     });
     window->NovoRegistro(*list);
