@@ -75,17 +75,35 @@ protected:
 
 bool enabledLook(QWidget *control) { return control->isEnabled() && ui::controlLook(control) == ui::ControlLook::Window; }
 
-TEST_F(OccurrenceDetailTest, WithoutComplementTheTitleFieldRuleHasTheLastWord) {
-    showOccurrence(1);  // no complement, no title field
-    EXPECT_FALSE(detail->DBCheckBox3->isEnabled());
-    EXPECT_FALSE(detail->DBComboBox2->isEnabled());
-    // Enabled again by the title-field rule, but with the disabled colour of the chain.
-    for (QWidget *control : std::initializer_list<QWidget *>{detail->DBComboBox1, detail->DBComboBox3}) {
-        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-        EXPECT_EQ(ui::controlLook(control), ui::ControlLook::Menu) << control->objectName().toStdString();
+// What cannot be used under the boxes ticked, or because of the title field, is disabled and
+// looks so: the title-field rule never enables what an unticked box above it locks.
+TEST_F(OccurrenceDetailTest, OnlyWhatCanBeUsedIsEnabled) {
+    const struct {
+        int id;  // 0: a new occurrence
+        bool tipo, campo, operacao, contabilizar;
+    } cases[] = {
+        {0, false, false, false, false},
+        {1, false, false, false, false},  // no complement
+        {2, true, false, false, false},   // complement without title update
+        {5, true, true, true, true},      // "Valor Título"
+        {7, false, true, false, true},    // "Data Desconto" fixes both types
+        {8, false, true, false, false},   // "Pagamento Antecipado Liberado" is never accounted
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        c.id ? showOccurrence(c.id) : showNewOccurrence();
+        const struct {
+            QWidget *control;
+            bool usable;
+        } controls[] = {{detail->DBComboBox1, c.tipo}, {detail->DBComboBox2, c.campo}, {detail->DBComboBox3, c.operacao}};
+        for (const auto &control : controls) {
+            EXPECT_EQ(control.control->isEnabled(), control.usable) << control.control->objectName().toStdString();
+            EXPECT_EQ(ui::controlLook(control.control), control.usable ? ui::ControlLook::Window : ui::ControlLook::Menu)
+                << control.control->objectName().toStdString();
+        }
+        EXPECT_EQ(detail->DBCheckBox1->isEnabled(), c.contabilizar);
+        query->cancel();
     }
-    EXPECT_TRUE(detail->DBCheckBox1->isEnabled());
-    EXPECT_FALSE(detail->DBEdit2->isEnabled());
     EXPECT_EQ(detail->Label6->text(), QStringLiteral("Empenho"));
     EXPECT_EQ(detail->pgAbas->currentWidget(), detail->tbsGeral);
 }
@@ -98,7 +116,7 @@ TEST_F(OccurrenceDetailTest, UntickingTheComplementLocksTheChain) {
     EXPECT_EQ(field("Complemento"), QStringLiteral("0"));
     EXPECT_FALSE(detail->DBCheckBox3->isChecked());
     EXPECT_FALSE(detail->DBCheckBox3->isEnabled());
-    EXPECT_EQ(field("Atualiza Titulo"), QStringLiteral("1")) << "ticking by code writes nothing";
+    EXPECT_EQ(field("Atualiza Titulo"), QStringLiteral("0")) << "the box shows what its field holds";
     for (QWidget *control : std::initializer_list<QWidget *>{detail->DBComboBox2, detail->DBEdit2, detail->DBEdit3})
         EXPECT_FALSE(enabledLook(control)) << control->objectName().toStdString();
     EXPECT_FALSE(detail->DBCheckBox1->isChecked());
@@ -109,6 +127,20 @@ TEST_F(OccurrenceDetailTest, UntickingTheComplementLocksTheChain) {
     EXPECT_EQ(QStringList({field("Tipo Complemento"), field("Campo Modificação"), field("Tipo Modificação"),
                            field("Atualiza Titulo"), field("CONTABILIZAR"), field("Empenho"), field("Histórico")}),
               QStringList({"V", "N", "N", "0", "0", "", ""}));
+}
+
+// Ticked again, the complement finds the boxes below it as they are shown: unticked, and
+// stored so.
+TEST_F(OccurrenceDetailTest, ReTickingTheComplementStoresWhatTheBoxesShow) {
+    showOccurrence(4);
+    detail->DBCheckBox2->click();
+    detail->DBCheckBox2->click();
+    EXPECT_TRUE(detail->DBCheckBox3->isEnabled());
+    EXPECT_FALSE(detail->DBCheckBox3->isChecked());
+    EXPECT_FALSE(detail->DBCheckBox1->isEnabled());
+    query->post();
+    EXPECT_EQ(QStringList({field("Complemento"), field("Atualiza Titulo"), field("Campo Modificação"), field("CONTABILIZAR")}),
+              QStringList({"1", "0", "N", "0"}));
 }
 
 TEST_F(OccurrenceDetailTest, ANewOccurrenceWithComplementUpdatesTheTitle) {
