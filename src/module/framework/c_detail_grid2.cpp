@@ -256,7 +256,9 @@ void TF_DetailGrid2::applyInTransaction(bool deleting) {
 }
 
 void TF_DetailGrid2::ExecutaOnExit() {
-    QPointer<ui::DbEdit> edit = qobject_cast<ui::DbEdit *>(QApplication::focusWidget());
+    // The window's own focus: while a box above it (the close question) has the focus, or
+    // until the window is active again, the application's is elsewhere.
+    QPointer<ui::DbEdit> edit = qobject_cast<ui::DbEdit *>(focusWidget());
     ui::ExitHandler handler;
     if (edit) {
         handler = edit->onExit();

@@ -384,6 +384,8 @@ void TF_OcorrenciaPagarDetalhe::DBEdit2Exit() {
     using namespace ocorrencia;
     const db::Field &empenho = MainTable->fieldByName(Empenho);
     if (!empenho.isNull() && !EmpenhoCadastrado(empenho.value(), g_planoContasUnificado)) {
+        // The description of the code before it would pass for this one's.
+        MainTable->fieldByName(DescricaoEmpenho).clear();
         ui::showError(EmpenhoRecusado(g_planoContasUnificado));
         DBEdit2->setFocus();
         throw SilentAbort();
@@ -397,6 +399,7 @@ void TF_OcorrenciaPagarDetalhe::DBEdit3Exit() {
     using namespace ocorrencia;
     const db::Field &historico = MainTable->fieldByName(Historico);
     if (!historico.isNull() && !HistoricoCadastrado(DBEdit3->text())) {
+        MainTable->fieldByName(DescricaoHistorico).clear();
         ui::showError(HistoricoRecusado());
         DBEdit3->setFocus();
         throw SilentAbort();

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -139,6 +140,51 @@ TEST_F(OccurrenceRegisterTest, BlockedHistoryRollsBackKeepsTheEditAndListsTheInc
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
     EXPECT_EQ(occurrence(4).value(0).section(u'\t', 7, 7), QStringLiteral("3")) << "rolled back";
     EXPECT_FALSE(session->database().inTransaction());
+}
+
+// A real box takes the focus from the window while it is shown, and the window gets it back
+// only once it is active again: the save from the close question checks the typed history
+// code all the same, and a refused code shows no description left from the code before it.
+TEST_F(OccurrenceRegisterTest, TheCloseQuestionsSaveChecksTheTypedCodeAsGravaDoes) {
+    QWidget box;  // stands in for the box on screen
+    box.setObjectName(QStringLiteral("box"));
+    dialogs.onMessage = [&box](const ui::ScriptedDialogs::Shown &) {
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+    };
+    QString refusedDescription = QStringLiteral("(not refused)");
+    ModalScript script;
+    script.then(kList, [](QWidget &list) {
+        goToOccurrence(list, 4);
+        click(list, "B_Altera");
+    });
+    std::function<void(QWidget &)> leave = [&](QWidget &detail) {
+        if (dialogs.shown().size() < 2) {  // the delayed close has not run yet
+            QTimer::singleShot(0, &detail, [&] { leave(detail); });
+            return;
+        }
+        refusedDescription = child<QLabel>(detail, "DBText3").text();
+        dialogs.queueAnswer(ui::Answer::No);  // discard
+        click(detail, "B_Sair");
+    };
+    script.then(kDetail, [&](QWidget &detail) {
+        auto &history = child<ui::DbEdit>(detail, "DBEdit3");
+        history.setFocus();
+        typeInto(history, QStringLiteral("999"));
+        dialogs.queueAnswer(ui::Answer::Yes);  // save
+        click(detail, "B_Sair");
+        QTimer::singleShot(0, &detail, [&] { leave(detail); });
+    });
+    script.then(kList, [](QWidget &list) { click(list, "B_Sair"); });
+    runModal(script);
+    dialogs.onMessage = {};
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                            QStringLiteral("Histórico não cadastrado !"),
+                                            QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+    EXPECT_EQ(refusedDescription, QString());
+    EXPECT_EQ(occurrence(4).value(0).section(u'\t', 7, 7), QStringLiteral("3")) << "the history as stored";
 }
 
 TEST_F(OccurrenceRegisterTest, DeletingAReferencedOccurrenceIsExplainedAndChangesNothing) {
