@@ -3,7 +3,9 @@
 #include "core/db/field_type.h"
 #include "module/errors/c_global_form5.h"
 
+#include <QDate>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -72,6 +74,9 @@ public:
     void SpeedButton12Click();  // "Período"
     void B_adicionaClick();
     void B_RemoveClick();
+
+    // Today, for a date typed with a two-digit year.
+    std::function<QDate()> Hoje = [] { return QDate::currentDate(); };
 
     db::Query *MTable = nullptr;
     QString SQL_MAINTABLE;
