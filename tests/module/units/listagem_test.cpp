@@ -6,6 +6,7 @@
 #include "core/report/image_element.h"
 #include "core/report/line_element.h"
 #include "core/report/preview_window.h"
+#include "core/ui/scripted_dialogs.h"
 #include "core/report/static_text.h"
 #include "core/report/system_data.h"
 #include "core/report/units.h"
@@ -452,7 +453,11 @@ TEST_F(ListagemTest, ThePreviewOpensMaximizedWithTheWholePageInView) {
     openList();
     TF_Listagem empty;
     empty.CriaRelatorio(grid);
-    empty.Preview();  // nothing to print: returns without a window
+    ui::ScriptedDialogs dialogs;
+    const ui::ScopedDialogs installed(dialogs);
+    empty.Preview();  // nothing to print: no window, and the user is told so
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Não há registros para imprimir.")});
+    EXPECT_EQ(dialogs.shown().at(0).kind, ui::MessageKind::Information);
 }
 
 } // namespace
