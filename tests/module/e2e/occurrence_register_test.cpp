@@ -75,6 +75,7 @@ TEST_F(OccurrenceRegisterTest, NonModalWindowsLiveUntilClosedAndEndNothing) {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == kList && w->isVisible()) lists << w;
     ASSERT_EQ(lists.size(), 2);
+    EXPECT_NE(lists[0]->pos(), lists[1]->pos()) << "the second opens offset, not over the first";
     QPointer<QWidget> detail = lists[0]->findChild<QWidget *>(kDetail);
     ASSERT_TRUE(detail);
     EXPECT_GT(child<QTableView>(*lists[0], "DBGrid1").model()->rowCount(), 0);
