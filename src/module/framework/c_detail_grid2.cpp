@@ -83,6 +83,8 @@ TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, QWidget *parent) : 
     PopupMenu1->addSeparator();
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
                                 guarded([this] { Sair1Click(); }));
+    for (auto [button, item] : {std::pair{B_Novo, Novo1}, {B_Grava, Grava1}, {B_Sair, Sair1}})
+        button->setShortcutHint(item->shortcut());
 
     PopupMenu2 = new ui::PopupMenu(nullptr);
     PopupMenu2->setParent(this, PopupMenu2->windowFlags());

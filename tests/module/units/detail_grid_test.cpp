@@ -127,9 +127,9 @@ TEST_F(DetailGridTest, TheWindowHasItsToolBarMenusAndTranslatedCaptions) {
     const struct {
         const char *name, *caption, *hint;
     } buttons[] = {
-        {"B_Novo", "&Novo", "Grava e insere um novo registro"},
-        {"B_Grava", "&Grava", "Grava e fecha a tela"},
-        {"B_Sair", "&Sair", "Fechar a tela"},
+        {"B_Novo", "&Novo", "Grava e insere um novo registro (Ins)"},
+        {"B_Grava", "&Grava", "Grava e fecha a tela (Ctrl+S)"},
+        {"B_Sair", "&Sair", "Fechar a tela (Esc)"},
     };
     for (const auto &b : buttons) {
         auto *button = window->findChild<ui::FlatToolButton *>(b.name);
@@ -160,6 +160,7 @@ TEST_F(DetailGridTest, TheWindowHasItsToolBarMenusAndTranslatedCaptions) {
             ASSERT_NE(item, nullptr) << i.name;
             EXPECT_EQ(item->text(), QString::fromUtf8(i.captions[language - 1])) << i.name << " " << language;
             EXPECT_EQ(item->shortcut(), i.shortcut) << i.name;
+            EXPECT_TRUE(item->isShortcutVisibleInContextMenu()) << "shown beside " << i.name;
         }
         EXPECT_EQ(window->B_Novo->text(), QStringLiteral("&Novo"));  // the tool bar stays in Portuguese
     }
