@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -98,6 +99,7 @@ QStringList itemsOf(const QListWidget &list) {
 TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, QWidget *parent) : TF_Global_Form5(application, parent) {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     setWindowTitle(QStringLiteral("Filtro"));
+    setKeyPreview(true);
     setFixedSize(600, 430);
 
     B_OK = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma o filtro"),
@@ -397,6 +399,12 @@ void TF_FiltroGlobal::B_OKClick() {
 }
 
 void TF_FiltroGlobal::B_CancelaClick() { reject(); }
+
+bool TF_FiltroGlobal::formKeyPress(QKeyEvent *event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return false;
+    B_Cancela->click();
+    return true;
+}
 
 void TF_FiltroGlobal::SpeedButton1Click() { MemoWhere->clear(); }
 

@@ -101,6 +101,10 @@ public:
     QToolButton *B_Cancela = nullptr;
     db::Query *Query1 = nullptr;
 
+protected:
+    // Esc cancels the dialog, wherever the focus is.
+    bool formKeyPress(QKeyEvent *event) override;
+
 private:
     QWidget *criterionPage();
     QWidget *orderingPage();

@@ -462,6 +462,20 @@ TEST_F(FiltroTest, ShownTheDialogStaysOpenOnARefusedCriterionAndCancelHandsBackT
     });
     EXPECT_EQ(filtro->Filtro(list, false), list.sqlText());
     EXPECT_EQ(list.sqlText(), kBase + "\r\n");
+
+    // Esc is Cancel, also from the criterion's text box.
+    filtro = std::make_unique<TF_FiltroGlobal>(application);
+    filtro->SQL_MAINTABLE = list.sqlText();
+    QTimer::singleShot(0, filtro.get(), [this] {
+        filtro->MemoWhere->setPlainText("CODIGO = 1");
+        filtro->MemoWhere->setFocus();
+        QTest::keyClick(filtro->MemoWhere, Qt::Key_Escape);
+        if (filtro->isVisible()) {
+            ADD_FAILURE() << "Esc left the dialog open";
+            filtro->B_Cancela->click();
+        }
+    });
+    EXPECT_EQ(filtro->Filtro(list, false), list.sqlText());
 }
 
 } // namespace
