@@ -16,6 +16,7 @@
 #include "core/ui/db_edit.h"
 #include "core/ui/db_grid.h"
 #include "core/ui/db_radio_group.h"
+#include "core/ui/flat_tool_button.h"
 #include "core/ui/page_control.h"
 #include "core/ui/scripted_dialogs.h"
 #include "module/errors/create_window.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace nexor;
@@ -157,6 +159,32 @@ TEST_F(OccurrenceDetailTest, ANewOccurrenceWithComplementUpdatesTheTitle) {
     EXPECT_EQ(field("Atualiza Titulo"), QStringLiteral("1"));
     EXPECT_TRUE(detail->DBCheckBox3->isChecked());
     EXPECT_TRUE(enabledLook(detail->DBComboBox2));
+}
+
+// Without its sequence New fails before the window opens, and the list is as it was; with the
+// sequence back, New saves exactly one occurrence.
+TEST_F(OccurrenceDetailTest, ANewThatCannotDrawItsNumberLeavesTheListAsItWas) {
+    exec(*session, QStringLiteral("DROP SEQUENCE nexor_fin.sq_ocorrencia_pagar"));
+    query->first();
+    EXPECT_THROW(list->B_NovoClick(), Error);
+    EXPECT_EQ(query->state(), db::Query::State::Browse);
+    EXPECT_FALSE(query->updatesPending());
+    EXPECT_EQ(field("ID_OCORRENCIA_PAGAR"), QStringLiteral("1"));
+
+    exec(*session, QStringLiteral("CREATE SEQUENCE nexor_fin.sq_ocorrencia_pagar START WITH 11"));
+    QTimer::singleShot(0, detail, [this] {
+        detail->DBEdit1->setFocus();
+        QTest::keyClicks(detail->DBEdit1, QStringLiteral("Cheque devolvido"));
+        detail->B_Grava->click();
+    });
+    list->B_NovoClick();
+    EXPECT_FALSE(query->updatesPending());
+    EXPECT_EQ(rows(*session, QStringLiteral("select id_ocorrencia_pagar || ' ' || descricao from nexor_fin.ocorrencia_pagar "
+                                            "where id_ocorrencia_pagar > 10")),
+              QStringList{QStringLiteral("11 Cheque devolvido")});
+    int listed = 0;
+    for (query->first(); !query->eof(); query->next()) ++listed;
+    EXPECT_EQ(listed, 11);
 }
 
 TEST_F(OccurrenceDetailTest, TitleFieldPicksForceTheirValuesOnANewOccurrence) {
