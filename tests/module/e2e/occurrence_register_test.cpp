@@ -258,6 +258,31 @@ TEST_F(OccurrenceRegisterTest, UserPermissionWithoutAUserKeepsTheDetailWindowOpe
     EXPECT_EQ(storedPermission(), 0);
 }
 
+// CONSULTA may insert but not update, so leaving the detail window asks nothing: a new
+// occurrence the database refused (it has no description) goes with the window and leaves no
+// row behind in the list.
+TEST_F(OccurrenceRegisterTest, ARefusedNewOccurrenceLeftWithEscLeavesNoRowInTheList) {
+    TearDown();
+    start(QStringLiteral("CONSULTA"));
+    ModalScript script;
+    int rowsShown = -1;
+    bool pending = true;
+    script.then(kList, [](QWidget &list) { click(list, "B_Novo"); });
+    script.then(kDetail, [](QWidget &detail) { click(detail, "B_Grava"); });
+    script.then(QStringLiteral("F_Erro"), [](QWidget &error) { error.close(); });
+    script.then(kDetail, [](QWidget &detail) { QTest::keyClick(&detail, Qt::Key_Escape); });
+    script.then(kList, [&](QWidget &list) {
+        rowsShown = child<QTableView>(list, "DBGrid1").model()->rowCount();
+        pending = child<db::Query>(list, "Q_Ocorrencia_Pagar").updatesPending();
+        click(list, "B_Sair");
+    });
+    runModal(script);
+    EXPECT_EQ(rowsShown, 10);
+    EXPECT_FALSE(pending);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(occurrence(11).isEmpty());
+}
+
 TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
     const struct {
         const char *user;
