@@ -16,9 +16,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QToolBar>
 
@@ -166,6 +166,21 @@ void TF_DetailGrid2::endEdit() {
     if (MainTable->isActive() && MainTable->cachedUpdates() && MainTable->updatesPending()) MainTable->cancelUpdates();
 }
 
+void TF_DetailGrid2::showAndEndEdit(const std::function<void()> &enter) {
+    try {
+        enter();
+        showModal();
+    } catch (...) {
+        // The error that ended the showing is the one to tell.
+        try {
+            endEdit();
+        } catch (...) {
+        }
+        throw;
+    }
+    endEdit();
+}
+
 void TF_DetailGrid2::startNew() {
     // A new row whose defaults cannot be drawn leaves the list as it was.
     try {
@@ -183,9 +198,7 @@ void TF_DetailGrid2::NovoRegistro(db::Query &MTable) {
     Novo1->setEnabled(!NO_Insert);
     MainTable = &MTable;
     SaveObjectsNow = false;
-    const auto end = qScopeGuard([this] { endEdit(); });
-    startNew();
-    showModal();
+    showAndEndEdit([this] { startNew(); });
 }
 
 void TF_DetailGrid2::AlteraRegistro(db::Query &MTable) {
@@ -195,9 +208,7 @@ void TF_DetailGrid2::AlteraRegistro(db::Query &MTable) {
     Novo1->setEnabled(!NO_Insert);
     if (!onShow() && SavedObjectsCount > 0) setOnShow(SavedObjects[0].OnShow);
     SaveObjectsNow = NO_Update;
-    const auto end = qScopeGuard([this] { endEdit(); });
-    Altera();
-    showModal();
+    showAndEndEdit([this] { Altera(); });
 }
 
 void TF_DetailGrid2::ConsultaRegistro(db::Query &MTable) {

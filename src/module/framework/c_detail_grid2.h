@@ -121,6 +121,9 @@ private:
     // After a showing: an unposted edit is cancelled, and so is anything left unsaved in
     // the cache.
     void endEdit();
+    // Puts the row into its mode (enter), shows the window modally, and ends the edit after,
+    // also when entering or showing fails.
+    void showAndEndEdit(const std::function<void()> &enter);
     // Novo, and on failure no half-made row.
     void startNew();
     // Posts (or deletes) MainTable's current row and applies the cached updates in a
