@@ -47,7 +47,6 @@ void giveLook(QWidget *control, bool enabled) {
     ui::setControlLook(control, enabled ? ui::ControlLook::Window : ui::ControlLook::Menu);
 }
 
-
 QLabel *label(const QString &name, const QString &caption, QWidget *parent) {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(name);
