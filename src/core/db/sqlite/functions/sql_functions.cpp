@@ -46,6 +46,7 @@ void createOracleFunctions(sqlite3 *db) {
     registerAll(db, conversionFunctions());
     registerAll(db, sessionFunctions());
     registerAll(db, arithmeticFunctions());
+    registerAll(db, columnLimitFunctions());
     registerAll(db, aggregateFunctions());
 }
 

@@ -36,6 +36,7 @@ std::span<const SqlFunction> textFunctions();        // ORA_CONCAT, ORA_SUBSTR, 
 std::span<const SqlFunction> conversionFunctions();  // ORA_TO_CHAR, ORA_TO_DATE, ORA_TRUNC, ...
 std::span<const SqlFunction> sessionFunctions();     // ORA_SYSDATE, ORA_NEXTVAL, ORA_SYS_CONTEXT, ...
 std::span<const SqlFunction> arithmeticFunctions();  // ORA_ADD, ORA_SUB, ORA_MUL, ORA_DIV
+std::span<const SqlFunction> columnLimitFunctions(); // ORA_FIT_TEXT, ORA_FIT_NUMBER
 std::span<const SqlAggregate> aggregateFunctions();  // ORA_SINGLE_ROW
 
 // Values the way Oracle converts them implicitly.
