@@ -258,6 +258,12 @@ TEST_F(CustodyRemittanceTest, ANumberTooLongForItsFieldLeavesNoFile) {
         {1, "VALOR_CHEQUE", "123456789012345678", "O campo VALOR_CHEQUE (N 17) não comporta o valor \"123456789012345678\" (linha 3"},
         {1, "QTDE_REGISTROS", "  1234567890 ", "O campo QTDE_REGISTROS (N 9) não comporta o valor \"1234567890\" (linha 4"},
         {1, "TOTAL_LINHAS", "12345678901", "O campo TOTAL_LINHAS (N 10) não comporta o valor \"12345678901\" (linha 4"},
+        // The '#' of an amount too wide for TO_CHAR's mask, and a cheque whose cents were rounded away.
+        {1, "VALOR_CHEQUE", "###############", "O campo VALOR_CHEQUE (N 17) não comporta o valor \"###############\" (linha 3"},
+        {1, "VALOR_TOTAL", "###############", "O campo VALOR_TOTAL (N 17) não comporta o valor \"###############\" (linha 4"},
+        {0, "CODIGO_AGENCIA", "#####", "O campo CODIGO_AGENCIA (N 5) não comporta o valor \"#####\" (linha 1"},
+        {1, "VALOR_CHEQUE", "0000000000000", "O campo VALOR_CHEQUE (N 17) não pode ter o valor zero \"0000000000000\" (linha 3"},
+        {0, "VALOR_CHEQUE", "", "O campo VALOR_CHEQUE (N 17) não pode ter o valor zero \"\" (linha 2"},
     };
     writeFile(window.path, "earlier file");
     window.showBatch(902);
