@@ -22,6 +22,9 @@ namespace {
 const QString kItemSequence = QStringLiteral("NEXOR_FIN.SQ_CUSTODIA_RETORNO_ITEM");
 // The longest line a return record can be, without its line break.
 constexpr qsizetype kRecordLength = 250;
+// Positions of the custody item id.
+constexpr int kItemIdFirst = 132;
+constexpr int kItemIdLast = 144;
 const QString kLayoutRefusal =
     QStringLiteral("O Arquivo que está sendo importado não satisfaz o layout de retorno. Por favor verifique!");
 
@@ -40,16 +43,29 @@ QString lineSuffix(int lineNumber) { return QStringLiteral(". Linha: ") + QStrin
     throw SilentAbort();
 }
 
+// The agency and account numbers as the header and the custody items are compared by.
+struct Account {
+    QString agency;
+    QString number;
+
+    static Account of(const db::Field &agency, const db::Field &number) {
+        return {formatFloat(QStringLiteral("0000"), agency.asFloat()), formatFloat(QStringLiteral("0000000000"), number.asFloat())};
+    }
+    bool operator==(const Account &) const = default;
+};
+
+// The account of the batch being imported.
+Account batchAccount(db::Query &batch) {
+    return Account::of(batch.fieldByName(QStringLiteral("CODIGO_AGENCIA")), batch.fieldByName(QStringLiteral("NUMERO_CONTA")));
+}
+
 // A header longer than a record is refused as of another layout.
 void checkHeader(CustodyReturnWindow &window, const std::optional<QString> &header) {
-    db::Query &batch = window.MainTable();
     if (!header || positions(*header, 78, 82) != u"COMPE") refuseHeader(window, kLayoutRefusal);
-    const QString agency = formatFloat(QStringLiteral("0000"), batch.fieldByName(QStringLiteral("CODIGO_AGENCIA")).asFloat());
-    if (positions(*header, 48, 51) != agency)
+    const Account account = batchAccount(window.MainTable());
+    if (positions(*header, 48, 51) != account.agency)
         refuseHeader(window, QStringLiteral("O Arquivo que está sendo importado pertence a outra Agência. Por favor verifique!"));
-    const QString account =
-        formatFloat(QStringLiteral("0000000000"), batch.fieldByName(QStringLiteral("NUMERO_CONTA")).asFloat());
-    if (positions(*header, 56, 65) != account)
+    if (positions(*header, 56, 65) != account.number)
         refuseHeader(window, QStringLiteral("O Arquivo que está sendo importado não pertence a Conta Corrente informada. "
                                             "Por favor verifique a Conta!"));
 }
@@ -97,6 +113,22 @@ QVariant custodyItemOfCheque(const QString &identification) {
     return q.fieldByName(QStringLiteral("ID_CUSTODIA_CHEQUE_ITEM")).value();
 }
 
+// The account of the custody batch that holds the custody item.
+Account accountOfCustodyItem(const QString &id) {
+    db::Query q;
+    q.setSqlText(QStringLiteral("SELECT /*PRG #8804*/ AG.CODIGO_AGENCIA, CC.NUMERO_CONTA"
+                                "  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I, NEXOR_FIN.CUSTODIA_CHEQUE CH,"
+                                "       NEXOR_FIN.CONTA_CORRENTE CC, NEXOR_FIN.AGENCIA AG"
+                                " WHERE I.ID_CUSTODIA_CHEQUE_ITEM = :ID"
+                                "   AND CH.ID_CUSTODIA_CHEQUE = I.ID_CUSTODIA_CHEQUE"
+                                "   AND CC.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE"
+                                "   AND AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA"));
+    q.paramByName(QStringLiteral("ID")).setAsString(id);
+    q.open();
+    if (q.isEmpty()) return {};
+    return Account::of(q.fieldByName(QStringLiteral("CODIGO_AGENCIA")), q.fieldByName(QStringLiteral("NUMERO_CONTA")));
+}
+
 // How many return items of earlier imports hold the custody item.
 double earlierImports(const QString &id) {
     db::Query q;
@@ -117,7 +149,7 @@ struct CustodyItem {
 // Finds the custody item by the id in positions 132-144 or, when they hold none, by the
 // cheque's identification in positions 1-53; refuses the line when there is none.
 CustodyItem matchCustodyItem(CustodyReturnWindow &window, const QString &line, int lineNumber) {
-    const QString id = RemoveZerosEsquerda(positions(line, 132, 144));
+    const QString id = RemoveZerosEsquerda(positions(line, kItemIdFirst, kItemIdLast));
     if (!id.isEmpty()) {
         const QVariant item = custodyItemById(id);
         if (item.isNull())
@@ -180,6 +212,7 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
     int lineNumber = 1;
     checkHeader(window, lines.readLine());
 
+    const Account account = batchAccount(batch);
     ReturnItems items(window.Q_RetornoCustodia(), batch.fieldByName(QStringLiteral("ID_CUSTODIA_CHEQUE_RETORNO")).asFloat());
     // The custody items taken in this run, as the database names them, to refuse one that
     // the file lists twice.
@@ -190,8 +223,16 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
         if (!read) ErroImportacao(window, kLayoutRefusal + QStringLiteral(" Linha: ") + QString::number(lineNumber));
         const QString &line = *read;
         if (isSkipped(line)) continue;
+        // Trailing blanks may be trimmed, but the item id is all digits: a line that ends
+        // inside it was cut, and what is left of the id names another item.
+        if (line.size() >= kItemIdFirst && line.size() < kItemIdLast)
+            ErroImportacao(window, QStringLiteral("Linha incompleta: termina dentro do item da custódia (posições 132 a 144)") +
+                                       lineSuffix(lineNumber));
 
         const CustodyItem item = matchCustodyItem(window, line, lineNumber);
+        if (accountOfCustodyItem(item.key) != account)
+            ErroImportacao(window, QStringLiteral("Item da custódia de outra conta corrente: ") + escapedControls(item.key) +
+                                       lineSuffix(lineNumber));
         if (earlierImports(item.id) != 0 || taken.contains(item.key))
             ErroImportacao(window, QStringLiteral("Existem registros que já foram importados anteriormente") + lineSuffix(lineNumber));
         taken.insert(item.key);
