@@ -42,6 +42,8 @@ void registerAll(sqlite3 *db, std::span<const SqlAggregate> aggregates) {
 } // namespace
 
 void createOracleFunctions(sqlite3 *db) {
+    // No one value, whatever built it (the engine's own functions included), grows past this.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     registerAll(db, textFunctions());
     registerAll(db, conversionFunctions());
     registerAll(db, sessionFunctions());

@@ -39,6 +39,12 @@ std::span<const SqlFunction> arithmeticFunctions();  // ORA_ADD, ORA_SUB, ORA_MU
 std::span<const SqlFunction> columnLimitFunctions(); // ORA_FIT_TEXT, ORA_FIT_NUMBER
 std::span<const SqlAggregate> aggregateFunctions();  // ORA_SINGLE_ROW
 
+// The most a text value holds in SQL on the ERP's server (a VARCHAR2): what the text
+// functions build keeps to it.
+inline constexpr qint64 kMaxTextBytes = 4000;
+// The most any value (a CLOB or a BLOB, such as a company's logo) holds on the embedded engine.
+inline constexpr int kMaxValueBytes = 16 * 1024 * 1024;
+
 // Values the way Oracle converts them implicitly.
 bool isNull(sqlite3_value *value);
 QString textOf(sqlite3_value *value);      // numbers as Oracle writes them
