@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSettings>
+
+#include "support/scoped_environment.h"
 
 using nexor::erp::DemoData;
 using nexor::erp::ErpSession;
@@ -72,6 +75,35 @@ TEST_F(ErpDatabaseTest, AFailedCreationLeavesNoFile) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("not an identifier")));
     }
     EXPECT_EQ(filesInDir(), QStringList());
+}
+
+// An unusable role password is reported as coming from where it was configured.
+TEST_F(ErpDatabaseTest, AnInvalidRolePasswordNamesWhereItWasConfigured) {
+    const QString settings = dir.filePath(QStringLiteral("deployment.ini"));
+    {
+        QSettings file(settings, QSettings::IniFormat);
+        file.setValue(QStringLiteral("database/role_password"), QStringLiteral("from the file"));
+    }
+    const struct {
+        const char *environment;  // nullptr: not set
+        QString source;
+    } cases[] = {
+        {"not an identifier", QStringLiteral("(variável de ambiente NEXOR_ROLE_PASSWORD)")},
+        {nullptr, u'(' + settings + u')'},
+    };
+    for (const auto &c : cases) {
+        ScopedEnvironment environment;
+        environment.set("NEXOR_DEPLOYMENT_FILE", settings.toUtf8());
+        if (c.environment) environment.set("NEXOR_ROLE_PASSWORD", c.environment);
+        else environment.unset("NEXOR_ROLE_PASSWORD");
+        try {
+            createErpDatabase(dir.filePath(QStringLiteral("new.db")), DemoData::Without);
+            ADD_FAILURE() << "created with an unusable role password";
+        } catch (const nexor::Error &e) {
+            EXPECT_TRUE(e.message().endsWith(c.source)) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("not an identifier")) || e.message().contains(QStringLiteral("from the file")));
+        }
+    }
 }
 
 // Without a configured role password a new one is made and kept in the deployment file,
