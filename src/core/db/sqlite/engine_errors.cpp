@@ -1,6 +1,11 @@
 #include "core/db/sqlite/engine_errors.h"
 
+#include "core/escaped_controls.h"
+#include "core/file_error_reason.h"
+
 #include <QString>
+#include <cerrno>
+#include <optional>
 #include <iterator>
 #include <sqlite3.h>
 
@@ -141,7 +146,26 @@ void fail(Fault fault, const QString &first, const QString &second) {
     throw DatabaseError(message);
 }
 
+namespace {
+
+// The engine cannot read or write its files (a full disk, a file past the system's size
+// limit, a failing device): told in Portuguese with the system's reason, as file errors are.
+std::optional<QString> inputOutputMessage(sqlite3 *db, int resultCode) {
+    const int primary = resultCode & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_FULL) return std::nullopt;
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    const QString reason = systemError != 0 ? systemErrorReason(systemError)
+                           : primary == SQLITE_FULL ? systemErrorReason(ENOSPC)
+                                                    : systemErrorReason(EIO);
+    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString name = file && *file ? u' ' + escapedControls(QString::fromUtf8(file)) : QString();
+    return QStringLiteral("Não foi possível ler ou gravar o banco de dados%1: %2").arg(name, reason);
+}
+
+} // namespace
+
 void throwSqliteError(sqlite3 *db, int resultCode, sqlite3_stmt *failed, const QString &context) {
+    if (const std::optional<QString> message = inputOutputMessage(db, resultCode)) throw DatabaseError(*message, resultCode);
     QString message = oracleMessage(resultCode, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode)), failed);
     if (!context.isEmpty()) message += QStringLiteral(": ") + context;
     throw DatabaseError(message, resultCode);
