@@ -1,6 +1,7 @@
 #include "fixed_width.h"
 #include "module_connection.h"
 
+#include "core/atomic_file_writer.h"
 #include "core/db/query.h"
 #include "core/errors.h"
 #include "core/ui/scripted_dialogs.h"
@@ -11,6 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace nexor;
 using namespace nexor::patch;
@@ -331,6 +335,36 @@ TEST_F(CustodyRemittanceTest, AFolderThatCannotBeWrittenRaisesAFileErrorAndLeave
     }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A process id that is no longer alive: a child that has ended and been waited for.
+qint64 endedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A remittance killed between writing and renaming leaves its hidden temporary; the next
+// remittance of that file removes it. Temporaries of live writers and the user's own files
+// stay.
+TEST_F(CustodyRemittanceTest, TheNextRunRemovesWhatAKilledRunLeft) {
+    const QString prefix = AtomicFileWriter::temporaryPrefix(window.path);
+    const QString dead = prefix + QString::number(endedProcessId()) + QStringLiteral("-a1B2c3");
+    const QString live = prefix + QString::number(::getpid()) + QStringLiteral("-d4E5f6");
+    const QString mine = window.path + QStringLiteral(".a1B2c3");  // no temporary of ours
+    for (const QString &file : {dead, live, mine}) writeFile(file, "a complete remittance");
+    window.showBatch(902);
+    RemessaCustodiaChequeBradesco(window);
+    EXPECT_FALSE(QFile::exists(dead));
+    EXPECT_TRUE(QFile::exists(live));
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_EQ(filesInDirectory().size(), 3);
+    EXPECT_TRUE(QFileInfo(prefix).fileName().startsWith(u'.')) << "a temporary is hidden beside the file";
 }
 
 } // namespace
