@@ -35,6 +35,17 @@ TEST_F(ErpDatabaseTest, EmptySchemaHasTheInstallationRowsOnly) {
         EXPECT_EQ(scalar(session, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0) << table;
 }
 
+// A new database is the file and the record of its sequences' numbers beside it, and nothing
+// of the temporary it was built under.
+TEST_F(ErpDatabaseTest, ANewDatabaseLeavesOnlyItsFiles) {
+    const QString path = dir.filePath(QStringLiteral("novo.db"));
+    createErpDatabase(path, DemoData::With);
+    EXPECT_EQ(filesInDir(), (QStringList{QStringLiteral("novo.db"), QStringLiteral("novo.db-sequences")}));
+    ErpSession &session = open(path);
+    const qint64 last = scalar(session, QStringLiteral("select max(sequencial_cheque_pre) from nexor_fin.cheque_pre")).toLongLong();
+    EXPECT_GT(scalar(session, QStringLiteral("select nexor_fin.sq_cheque_pre.nextval from dual")).toLongLong(), last);
+}
+
 // Values the module only reads are whatever the ERP holds: a person is any TIPO_PESSOA but
 // "J", a permission flag or the unified chart flag may hold other integers than 0 and 1.
 TEST_F(ErpDatabaseTest, HoldsTheValuesTheErpHolds) {
