@@ -5,8 +5,11 @@
 #include "core/db/sqlite/engine_errors.h"
 
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace nexor::db::sqlite {
 
@@ -19,6 +22,22 @@ bool anyNull(int argc, sqlite3_value **argv) {
 }
 
 qint64 wholeNumberOf(sqlite3_value *value) { return qint64(std::trunc(numberOf(value))); }
+
+// The bytes of a text value when each is a character of its own (plain ASCII): such text is
+// cut and joined as bytes, without converting it.
+std::optional<std::string_view> asciiText(sqlite3_value *value) {
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const std::string_view text(bytes, std::size_t(sqlite3_value_bytes(value)));
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    return text;
+}
+
+void resultBytes(sqlite3_context *context, std::string_view bytes) {
+    if (bytes.empty()) return sqlite3_result_null(context);
+    sqlite3_result_text(context, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+}
 
 // A text as Oracle counts it: characters (code points), never UTF-16 units.
 std::u32string charactersOf(sqlite3_value *value) { return textOf(value).toStdU32String(); }
@@ -50,12 +69,27 @@ qint64 resultLimit(sqlite3_context *context, int argc, sqlite3_value **argv) {
     return kMaxTextBytes;
 }
 
+// Text and NULL operands only, joined as they are stored; false when another kind needs
+// Oracle's conversion to text.
+bool concatStored(sqlite3_context *context, int argc, sqlite3_value **argv) {
+    std::string joined;
+    for (int i = 0; i < argc; ++i) {
+        const int type = sqlite3_value_type(argv[i]);
+        if (type == SQLITE_NULL) continue;
+        if (type != SQLITE_TEXT) return false;
+        joined.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), std::size_t(sqlite3_value_bytes(argv[i])));
+    }
+    resultBytes(context, joined);
+    return true;
+}
+
 // NULL operands count as ''; an empty result is NULL. A result past the limit is ORA-01489.
 void concat(sqlite3_context *context, int argc, sqlite3_value **argv) {
     const qint64 limit = resultLimit(context, argc, argv);
     qint64 bytes = 0;
     for (int i = 0; i < argc; ++i) bytes += storedBytes(argv[i]);
     if (bytes > limit) fail(Fault::ConcatenationTooLong);
+    if (concatStored(context, argc, argv)) return;
     QString text;
     for (int i = 0; i < argc; ++i) text += textOf(argv[i]);
     resultText(context, text);
@@ -64,15 +98,18 @@ void concat(sqlite3_context *context, int argc, sqlite3_value **argv) {
 // SUBSTR(s, position [, length]): position 0 counts as 1, a negative one from the end.
 void substr(sqlite3_context *context, int argc, sqlite3_value **argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
-    const std::u32string s = charactersOf(argv[0]);
-    const auto size = qint64(s.size());
+    const std::optional<std::string_view> ascii = asciiText(argv[0]);
+    const std::u32string s = ascii ? std::u32string() : charactersOf(argv[0]);
+    const auto size = ascii ? qint64(ascii->size()) : qint64(s.size());
     qint64 start = wholeNumberOf(argv[1]);
     if (start < 0) start += size + 1;
     if (start == 0) start = 1;
     if (start < 1 || start > size) return sqlite3_result_null(context);
     const qint64 length = argc > 2 ? wholeNumberOf(argv[2]) : size;
     if (length < 1) return sqlite3_result_null(context);
-    resultCharacters(context, s.substr(size_t(start - 1), size_t(qMin(length, size))));
+    const qint64 taken = qMin<qint64>(length, size - start + 1);
+    if (ascii) return resultBytes(context, ascii->substr(std::size_t(start - 1), std::size_t(taken)));
+    resultCharacters(context, s.substr(size_t(start - 1), size_t(taken)));
 }
 
 // INSTR(s, sub [, position [, occurrence]]): a negative position searches backwards.
@@ -103,6 +140,17 @@ void instr(sqlite3_context *context, int argc, sqlite3_value **argv) {
 
 void trimmed(sqlite3_context *context, int argc, sqlite3_value **argv, bool left, bool right) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
+    if (const auto ascii = asciiText(argv[0])) {
+        if (const auto set = argc > 1 ? asciiText(argv[1]) : std::optional<std::string_view>(" ")) {
+            std::string_view kept = *ascii;
+            if (left) kept.remove_prefix(std::min(kept.size(), kept.find_first_not_of(*set)));
+            if (right) {
+                const std::size_t last = kept.find_last_not_of(*set);
+                kept = last == std::string_view::npos ? std::string_view() : kept.substr(0, last + 1);
+            }
+            return resultBytes(context, kept);
+        }
+    }
     const std::u32string s = charactersOf(argv[0]);
     const std::u32string set = argc > 1 ? charactersOf(argv[1]) : std::u32string(U" ");
     size_t begin = 0, end = s.size();

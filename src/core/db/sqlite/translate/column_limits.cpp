@@ -1,5 +1,6 @@
 #include "core/db/sqlite/translate/column_limits.h"
 
+#include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/syntax.h"
 
 #include <algorithm>
@@ -7,14 +8,6 @@
 namespace nexor::db::sqlite {
 
 namespace {
-
-// "SCHEMA"."TABLE"."COLUMN", as the server names a column in its messages.
-QString quotedColumnName(const QString &table, const QString &column) {
-    QStringList parts = table.split(u'.');
-    parts << column;
-    for (QString &part : parts) part = u'"' + part + u'"';
-    return parts.join(u'.');
-}
 
 bool limits(const OracleCatalog::DeclaredColumn *column) {
     return column && column->limit.kind != ColumnLimit::Kind::None;
@@ -50,7 +43,7 @@ QString fittedValue(const QString &valueSql, const OracleCatalog::DeclaredColumn
                QStringLiteral(", %1, %2, %3)")
                    .arg(limit.length)
                    .arg(limit.characters ? 1 : 0)
-                   .arg(sqlStringLiteral(quotedColumnName(table, column->name)));
+                   .arg(sqlStringLiteral(oracleQuotedName(table + u'.' + column->name)));
     return QStringLiteral("ORA_FIT_NUMBER(") + valueSql + QStringLiteral(", %1, %2)").arg(limit.precision).arg(limit.scale);
 }
 
