@@ -3,6 +3,7 @@
 #include "core/db/sqlite/engine_errors.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <limits>
 #include <mutex>
 #include <sqlite3.h>
@@ -89,9 +90,9 @@ SequenceLedger::Statements &SequenceLedger::statements() {
     return *m_statements;
 }
 
-SequenceLedger::Block SequenceLedger::reserve(const QString &sequence, qint64 first, qint64 increment) {
+SequenceLedger::Block SequenceLedger::reserve(const QString &sequence, qint64 first, qint64 increment, qint64 size) {
     if (m_path.isEmpty())
-        return {first, increment >= 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min()};
+        return {first, increment >= 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min(), size};
     Statements &s = statements();
     step(m_db, s.begin.get());
     // The ledger's transaction is rolled back on every way out but its commit.
@@ -104,7 +105,7 @@ SequenceLedger::Block SequenceLedger::reserve(const QString &sequence, qint64 fi
     }
     sqlite3_reset(s.read.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) throwSqliteError(m_db, rc, s.read.get());
-    const Block block{first, first + (kBlockSize - 1) * increment};
+    const Block block{first, first + (size - 1) * increment, size};
     bindName(s.write.get(), sequence);
     sqlite3_bind_int64(s.write.get(), 2, block.last);
     step(m_db, s.write.get());
@@ -117,8 +118,10 @@ qint64 SequenceLedger::next(const QString &sequence, qint64 floor, qint64 increm
     const std::lock_guard lock(m_blocks->mutex);
     auto it = m_blocks->bySequence.find(sequence);
     if (it != m_blocks->bySequence.end() && furtherThan(it->next, floor, increment)) floor = it->next;
-    if (it == m_blocks->bySequence.end() || furtherThan(floor, it->last, increment))
-        it = m_blocks->bySequence.insert(sequence, reserve(sequence, floor, increment));
+    if (it == m_blocks->bySequence.end() || furtherThan(floor, it->last, increment)) {
+        const qint64 size = it == m_blocks->bySequence.end() ? kFirstBlockSize : std::min(it->size * 2, kLargestBlockSize);
+        it = m_blocks->bySequence.insert(sequence, reserve(sequence, floor, increment, size));
+    }
     else
         it->next = floor;
     const qint64 value = it->next;

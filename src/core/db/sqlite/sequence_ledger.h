@@ -35,7 +35,11 @@ public:
     // CREATE SEQUENCE: a new sequence of an old name starts where its definition says.
     void forget(const QString &sequence);
 
-    static constexpr qint64 kBlockSize = 20;  // the server's default CACHE
+    // A sequence's first block holds as many numbers as the server's default CACHE; each next
+    // one twice as many as the one before, up to the largest: a sequence drawn often costs
+    // few records, one drawn seldom leaves small gaps.
+    static constexpr qint64 kFirstBlockSize = 20;
+    static constexpr qint64 kLargestBlockSize = 320;
 
     // Where the blocks of the database's sequences are recorded.
     static QString pathFor(const QString &databasePath) { return databasePath + QStringLiteral("-sequences"); }
@@ -46,8 +50,9 @@ private:
     struct Block {
         qint64 next;
         qint64 last;
+        qint64 size;
     };
-    Block reserve(const QString &sequence, qint64 first, qint64 increment);
+    Block reserve(const QString &sequence, qint64 first, qint64 increment, qint64 size);
     sqlite3 *ledger();
     struct Statements {
         PreparedStatement begin, read, write, commit;
