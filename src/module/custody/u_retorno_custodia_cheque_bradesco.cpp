@@ -43,14 +43,13 @@ QString lineSuffix(int lineNumber) { return QStringLiteral(". Linha: ") + QStrin
     throw SilentAbort();
 }
 
-// The agency and account numbers as the header and the custody items are compared by.
+// The agency and account numbers, read as numbers, that the header and the custody items
+// are compared by.
 struct Account {
-    QString agency;
-    QString number;
+    double agency = 0;
+    double number = 0;
 
-    static Account of(const db::Field &agency, const db::Field &number) {
-        return {formatFloat(QStringLiteral("0000"), agency.asFloat()), formatFloat(QStringLiteral("0000000000"), number.asFloat())};
-    }
+    static Account of(const db::Field &agency, const db::Field &number) { return {agency.asFloat(), number.asFloat()}; }
     bool operator==(const Account &) const = default;
 };
 
@@ -63,9 +62,9 @@ Account batchAccount(db::Query &batch) {
 void checkHeader(CustodyReturnWindow &window, const std::optional<QString> &header) {
     if (!header || positions(*header, 78, 82) != u"COMPE") refuseHeader(window, kLayoutRefusal);
     const Account account = batchAccount(window.MainTable());
-    if (positions(*header, 48, 51) != account.agency)
+    if (positions(*header, 48, 51) != formatFloat(QStringLiteral("0000"), account.agency))
         refuseHeader(window, QStringLiteral("O Arquivo que está sendo importado pertence a outra Agência. Por favor verifique!"));
-    if (positions(*header, 56, 65) != account.number)
+    if (positions(*header, 56, 65) != formatFloat(QStringLiteral("0000000000"), account.number))
         refuseHeader(window, QStringLiteral("O Arquivo que está sendo importado não pertence a Conta Corrente informada. "
                                             "Por favor verifique a Conta!"));
 }
@@ -76,15 +75,36 @@ bool isSkipped(const QString &line) {
     return std::all_of(start.cbegin(), start.cend(), [](QChar c) { return c == u'9'; });
 }
 
-// The custody item with that id as the database gives it; null when there is none.
-QVariant custodyItemById(const QString &id) {
+// A custody item as the database gives its id, with the account of its custody batch.
+struct StoredItem {
+    QVariant id;  // null when there is none
+    Account account;
+};
+
+// The columns of the custody item's account, joined to the item.
+const QString kItemAccountColumns = QStringLiteral(", AG.CODIGO_AGENCIA, CC.NUMERO_CONTA");
+const QString kItemAccountJoins = QStringLiteral(
+    ", NEXOR_FIN.CUSTODIA_CHEQUE CH, NEXOR_FIN.CONTA_CORRENTE CC, NEXOR_FIN.AGENCIA AG"
+    " WHERE CH.ID_CUSTODIA_CHEQUE = I.ID_CUSTODIA_CHEQUE"
+    "   AND CC.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE"
+    "   AND AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA"
+    "   AND I.ID_CUSTODIA_CHEQUE_ITEM = :ID");
+
+StoredItem storedItem(db::Query &q) {
+    if (q.isEmpty()) return {};
+    return {q.fieldByName(QStringLiteral("ID_CUSTODIA_CHEQUE_ITEM")).value(),
+            Account::of(q.fieldByName(QStringLiteral("CODIGO_AGENCIA")), q.fieldByName(QStringLiteral("NUMERO_CONTA")))};
+}
+
+// The custody item with that id, read in the same statement as its account (a custody batch
+// always has one), so that the check of the account costs no query of its own.
+StoredItem custodyItemById(const QString &id) {
     db::Query q;
-    q.setSqlText(QStringLiteral("SELECT /*PRG #8804*/       ID_CUSTODIA_CHEQUE_ITEM  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I "
-                                "WHERE I.ID_CUSTODIA_CHEQUE_ITEM = :ID"));
+    q.setSqlText(QStringLiteral("SELECT /*PRG #8804*/       I.ID_CUSTODIA_CHEQUE_ITEM") + kItemAccountColumns +
+                 QStringLiteral("  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I") + kItemAccountJoins);
     q.paramByName(QStringLiteral("ID")).setAsString(id);
     q.open();
-    if (q.isEmpty()) return QVariant();
-    return q.fieldByName(QStringLiteral("ID_CUSTODIA_CHEQUE_ITEM")).value();
+    return storedItem(q);
 }
 
 // The custody item of the cheque whose CMC-7 line the identification of a return line
@@ -113,22 +133,6 @@ QVariant custodyItemOfCheque(const QString &identification) {
     return q.fieldByName(QStringLiteral("ID_CUSTODIA_CHEQUE_ITEM")).value();
 }
 
-// The account of the custody batch that holds the custody item.
-Account accountOfCustodyItem(const QString &id) {
-    db::Query q;
-    q.setSqlText(QStringLiteral("SELECT /*PRG #8804*/ AG.CODIGO_AGENCIA, CC.NUMERO_CONTA"
-                                "  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I, NEXOR_FIN.CUSTODIA_CHEQUE CH,"
-                                "       NEXOR_FIN.CONTA_CORRENTE CC, NEXOR_FIN.AGENCIA AG"
-                                " WHERE I.ID_CUSTODIA_CHEQUE_ITEM = :ID"
-                                "   AND CH.ID_CUSTODIA_CHEQUE = I.ID_CUSTODIA_CHEQUE"
-                                "   AND CC.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE"
-                                "   AND AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA"));
-    q.paramByName(QStringLiteral("ID")).setAsString(id);
-    q.open();
-    if (q.isEmpty()) return {};
-    return Account::of(q.fieldByName(QStringLiteral("CODIGO_AGENCIA")), q.fieldByName(QStringLiteral("NUMERO_CONTA")));
-}
-
 // How many return items of earlier imports hold the custody item.
 double earlierImports(const QString &id) {
     db::Query q;
@@ -144,6 +148,7 @@ double earlierImports(const QString &id) {
 struct CustodyItem {
     QString id;
     QString key;
+    Account account;  // of its custody batch
 };
 
 // Finds the custody item by the id in positions 132-144 or, when they hold none, by the
@@ -151,17 +156,17 @@ struct CustodyItem {
 CustodyItem matchCustodyItem(CustodyReturnWindow &window, const QString &line, int lineNumber) {
     const QString id = RemoveZerosEsquerda(positions(line, kItemIdFirst, kItemIdLast));
     if (!id.isEmpty()) {
-        const QVariant item = custodyItemById(id);
-        if (item.isNull())
+        const StoredItem item = custodyItemById(id);
+        if (item.id.isNull())
             ErroImportacao(window, QStringLiteral("Item da custódia não encontrado: ") + escapedControls(id) + lineSuffix(lineNumber));
-        return {id, db::Field::textOf(item, db::FieldType::Unknown)};
+        return {id, db::Field::textOf(item.id, db::FieldType::Unknown), item.account};
     }
     const QString identification = positions(line, 1, 53);
     const QVariant item = custodyItemOfCheque(identification);
     if (item.isNull())
         ErroImportacao(window, QStringLiteral("Cheque não encontrado: ") + escapedControls(identification) + lineSuffix(lineNumber));
     const QString found = db::Field::textOf(item, db::FieldType::Unknown);
-    return {found, found};
+    return {found, found, custodyItemById(found).account};
 }
 
 // Appends the return items of one batch to Q_RetornoCustodia's cache.
@@ -230,7 +235,7 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
                                        lineSuffix(lineNumber));
 
         const CustodyItem item = matchCustodyItem(window, line, lineNumber);
-        if (accountOfCustodyItem(item.key) != account)
+        if (item.account != account)
             ErroImportacao(window, QStringLiteral("Item da custódia de outra conta corrente: ") + escapedControls(item.key) +
                                        lineSuffix(lineNumber));
         if (earlierImports(item.id) != 0 || taken.contains(item.key))
