@@ -109,6 +109,7 @@ private:
     // Reads the privileges again and has every prepared statement checked again before it
     // next runs.
     void privilegesChanged();
+    SequenceLedger &sequences();
 
     sqlite3 *m_db;
     SessionPrivileges m_privileges;
@@ -124,8 +125,7 @@ private:
     qint64 m_prepared = 0;
     QHash<QString, QVariant> m_context;
     QHash<QString, qint64> m_current;
-    std::unique_ptr<SequenceLedger> m_sequences;
-    SequenceLedger &sequences();
+    std::unique_ptr<SequenceLedger> m_sequences;  // made at the first NEXTVAL
 };
 
 } // namespace nexor::db::sqlite
