@@ -55,7 +55,7 @@ void fitNumber(sqlite3_context *context, int, sqlite3_value **argv) {
         if (std::fabs(double(whole)) >= limit) fail(Fault::ValueLargerThanPrecision);
         return sqlite3_result_int64(context, whole);
     }
-    if (type == SQLITE_TEXT && isNull(value)) return sqlite3_result_null(context);
+    if (type == SQLITE_TEXT && sqlite3_value_bytes(value) == 0) return sqlite3_result_null(context);  // '' is NULL
     const double rounded = roundOracleNumber(numberOf(value), scale);
     if (!std::isfinite(rounded) || std::fabs(rounded) >= limit) fail(Fault::ValueLargerThanPrecision);
     resultNumber(context, rounded);
