@@ -94,7 +94,7 @@ QString ParameterMarkers::marker(const QString &name) {
         m_names.append(name);
         index = m_names.size() - 1;
     }
-    return u'?' + QString::number(index + 1);
+    return m_dialect->marker(int(index + 1));
 }
 
 NestingLevel::NestingLevel(OracleScope &scope) : m_scope(scope) {
