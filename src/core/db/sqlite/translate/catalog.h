@@ -52,6 +52,8 @@ public:
     void addSequence(const QString &upperQualifiedName);
     void addTemporaryTable(const QString &upperQualifiedName);
     void addRoutine(const OracleRoutine &routine);
+    // A column of a table, for a catalog that is not read from an SQLite handle.
+    void addColumn(const QString &upperQualifiedTable, const QString &upperColumn, FieldType type);
 
     // Reads sqlite_master (tables named SCHEMA.TABLE reveal their schema), ORA$SEQUENCE,
     // ORA$TEMPORARY_TABLE and ORA$ROUTINE. Missing catalog tables mean none of their kind.

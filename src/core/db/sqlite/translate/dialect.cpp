@@ -14,7 +14,9 @@ public:
     QString name(const QString &storedName) const override { return sqliteName(storedName); }
     QString objectName(const QStringList &storedParts) const override { return sqliteObjectName(storedParts); }
     QString function(const QString &sqliteName) const override { return sqliteName; }
-    QString arithmetic(const QString &sqliteName, FieldType, FieldType) const override { return sqliteName; }
+    QString arithmeticCall(const QString &sqliteName, const QString &left, FieldType, const QString &right, FieldType) const override {
+        return sqliteName + u'(' + left + QStringLiteral(", ") + right + u')';
+    }
     bool typedOperands() const override { return false; }
     QString concatOperand(const QString &sql, FieldType) const override { return sql; }
     QString negation(const QString &sql, FieldType) const override { return QStringLiteral("ORA_SUB(0, ") + sql + u')'; }
@@ -30,6 +32,8 @@ public:
     QString noOperation() const override { return QStringLiteral("SELECT NULL WHERE 0"); }
     bool refusesSecondRowOfScalarSubquery() const override { return false; }
     bool expandsRoutines() const override { return true; }
+    QString rowIdColumn() const override { return {}; }
+    QString markerWithoutContext(const QString &marker) const override { return marker; }
     QString routineName(const QString &qualifiedName) const override { return sqliteName(qualifiedName); }
 };
 

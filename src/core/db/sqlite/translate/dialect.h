@@ -31,9 +31,10 @@ public:
     // The spelling of one of the functions the writer calls by their SQLite names (ORA_SUBSTR,
     // ORA_SYSDATE, CHAR, UNICODE, strftime, ...), the built-ins with Oracle's meaning.
     virtual QString function(const QString &sqliteName) const = 0;
-    // The function for an Oracle + - * / (ORA_ADD, ORA_SUB, ORA_MUL, ORA_DIV) whose operands
-    // have the types given, written before "(left, right)".
-    virtual QString arithmetic(const QString &sqliteName, FieldType left, FieldType right) const = 0;
+    // An Oracle + - * / (ORA_ADD, ORA_SUB, ORA_MUL, ORA_DIV) of two operands of the types given,
+    // where it is not the engine's own operator on two known numbers.
+    virtual QString arithmeticCall(const QString &sqliteName, const QString &left, FieldType leftType, const QString &right,
+                                   FieldType rightType) const = 0;
     // True when the engine's operator functions take typed operands, so each step of a
     // chain (a || b + c) is written as a call around the value before it.
     virtual bool typedOperands() const = 0;
@@ -62,6 +63,10 @@ public:
     // True when package functions are expanded in place (their bodies are the catalog's
     // text); false when the engine has them as stored functions, called by name.
     virtual bool expandsRoutines() const = 0;
+    // What ROWID reads where the engine has no column of that name; empty where it has.
+    virtual QString rowIdColumn() const = 0;
+    // A bind marker where nothing around it tells its type (x IS NULL, a select list item).
+    virtual QString markerWithoutContext(const QString &marker) const = 0;
     // A stored routine called by name (SCHEMA.PACKAGE.ROUTINE), where it is not expanded.
     virtual QString routineName(const QString &qualifiedName) const = 0;
 };

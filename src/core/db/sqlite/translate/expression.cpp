@@ -786,6 +786,12 @@ public:
             return;
         case Expr::Kind::Phrase: {
             std::vector<FieldType> results;
+            const bool nullTest = e.parts.size() == 1 && (e.d().words.back() == u"IS NULL" || e.d().words.back() == u"IS NOT NULL");
+            if (nullTest && e.parts.front().kind == Expr::Kind::Parameter) {
+                rewrite(e.parts.front());
+                e.parts.front().text = m_scope.dialect->markerWithoutContext(e.parts.front().text);
+                return;
+            }
             for (size_t i = 0; i < e.parts.size(); ++i) {
                 rewrite(e.parts[i]);
                 if (e.d().words[i] == u"THEN" || e.d().words[i] == u"ELSE") results.push_back(e.parts[i].type);
@@ -822,6 +828,7 @@ private:
             else if (first.is(ClockWord)) resolve(e, m_scope.dialect->function(QStringLiteral("ORA_SYSDATE")) + QStringLiteral("()"), FieldType::DateTime);
             else if (upper == u"USER")
                 resolve(e, m_scope.dialect->function(QStringLiteral("ORA_SYS_CONTEXT")) + QStringLiteral("('USERENV', 'SESSION_USER')"), FieldType::Text);
+            else if (upper == u"ROWID" && !m_scope.dialect->rowIdColumn().isEmpty()) resolve(e, m_scope.dialect->rowIdColumn(), FieldType::Text);
             else if (upper == u"ROWNUM") {
                 if (m_rownum != RownumUse::RowNumber)
                     throwUnsupported(QStringLiteral("ROWNUM here (only in a select list or as WHERE ROWNUM <= n)"));
@@ -1230,8 +1237,7 @@ private:
                 continue;
             }
             default:
-                value = m_dialect.arithmetic(QString::fromLatin1(function(ops[i])).chopped(1), leftTypes[i], rightType) + u'(' + value +
-                        QStringLiteral(", ") + right + u')';
+                value = m_dialect.arithmeticCall(QString::fromLatin1(function(ops[i])).chopped(1), value, leftTypes[i], right, rightType);
                 ++i;
                 continue;
             }

@@ -633,10 +633,13 @@ QString selectItem(NodeSpan item, OracleScope &scope, FieldType &type) {
     const SqlNode *alias = nullptr;
     const NodeSpan expression = splitAlias(item, alias);
     if (expression.empty()) throwSyntaxError(QStringLiteral("missing expression before alias"));
-    const TypedSql typed = translateTypedExpression(expression, scope, RownumUse::RowNumber);
+    TypedSql typed = translateTypedExpression(expression, scope, RownumUse::RowNumber);
+    if (expression.size() == 1 && expression.front().token.kind == SqlToken::Parameter)
+        typed.sql = scope.dialect->markerWithoutContext(typed.sql);
     type = typed.type;
     if (alias) return typed.sql + QStringLiteral(" AS ") + scope.dialect->name(alias->token);
-    if (isColumnReference(expression, scope.catalog)) return typed.sql;
+    const bool rowId = expression.size() == 1 && expression.front().isWord(u"ROWID") && !scope.dialect->rowIdColumn().isEmpty();
+    if (isColumnReference(expression, scope.catalog) && !rowId) return typed.sql;
     return typed.sql + QStringLiteral(" AS ") + scope.dialect->name(oracleHeading(expression));
 }
 
@@ -671,6 +674,12 @@ bool givesAtMostOneRow(const SelectNode &node) {
     return !node.joinSyntax && node.from.size() == 1 && node.from.front().source.dual;
 }
 
+// SELECT * FROM (query), aliased where the engine wants every derived table named.
+QString rowsOf(const QString &query, const SqlDialect &dialect) {
+    const QString alias = dialect.derivedTableAlias();
+    return QStringLiteral("SELECT * FROM (") + query + u')' + (alias.isEmpty() ? QString() : QStringLiteral(" AS ") + alias);
+}
+
 QueryText writeSelect(SelectNode &node, OracleScope &scope, bool compoundMember, std::vector<FieldType> *resultTypes) {
     placeRownumLimit(node, scope);
     placeOuterJoins(node, scope);
@@ -694,7 +703,7 @@ QueryText writeSelect(SelectNode &node, OracleScope &scope, bool compoundMember,
     if (node.limit) out << QStringLiteral("LIMIT") << *node.limit;
     const bool oneRow = givesAtMostOneRow(node);
     // SQLite takes LIMIT only after the last member of a compound query.
-    if (compoundMember && node.limit) return {QStringLiteral("SELECT * FROM (") + out.text() + u')' + scope.dialect->derivedTableAlias(), oneRow};
+    if (compoundMember && node.limit) return {rowsOf(out.text(), *scope.dialect), oneRow};
     return {out.text(), oneRow};
 }
 
@@ -719,7 +728,7 @@ QueryText writeQuery(QueryNode &query, OracleScope &scope, std::vector<FieldType
 QueryText writeMember(QueryMember &member, OracleScope &scope, bool compoundMember, std::vector<FieldType> *resultTypes) {
     if (!member.parenthesized) return writeSelect(member.select, scope, compoundMember, resultTypes);
     QueryText inner = writeQuery(*member.parenthesized, scope, resultTypes);
-    inner.sql = QStringLiteral("SELECT * FROM (") + inner.sql + u')' + scope.dialect->derivedTableAlias();
+    inner.sql = rowsOf(inner.sql, *scope.dialect);
     return inner;
 }
 
