@@ -38,18 +38,27 @@ constexpr const char *kSessionFunctions[] = {
          IF ns IS NULL OR attr IS NULL OR ns !~ '^[A-Za-z_][A-Za-z0-9_$]*$' OR attr !~ '^[A-Za-z_][A-Za-z0-9_$]*$' THEN
            RAISE EXCEPTION USING ERRCODE = '22023', MESSAGE = format('ORA-28106: input value for argument #%s is not valid', CASE WHEN ns IS NULL OR ns !~ '^[A-Za-z_][A-Za-z0-9_$]*$' THEN 1 ELSE 2 END);
          END IF;
-         PERFORM set_config(nexor_ora.context_setting(ns, attr), coalesce(val, ''), false);
+         PERFORM nexor_ora.set_context_setting(nexor_ora.context_setting(ns, attr), val);
+       END $$)",
+    // The names of the contexts set in the session, which the server does not list itself.
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.set_context_setting(setting text, val text) RETURNS void LANGUAGE plpgsql AS $$
+       DECLARE names text := coalesce(current_setting('nexor_ora.context_names', true), '');
+       BEGIN
+         PERFORM set_config(setting, coalesce(val, ''), false);
+         IF NOT setting = ANY (string_to_array(names, ',')) THEN
+           PERFORM set_config('nexor_ora.context_names', CASE WHEN names = '' THEN setting ELSE names || ',' || setting END, false);
+         END IF;
        END $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.kept_context() RETURNS text LANGUAGE sql STABLE
-       AS $$ SELECT 'nexor-context:' || coalesce(json_object_agg(name, setting)::text, '{}')
-               FROM pg_settings WHERE name LIKE 'nexor\_ctx.%' $$)",
+       AS $$ SELECT 'nexor-context:' || coalesce(json_object_agg(name, current_setting(name, true))::text, '{}')
+               FROM unnest(string_to_array(NULLIF(current_setting('nexor_ora.context_names', true), ''), ',')) AS name $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.keep_context(detail text) RETURNS void LANGUAGE plpgsql AS $$
        DECLARE item record;
        BEGIN
          IF detail IS NULL OR left(detail, 14) <> 'nexor-context:' THEN RETURN; END IF;
          FOR item IN SELECT key, value FROM json_each_text(substr(detail, 15)::json) LOOP
            IF item.key ~ '^nexor_ctx\.[a-z_][a-z0-9_$]*\.[a-z_][a-z0-9_$]*$' THEN
-             PERFORM set_config(item.key, coalesce(item.value, ''), false);
+             PERFORM nexor_ora.set_context_setting(item.key, item.value);
            END IF;
          END LOOP;
        END $$)",
