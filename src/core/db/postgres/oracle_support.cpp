@@ -161,8 +161,18 @@ constexpr const char *kConversions[] = {
     R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT NULLIF(v, '') $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v timestamp) RETURNS text LANGUAGE sql IMMUTABLE
        AS $$ SELECT to_char(v, 'YYYY-MM-DD HH24:MI:SS') $$)",
-    R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v numeric, mask text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
-       AS $$ SELECT NULLIF(to_char(v, mask), '') $$)",
+    // V shifts the digits after it into the integer part (the server's own V does not).
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v numeric, mask text) RETURNS text LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+       DECLARE
+         at int := strpos(upper(mask), 'V');
+         digits int;
+       BEGIN
+         IF at > 0 THEN
+           digits := length(regexp_replace(substr(mask, at + 1), '[^09]', '', 'g'));
+           RETURN NULLIF(to_char(round(v * power(10::numeric, digits)), overlay(mask placing '' from at for 1)), '');
+         END IF;
+         RETURN NULLIF(to_char(v, mask), '');
+       END $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v text, mask text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
        AS $$ SELECT NULLIF(to_char(nexor_ora.to_number(v), mask), '') $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v timestamp, mask text) RETURNS text LANGUAGE sql IMMUTABLE STRICT

@@ -64,6 +64,8 @@ TEST_F(OracleDialect, FunctionsGiveOraclesResults) {
         {"select to_char(emissao, 'YYYYMMDD HH24:MI:SS') from fin.titulo where id = 1", "20240305 00:00:00"},
         {"select to_char(valor * 100, 'FM0000000000000') from fin.titulo where id = 2", "0000000001250"},
         {"select to_char(valor) from fin.titulo where id = 2", "12.5"},
+        {"select to_char(valor, 'FM00000000000V00') from fin.titulo where id = 2", "0000000001250"},
+        {"select to_char(valor, '9990D00') from fin.titulo where id = 3", "    0.25"},
         {"select to_date('05/03/2024 10:30:00', 'DD/MM/YYYY HH24:MI:SS') from dual", "2024-03-05 10:30:00"},
         {"select trunc(to_date('05/03/2024 10:30:00', 'DD/MM/YYYY HH24:MI:SS')) from dual", "2024-03-05 00:00:00"},
         {"select trunc(emissao, 'MM') from fin.titulo where id = 1", "2024-03-01 00:00:00"},
