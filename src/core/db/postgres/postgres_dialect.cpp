@@ -110,6 +110,8 @@ public:
     bool refusesSecondRowOfScalarSubquery() const override { return true; }
     bool expandsRoutines() const override { return false; }
     // A row's place in its table, as text: enough to find the row again while it stays.
+    // The server's LIKE takes the backslash as its escape unless told otherwise.
+    QString likeWithoutEscape() const override { return QStringLiteral("ESCAPE ''"); }
     // Parameters reach the server untyped; alone, as text, which any value reads as.
     QString markerWithoutContext(const QString &marker) const override { return QStringLiteral("CAST(%1 AS text)").arg(marker); }
     QString rowIdColumn() const override { return QStringLiteral("CAST(ctid AS text)"); }

@@ -168,6 +168,8 @@ TEST_F(OracleDialect, QueriesKeepOraclesMeaning) {
         // LIKE is case-sensitive.
         {"select count(*) from fin.titulo where nome like 'b%'", 1},
         {"select count(*) from fin.titulo where nome like 'B%'", 0},
+        {"select count(*) from dual where 'a\\b' like 'a\\b'", 1},
+        {"select count(*) from dual where '50%' like '50\\%' escape '\\'", 1},
         // USER is the session's user in upper case.
         {"select case when nvl(user, 'X') = upper(nvl(user, 'X')) then 1 else 0 end from dual", 1},
     });

@@ -65,6 +65,8 @@ public:
     virtual bool expandsRoutines() const = 0;
     // What ROWID reads where the engine has no column of that name; empty where it has.
     virtual QString rowIdColumn() const = 0;
+    // What follows a LIKE without ESCAPE so that no character escapes (Oracle has no default).
+    virtual QString likeWithoutEscape() const = 0;
     // A bind marker where nothing around it tells its type (x IS NULL, a select list item).
     virtual QString markerWithoutContext(const QString &marker) const = 0;
     // A stored routine called by name (SCHEMA.PACKAGE.ROUTINE), where it is not expanded.

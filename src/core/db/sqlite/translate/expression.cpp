@@ -796,6 +796,8 @@ public:
                 rewrite(e.parts[i]);
                 if (e.d().words[i] == u"THEN" || e.d().words[i] == u"ELSE") results.push_back(e.parts[i].type);
             }
+            if (e.parts.size() == 2 && (e.d().words[1] == u"LIKE" || e.d().words[1] == u"NOT LIKE") && e.d().words[2].isEmpty())
+                e.d().words[2] = m_scope.dialect->likeWithoutEscape();
             if (e.role == Expr::Role::Case) e.type = firstKnown(results);
             else if (e.d().words.size() == 2 && (e.d().words[0] == u"DISTINCT" || e.d().words[0] == u"ALL")) e.type = e.parts.front().type;
             return;
