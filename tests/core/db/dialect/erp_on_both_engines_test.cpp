@@ -122,3 +122,37 @@ TEST(ErpOnServer, ASecondErpDatabaseOnTheSameServerFindsItsRoles) {
 }
 
 } // namespace
+
+namespace {
+
+// A clerk logs in as his own role; the application's rights come with the role NEXOR_USER,
+// which he enables with SET ROLE, as on the ERP's server. USER stays the clerk.
+TEST(ErpOnServer, AClerkWorksThroughTheApplicationRole) {
+    ServerEngine owner;
+    owner.runAll(erpScripts());
+    postgres::testing::ServerOracleDatabase &database = owner.database();
+    const QString login = database.server().createRole(QStringLiteral("clerk"), "LOGIN NOINHERIT");
+    database.execNative(QStringLiteral("GRANT nexor_user TO %1").arg(login));
+    owner.runAll({QStringLiteral("INSERT INTO nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 1, NULL, 0)")
+                      .arg(login.toUpper()),
+                  "INSERT INTO nexor_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz')"});
+
+    postgres::testing::ServerOracleDatabase clerk(database, login);
+    EXPECT_TRUE(clerk.errorOf("select count(*) from nexor_fis.empresa").startsWith("ORA-01031")) << "the role is not enabled yet";
+    clerk.run("SET ROLE NEXOR_USER IDENTIFIED BY R0LEPASSW0RDF0RTESTS");
+    EXPECT_EQ(clerk.value("select razao_social from nexor_fis.empresa where codigo_empresa = 1"), "Matriz");
+    EXPECT_EQ(clerk.value("select user from dual"), login.toUpper());
+    // The package routines read the owner's tables with the owner's rights, for the clerk.
+    EXPECT_EQ(clerk.run("SELECT NVL(nexor.pkg_nexor.get_NO_INSERT,0) NO_INSERT, NVL(nexor.pkg_nexor.get_NO_UPDATE,0) NO_UPDATE, "
+                        "NVL(nexor.pkg_nexor.get_NO_DELETE,0) NO_DELETE from DUAL")
+                  .rows.value(0),
+              (QVariantList{1, 0, 0}));
+    EXPECT_TRUE(clerk.errorOf("select count(*) from nexor.permissao_usuario").startsWith("ORA-01031")) << "the rights table stays the owner's";
+    clerk.run("BEGIN nexor.pkg_nexor.set_empresa(:empresa); END;", {{"empresa", 1.0}});
+    EXPECT_EQ(clerk.value("select nexor.pkg_nexor.get_empresa from dual"), 1);
+    EXPECT_EQ(clerk.value("select nexor_fin.sq_ocorrencia_pagar.nextval from dual"), 1);
+    clerk.run("SET ROLE NONE");
+    EXPECT_TRUE(clerk.errorOf("select count(*) from nexor_fis.empresa").startsWith("ORA-01031"));
+}
+
+} // namespace

@@ -71,8 +71,18 @@ FieldType typeOf(Oid type) {
 
 } // namespace
 
-ServerOracleDatabase::ServerOracleDatabase() : m_conn(m_server.connect()) {
+ServerOracleDatabase::ServerOracleDatabase()
+    : m_own(std::make_unique<ServerTestDatabase>()), m_server(m_own.get()), m_conn(m_server->connect()) {
     for (const QString &statement : oracleSupportStatements()) execNative(statement);
+}
+
+ServerOracleDatabase::ServerOracleDatabase(ServerOracleDatabase &database, const QString &role) : m_server(database.m_server) {
+    m_conn = PQconnectdb(m_server->uri(role).toUtf8().constData());
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(m_conn));
+        PQfinish(m_conn);
+        throw DatabaseError(QStringLiteral("cannot log in as %1: %2").arg(role, message));
+    }
 }
 
 ServerOracleDatabase::~ServerOracleDatabase() { PQfinish(m_conn); }

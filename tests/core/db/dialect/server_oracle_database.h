@@ -5,6 +5,7 @@
 #include "../sqlite/oracle_test_database.h"
 
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 struct pg_conn;
@@ -20,6 +21,8 @@ using sqlite::testing::QueryResult;
 class ServerOracleDatabase {
 public:
     ServerOracleDatabase();
+    // Another session on the same database, logged in as the role given.
+    ServerOracleDatabase(ServerOracleDatabase &database, const QString &role);
     ~ServerOracleDatabase();
     ServerOracleDatabase(const ServerOracleDatabase &) = delete;
     ServerOracleDatabase &operator=(const ServerOracleDatabase &) = delete;
@@ -34,10 +37,11 @@ public:
 
     // Runs server SQL as it is, as the database's owner.
     void execNative(const QString &sql);
-    ServerTestDatabase &server() { return m_server; }
+    ServerTestDatabase &server() { return *m_server; }
 
 private:
-    ServerTestDatabase m_server;
+    std::unique_ptr<ServerTestDatabase> m_own;
+    ServerTestDatabase *m_server;
     pg_conn *m_conn = nullptr;
     std::optional<sqlite::OracleCatalog> m_catalog;
 };
