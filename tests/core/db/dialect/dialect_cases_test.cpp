@@ -195,3 +195,47 @@ TEST_F(OracleDialect, SequencesRoutinesAndBlocks) {
 }
 
 } // namespace
+
+namespace {
+
+// A result column is typed by its expression on both engines, whatever its value looks like.
+TEST_F(OracleDialect, ResultColumnsAreTypedByTheirExpression) {
+    const struct {
+        const char *expression;
+        FieldType type;
+    } cases[] = {
+        {"'2024-03-05'", FieldType::Text},
+        {"texto", FieldType::Text},
+        {"to_char(emissao, 'YYYY')", FieldType::Text},
+        {"nvl(texto, 'x')", FieldType::Text},
+        {"emissao", FieldType::DateTime},
+        {"emissao + 1", FieldType::DateTime},
+        {"trunc(emissao)", FieldType::DateTime},
+        {"to_date('05/03/2024', 'DD/MM/YYYY')", FieldType::DateTime},
+        {"add_months(emissao, 1)", FieldType::DateTime},
+        {"fin.vencimento(emissao)", FieldType::DateTime},
+        {"emissao - DATE '2024-03-01'", FieldType::Float},
+        {"valor / 2", FieldType::Float},
+        {"count(*)", FieldType::Float},
+        {"to_number(substr(texto, 1, 4))", FieldType::Float},
+    };
+    for (const auto &c : cases)
+        for (const auto &engine : *engines) {
+            const QueryResult result = engine->run(QStringLiteral("select %1 from fin.titulo where id = 1").arg(QString::fromUtf8(c.expression)));
+            ASSERT_EQ(result.types.size(), 1u) << engine->name() << ": " << c.expression;
+            EXPECT_EQ(result.types.front(), c.type) << engine->name() << ": " << c.expression;
+        }
+}
+
+// Long runs of one operator stay within each engine's limits (the server's calls take at most
+// 100 arguments).
+TEST_F(OracleDialect, LongChainsStayWithinTheEnginesLimits) {
+    const QString sums = QStringLiteral("select 1") + QStringLiteral(" + 1").repeated(499) + QStringLiteral(" from dual");
+    const QString texts = QStringLiteral("select 'a'") + QStringLiteral(" || 'a' || null || 1").repeated(500) + QStringLiteral(" from dual");
+    for (const auto &engine : *engines) {
+        EXPECT_EQ(engine->value(sums), 500) << engine->name();
+        EXPECT_EQ(engine->value(texts).toString(), QStringLiteral("a") + QStringLiteral("a1").repeated(500)) << engine->name();
+    }
+}
+
+} // namespace
