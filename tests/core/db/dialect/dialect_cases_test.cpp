@@ -239,3 +239,43 @@ TEST_F(OracleDialect, LongChainsStayWithinTheEnginesLimits) {
 }
 
 } // namespace
+
+namespace {
+
+// Names come back as Oracle gives them, and a refused row reads with the ERP's code on both.
+TEST(OracleDialectTables, NamesAndRefusalsReadAlike) {
+    auto engines = bothEngines({
+        "create table fin.pai (id number(3) constraint pk_pai primary key, nome varchar2(5) not null, "
+        "tipo char(1) check (tipo in ('A', 'B')), \"Misto\" number)",
+        "create table fin.filho (id number primary key, pai number constraint fk_filho_pai references fin.pai (id))",
+        "insert into fin.pai values (1, 'um', 'A', 7)",
+        "insert into fin.filho values (1, 1)",
+    });
+    const struct {
+        const char *sql;
+        const char *code;
+    } refusals[] = {
+        {"insert into fin.pai values (1, 'dois', 'B', null)", "ORA-00001"},
+        {"insert into fin.pai (id, tipo) values (2, 'A')", "ORA-01400"},
+        {"insert into fin.pai values (2, '', 'A', null)", "ORA-01400"},
+        {"insert into fin.pai values (2, 'dois', 'C', null)", "ORA-02290"},
+        {"insert into fin.filho values (2, 9)", "ORA-02291"},
+        {"delete fin.pai where id = 1", "ORA-02292"},
+    };
+    for (const auto &engine : engines) {
+        SCOPED_TRACE(engine->name());
+        const QueryResult result = engine->run("select id, nome apelido, p.\"Misto\", id + 1, tipo \"Tipo\" from fin.pai p");
+        EXPECT_EQ(result.columns, (QStringList{"ID", "APELIDO", "Misto", "ID+1", "Tipo"}));
+        for (const auto &refusal : refusals) {
+            const QString error = engine->errorOf(QString::fromUtf8(refusal.sql));
+            EXPECT_TRUE(error.startsWith(QString::fromLatin1(refusal.code))) << refusal.sql << ": " << error.toStdString();
+        }
+    }
+    // The server keeps the declared limits.
+    ServerEngine &server = static_cast<ServerEngine &>(*engines.back());
+    EXPECT_TRUE(server.errorOf("insert into fin.pai values (3, 'seis!!', 'A', null)").startsWith("ORA-12899"));
+    EXPECT_TRUE(server.errorOf("insert into fin.pai values (1000, 'x', 'A', null)").startsWith("ORA-01438"));
+    EXPECT_TRUE(server.errorOf("select * from fin.nada").startsWith("ORA-00942"));
+}
+
+} // namespace

@@ -29,6 +29,7 @@ QString oracleMessage(const PGresult *result) {
         {"22001", "ORA-12899"}, {"22003", "ORA-01438"}, {"42P01", "ORA-00942"}, {"55000", "ORA-08002"},
     };
     const char *code = codes.value(state, nullptr);
+    if (state == "23503" && message.startsWith(QStringLiteral("update or delete"))) code = "ORA-02292";
     return (code ? QString::fromLatin1(code) : QStringLiteral("PG-") + QString::fromLatin1(state)) + QStringLiteral(": ") + message;
 }
 
