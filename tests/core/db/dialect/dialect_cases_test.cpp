@@ -68,6 +68,8 @@ TEST_F(OracleDialect, FunctionsGiveOraclesResults) {
         {"select to_char(valor, '9990D00') from fin.titulo where id = 3", "    0.25"},
         {"select to_date('05/03/2024 10:30:00', 'DD/MM/YYYY HH24:MI:SS') from dual", "2024-03-05 10:30:00"},
         {"select trunc(to_date('05/03/2024 10:30:00', 'DD/MM/YYYY HH24:MI:SS')) from dual", "2024-03-05 00:00:00"},
+        {"select to_date('05/03/2024', 'DD-MM-YYYY') from dual", "2024-03-05 00:00:00"},
+        {"select to_char(237, 'FM000') || to_char(12, 'FM0000') from dual", "2370012"},
         {"select trunc(emissao, 'MM') from fin.titulo where id = 1", "2024-03-01 00:00:00"},
         {"select trunc(7.89) from dual", 7},
         {"select trunc(7.891, 2) from dual", 7.89},
