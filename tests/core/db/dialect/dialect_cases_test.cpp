@@ -281,3 +281,55 @@ TEST(OracleDialectTables, NamesAndRefusalsReadAlike) {
 }
 
 } // namespace
+
+namespace {
+
+// Oracle's outer joins on both engines: the rows without a match stay, constant conditions on
+// the optional side belong to the join, and * keeps the FROM list's order.
+TEST(OracleDialectJoins, OuterJoinsKeepTheRowsWithoutMatch) {
+    auto engines = bothEngines({
+        "create table vnd.cliente (id number primary key, nome varchar2(50), tipo char(1))",
+        "create table vnd.pedido (id number primary key, cliente_id number, valor number(15,2), situacao char(1))",
+        "create table vnd.item (pedido_id number, produto varchar2(20))",
+        "insert into vnd.cliente values (1, 'Ana', 'F')",
+        "insert into vnd.cliente values (2, 'Bruno', 'J')",
+        "insert into vnd.cliente values (3, 'carla', NULL)",
+        "insert into vnd.pedido values (10, 1, 100.5, 'A')",
+        "insert into vnd.pedido values (11, 1, 20, 'C')",
+        "insert into vnd.pedido values (12, 2, 7, 'A')",
+        "insert into vnd.item values (10, 'caneta')",
+        "create function vnd.mesmo(v number) return number is begin return v; end;",
+    });
+    const struct {
+        const char *sql;
+        QList<QVariantList> rows;
+    } cases[] = {
+        {"select c.id, p.id from vnd.cliente c, vnd.pedido p where p.cliente_id(+) = c.id order by c.id, p.id",
+         {{1, 10}, {1, 11}, {2, 12}, {3, QVariant()}}},
+        {"select c.id, p.id from vnd.pedido p, vnd.cliente c where c.id = p.cliente_id (+) and c.id > 1 order by c.id",
+         {{2, 12}, {3, QVariant()}}},
+        {"select c.id, p.id from vnd.cliente c, vnd.pedido p where p.cliente_id(+) = c.id and p.situacao(+) = 'C' order by c.id",
+         {{1, 11}, {2, QVariant()}, {3, QVariant()}}},
+        {"select c.id from vnd.cliente c, vnd.pedido p where p.cliente_id(+) = c.id and p.id is null", {{3}}},
+        {"select c.id, p.id, i.produto from vnd.item i, vnd.pedido p, vnd.cliente c "
+         "where p.cliente_id(+) = c.id and i.pedido_id(+) = p.id and c.id <> 1 order by c.id",
+         {{2, 12, QVariant()}, {3, QVariant(), QVariant()}}},
+        {"select x.nome from (select c.nome, p.id pid from vnd.cliente c, vnd.pedido p where p.cliente_id(+) = c.id) x "
+         "where x.pid is null",
+         {{"carla"}}},
+        {"select count(*) from vnd.cliente, vnd.pedido where pedido.cliente_id(+) = cliente.id", {{4}}},
+        {"select c.id, p.id from vnd.cliente c, vnd.pedido p where vnd.mesmo(v => p.cliente_id(+)) = c.id and c.id > 1 order by c.id",
+         {{2, 12}, {3, QVariant()}}},
+        {"select * from vnd.pedido p, vnd.cliente c where p.cliente_id(+) = c.id and c.id = 3",
+         {{QVariant(), QVariant(), QVariant(), QVariant(), 3, "carla", QVariant()}}},
+        {"select decode(tipo, 'F', 'Física', 'J', 'Jurídica') from vnd.cliente order by id", {{"Física"}, {"Jurídica"}, {QVariant()}}},
+    };
+    for (const auto &engine : engines)
+        for (const auto &c : cases) EXPECT_EQ(engine->run(QString::fromUtf8(c.sql)).rows, c.rows) << engine->name() << ": " << c.sql;
+    for (const auto &engine : engines)
+        EXPECT_EQ(engine->run("select * from vnd.pedido p, vnd.cliente c where p.cliente_id(+) = c.id and c.id = 3").columns,
+                  (QStringList{"ID", "CLIENTE_ID", "VALOR", "SITUACAO", "ID", "NOME", "TIPO"}))
+            << engine->name();
+}
+
+} // namespace
