@@ -323,9 +323,14 @@ PostgresTranslation comment(NodeSpan nodes) {
 PostgresTranslation drop(NodeSpan nodes) {
     if (nodes.size() < 3) throwSyntaxError(QStringLiteral("DROP needs an object"));
     const QString kind = nodes[1].token.text.toUpper();
-    if (kind != u"TABLE" && kind != u"VIEW" && kind != u"SEQUENCE" && kind != u"INDEX") throwUnsupported(QStringLiteral("DROP %1").arg(kind));
+    if (kind != u"TABLE" && kind != u"VIEW" && kind != u"SEQUENCE" && kind != u"INDEX" && kind != u"FUNCTION" && kind != u"PROCEDURE")
+        throwUnsupported(QStringLiteral("DROP %1").arg(kind));
     size_t i = 2;
     const QStringList name = readObjectName(nodes, i);
+    if (kind == u"FUNCTION" || kind == u"PROCEDURE") {
+        expectEnd(nodes, i);
+        return change({QStringLiteral("DROP FUNCTION ") + postgresDialect().routineName(name.join(u'.'))});
+    }
     QString cascade;
     if (kind == u"TABLE" && isWordPair(nodes, qsizetype(i), u"CASCADE", u"CONSTRAINTS")) {
         cascade = QStringLiteral(" CASCADE");

@@ -3,6 +3,7 @@
 // becomes a trigger function and its trigger. Package routines keep their package in the
 // function's name: nexor.pkg_nexor.get_empresa is "NEXOR"."PKG_NEXOR.GET_EMPRESA".
 
+#include "core/db/database_error.h"
 #include "core/db/postgres/postgres_dialect.h"
 #include "core/db/postgres/postgres_writer.h"
 #include "core/db/sqlite/engine_errors.h"
@@ -79,6 +80,7 @@ std::vector<Parameter> readParameters(const SqlNode &group, const OracleCatalog 
 }
 
 PostgresTranslation routine(NodeSpan nodes, size_t i, bool function, const OracleCatalog &catalog) {
+    const bool orReplace = isWordPair(nodes, 1, u"OR", u"REPLACE");
     ++i;  // FUNCTION or PROCEDURE
     const QStringList name = readObjectName(nodes, i);
     if (name.size() < 2) throwUnsupported(QStringLiteral("A routine outside a schema"));
@@ -99,6 +101,13 @@ PostgresTranslation routine(NodeSpan nodes, size_t i, bool function, const Oracl
     const std::vector<NodeSpan> statements = blockStatements(nodes.subspan(i), end);
     if (i + end != nodes.size()) fail(Fault::TextAfterStatement);
 
+    // One routine to a name, as in Oracle: the server would keep both as overloads.
+    QStringList parameterNames;
+    for (const Parameter &parameter : parameters) parameterNames << parameter.name;
+    const OracleRoutine *existing = catalog.routine(name.join(u'.'));
+    if (existing && !orReplace) throw DatabaseError(QStringLiteral("ORA-00955: name is already used by an existing object"));
+    const bool sameHead = existing && existing->parameters == parameterNames && existing->isFunction == function;
+
     QStringList declared;
     for (const Parameter &parameter : parameters)
         declared << quotedName(parameter.name) + u' ' + parameter.type +
@@ -106,11 +115,13 @@ PostgresTranslation routine(NodeSpan nodes, size_t i, bool function, const Oracl
     QStringList lines{QStringLiteral("BEGIN")};
     lines << bodyLines(statements, catalog, false, function);
     lines << QStringLiteral("END");
-    const QString sql = QStringLiteral("CREATE OR REPLACE FUNCTION %1(%2) RETURNS %3 %4 AS %5")
-                            .arg(postgresDialect().routineName(name.join(u'.')), declared.join(QStringLiteral(", ")), returns,
+    const QString routineName = postgresDialect().routineName(name.join(u'.'));
+    const QString sql = QStringLiteral("CREATE %1FUNCTION %2(%3) RETURNS %4 %5 AS %6")
+                            .arg(sameHead ? QStringLiteral("OR REPLACE ") : QString(), routineName, declared.join(QStringLiteral(", ")), returns,
                                  kDefinerRights, quotedBody(lines));
     PostgresTranslation translation;
     translation.statements.push_back({schemaStatements(name.front()), {}});
+    if (existing && !sameHead) translation.statements.push_back({QStringLiteral("DROP FUNCTION ") + routineName, {}});
     translation.statements.push_back({sql, {}});
     translation.block = true;
     translation.changesCatalog = true;

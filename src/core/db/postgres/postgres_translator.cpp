@@ -87,6 +87,16 @@ QString bodyStatement(NodeSpan statement, OracleScope &scope, bool plpgsql, bool
     const OracleRoutine *routine = scope.catalog.routine(call->name);
     if (!routine) fail(Fault::InvalidIdentifier, call->name);
     if (routine->isFunction) fail(Fault::NotAProcedure, call->name);
+    if (call->arguments) {
+        const std::vector<NodeSpan> arguments = call->arguments->children.empty() ? std::vector<NodeSpan>() : splitAt(call->arguments->children, u',');
+        if (arguments.size() != size_t(routine->parameters.size())) fail(Fault::WrongCallArguments, routine->name);
+        for (NodeSpan argument : arguments)
+            if (argument.size() > 2 && argument[0].isName() && argument[1].isOperator(u"=>") &&
+                !routine->parameters.contains(oracleName(argument[0].token)))
+                fail(Fault::WrongCallArguments, routine->name);
+    } else if (!routine->parameters.isEmpty()) {
+        fail(Fault::WrongCallArguments, routine->name);
+    }
     return run + postgresDialect().routineName(routine->name) + u'(' + callArguments(childrenOf(call->arguments), scope) + u')' + end;
 }
 

@@ -894,6 +894,7 @@ private:
             for (NodeSpan argument : splitAt(callArguments, u',')) {
                 QString named;
                 if (argument.size() > 2 && argument[0].isName() && argument[1].isOperator(u"=>")) {
+                    if (!routine.parameters.contains(oracleName(argument[0].token))) fail(Fault::WrongCallArguments, routine.name);
                     named = m_scope.dialect->name(argument[0].token) + QStringLiteral(" => ");
                     argument = argument.subspan(2);
                 }
@@ -901,6 +902,7 @@ private:
                 written << named + translateExpression(argument, m_scope, m_rownum);
             }
         }
+        if (written.size() != routine.parameters.size()) fail(Fault::WrongCallArguments, routine.name);
         resolve(e, m_scope.dialect->routineName(routine.name) + u'(' + written.join(QStringLiteral(", ")) + u')', routine.returns);
     }
 
