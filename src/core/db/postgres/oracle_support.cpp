@@ -1,5 +1,8 @@
 #include "core/db/postgres/oracle_support.h"
 
+#include "core/db/database_error.h"
+
+#include <libpq-fe.h>
 #include <span>
 
 namespace nexor::db::postgres {
@@ -282,6 +285,52 @@ QStringList oracleSupportStatements() {
                               std::span<const char *const>(kConversions), std::span<const char *const>(kText)})
         for (const char *statement : group) statements << QString::fromUtf8(statement);
     return statements;
+}
+
+namespace {
+
+void run(pg_conn *conn, const QByteArray &sql, int count = 0, const char *const *values = nullptr, bool *found = nullptr) {
+    PGresult *result = PQexecParams(conn, sql.constData(), count, nullptr, values, nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    const QString message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+    if (found) *found = status == PGRES_TUPLES_OK && PQntuples(result) > 0 && QByteArray(PQgetvalue(result, 0, 0)) == "t";
+    PQclear(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw DatabaseError(message);
+}
+
+} // namespace
+
+void installOracleSupport(pg_conn *conn) {
+    run(conn, "BEGIN");
+    try {
+        for (const QString &statement : oracleSupportStatements()) run(conn, statement.toUtf8());
+        run(conn, "COMMIT");
+    } catch (...) {
+        PQclear(PQexec(conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+void removeOracleSupport(pg_conn *conn) { PQclear(PQexec(conn, "DROP SCHEMA IF EXISTS nexor_ora CASCADE")); }
+
+void advanceSequencePast(pg_conn *conn, const QString &storedSequence, qint64 lastUsed) {
+    QStringList quoted;
+    for (const QString &part : storedSequence.toUpper().split(u'.')) quoted << u'"' + QString(part).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    const QByteArray name = quoted.join(u'.').toUtf8();
+    const QByteArray last = QByteArray::number(lastUsed);
+    const char *values[] = {name.constData(), last.constData()};
+    bool found = false;
+    run(conn, "SELECT to_regclass($1) IS NOT NULL", 1, values, &found);
+    if (!found) throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist: %1").arg(storedSequence));
+    run(conn, "SELECT setval(s, greatest($2::bigint, coalesce(pg_sequence_last_value(s), 0)), true) FROM (SELECT $1::regclass AS s) x", 2, values);
+}
+
+bool holdsAnySchema(pg_conn *conn, const QStringList &storedNames) {
+    const QByteArray names = storedNames.join(u',').toUtf8();
+    const char *values[] = {names.constData()};
+    bool found = false;
+    run(conn, "SELECT EXISTS (SELECT 1 FROM pg_namespace WHERE upper(nspname) = ANY (string_to_array(upper($1), ',')))", 1, values, &found);
+    return found;
 }
 
 } // namespace nexor::db::postgres

@@ -17,7 +17,8 @@ QByteArray oracleDeclaration(const QString &serverType) {
     const QRegularExpressionMatch m = sized.match(serverType);
     const QString base = m.captured(1).trimmed();
     const QString size = m.captured(2);
-    if (base == u"numeric" || base == u"integer" || base == u"bigint" || base == u"smallint") return "NUMBER" + size.toLatin1();
+    if (base == u"numeric") return "NUMBER" + size.toLatin1();
+    if (base == u"integer" || base == u"bigint" || base == u"smallint") return "INTEGER";
     if (base == u"double precision" || base == u"real") return "FLOAT";
     if (base == u"character varying" || base == u"text") return "VARCHAR2" + size.toLatin1();
     if (base == u"character") return "CHAR" + size.toLatin1();
