@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "erp/demo/demo_data.h"
 #include "erp/erp_schema.h"
+#include "erp/erp_server_logins.h"
 #include "erp/erp_session.h"
 #include "erp/role_password.h"
 
@@ -53,6 +54,7 @@ void createErpDatabaseOnServer(const QString &uri, DemoData demo) {
             db::postgres::installOracleSupport(conn);
             try {
                 fillNewDatabase(conn, rolePasswordForNewDatabase(), demo);
+                grantServerLogins(conn);
             } catch (...) {
                 db::postgres::removeOracleSupport(conn);
                 throw;

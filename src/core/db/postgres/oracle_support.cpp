@@ -74,11 +74,18 @@ constexpr const char *kSessionFunctions[] = {
          RAISE EXCEPTION USING ERRCODE = 'P0001', MESSAGE = format('ORA-%s: %s', (- trunc(code))::bigint, message),
            DETAIL = nexor_ora.kept_context();
        END $$)",
-    // A global temporary table's rows carry the session that wrote them: the server's process
-    // and its start, so a later session with the same process number sees none of them.
-    R"(CREATE OR REPLACE FUNCTION nexor_ora.session_key() RETURNS text LANGUAGE sql STABLE
-       AS $$ SELECT pg_backend_pid()::text || '@' || (SELECT extract(epoch FROM backend_start)::text
-                                                        FROM pg_stat_activity WHERE pid = pg_backend_pid()) $$)",
+    // A global temporary table's rows carry the session that wrote them: a key drawn at the
+    // session's first use and kept for the session (whatever role it enables later), so a later
+    // session, even with the same process number, sees none of them.
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.session_key() RETURNS text LANGUAGE plpgsql AS $$
+       DECLARE key text := current_setting('nexor_ora.session_key', true);
+       BEGIN
+         IF key IS NULL OR key = '' THEN
+           key := pg_backend_pid()::text || '@' || gen_random_uuid()::text;
+           PERFORM set_config('nexor_ora.session_key', key, false);
+         END IF;
+         RETURN key;
+       END $$)",
 };
 
 // Numbers and dates with Oracle's meaning: + and - move dates by days (fractions are hours),

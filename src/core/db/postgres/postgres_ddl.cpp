@@ -156,13 +156,17 @@ void skipPhysicalOptions(NodeSpan nodes, size_t i) {
             throwUnsupported(QStringLiteral("The clause '%1'").arg(oracleText(nodes.subspan(i))));
 }
 
+// Every user reads every table, as on the embedded engine; writing takes a grant.
+QString readableByAll(const QStringList &name) { return QStringLiteral("GRANT SELECT ON TABLE ") + object(name) + QStringLiteral(" TO PUBLIC"); }
+
 PostgresTranslation createTable(NodeSpan nodes, size_t i, const OracleCatalog &catalog) {
     const QStringList name = readObjectName(nodes, i);
     if (i >= nodes.size() || !nodes[i].group) throwSyntaxError(QStringLiteral("expected the columns of the table"));
     const TableBody body = tableBody(nodes[i], catalog);
     skipPhysicalOptions(nodes, i + 1);
     return change({schemaOf(name), schemaUsage(name),
-                   QStringLiteral("CREATE TABLE ") + object(name) + QStringLiteral(" (") + body.definitions.join(QStringLiteral(", ")) + u')'});
+                   QStringLiteral("CREATE TABLE ") + object(name) + QStringLiteral(" (") + body.definitions.join(QStringLiteral(", ")) + u')',
+                   readableByAll(name)});
 }
 
 PostgresTranslation createTemporaryTable(NodeSpan nodes, size_t i, const OracleCatalog &catalog) {
@@ -181,7 +185,8 @@ PostgresTranslation createTemporaryTable(NodeSpan nodes, size_t i, const OracleC
                        QStringLiteral(", \"ORA$SESSION\" text NOT NULL DEFAULT nexor_ora.session_key())"),
                    QStringLiteral("CREATE INDEX ON ") + rows + QStringLiteral(" (\"ORA$SESSION\")"),
                    QStringLiteral("CREATE VIEW ") + object(name) + QStringLiteral(" AS SELECT ") + body.columns.join(QStringLiteral(", ")) +
-                       QStringLiteral(" FROM ") + rows + QStringLiteral(" WHERE \"ORA$SESSION\" = nexor_ora.session_key() WITH CASCADED CHECK OPTION")});
+                       QStringLiteral(" FROM ") + rows + QStringLiteral(" WHERE \"ORA$SESSION\" = nexor_ora.session_key() WITH CASCADED CHECK OPTION"),
+                   readableByAll(name)});
 }
 
 PostgresTranslation createSequence(NodeSpan nodes, size_t i) {
@@ -252,7 +257,8 @@ PostgresTranslation createView(NodeSpan nodes, size_t i, const OracleCatalog &ca
     if (i >= nodes.size() || !nodes[i].isWord(u"AS")) throwSyntaxError(QStringLiteral("AS expected in CREATE VIEW"));
     PostgresScope scope(catalog);
     const QString query = translateQuery(nodes.subspan(i + 1), scope.scope());
-    return change({schemaOf(name), schemaUsage(name), QStringLiteral("CREATE OR REPLACE VIEW ") + object(name) + columns + QStringLiteral(" AS ") + query});
+    return change({schemaOf(name), schemaUsage(name), QStringLiteral("CREATE OR REPLACE VIEW ") + object(name) + columns + QStringLiteral(" AS ") + query,
+                   readableByAll(name)});
 }
 
 // A role is the server's, shared by its databases: made only when missing. It logs in as

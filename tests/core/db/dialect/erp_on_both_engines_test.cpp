@@ -125,8 +125,9 @@ TEST(ErpOnServer, ASecondErpDatabaseOnTheSameServerFindsItsRoles) {
 
 namespace {
 
-// A clerk logs in as his own role; the application's rights come with the role NEXOR_USER,
-// which he enables with SET ROLE, as on the ERP's server. USER stays the clerk.
+// A clerk logs in as his own role; he reads every table, as on the embedded engine, and the
+// application's rights to write come with the role NEXOR_USER, which he enables with SET ROLE,
+// as on the ERP's server. USER stays the clerk.
 TEST(ErpOnServer, AClerkWorksThroughTheApplicationRole) {
     ServerEngine owner;
     owner.runAll(erpScripts());
@@ -138,7 +139,9 @@ TEST(ErpOnServer, AClerkWorksThroughTheApplicationRole) {
                   "INSERT INTO nexor_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Matriz')"});
 
     postgres::testing::ServerOracleDatabase clerk(database, login);
-    EXPECT_TRUE(clerk.errorOf("select count(*) from nexor_fis.empresa").startsWith("ORA-01031")) << "the role is not enabled yet";
+    EXPECT_EQ(clerk.value("select count(*) from nexor_fis.empresa"), 1) << "every user reads every table";
+    const QString write = QStringLiteral("update nexor_fis.empresa set razao_social = 'Matriz' where codigo_empresa = 1");
+    EXPECT_TRUE(clerk.errorOf(write).startsWith("ORA-01031")) << "the role is not enabled yet";
     clerk.run("SET ROLE NEXOR_USER IDENTIFIED BY R0LEPASSW0RDF0RTESTS");
     EXPECT_EQ(clerk.value("select razao_social from nexor_fis.empresa where codigo_empresa = 1"), "Matriz");
     EXPECT_EQ(clerk.value("select user from dual"), login.toUpper());
@@ -147,12 +150,13 @@ TEST(ErpOnServer, AClerkWorksThroughTheApplicationRole) {
                         "NVL(nexor.pkg_nexor.get_NO_DELETE,0) NO_DELETE from DUAL")
                   .rows.value(0),
               (QVariantList{1, 0, 0}));
-    EXPECT_TRUE(clerk.errorOf("select count(*) from nexor.permissao_usuario").startsWith("ORA-01031")) << "the rights table stays the owner's";
+    EXPECT_TRUE(clerk.errorOf("delete nexor.permissao_usuario").startsWith("ORA-01031")) << "the rights table stays the owner's";
+    EXPECT_EQ(clerk.errorOf(write), QString());
     clerk.run("BEGIN nexor.pkg_nexor.set_empresa(:empresa); END;", {{"empresa", 1.0}});
     EXPECT_EQ(clerk.value("select nexor.pkg_nexor.get_empresa from dual"), 1);
     EXPECT_EQ(clerk.value("select nexor_fin.sq_ocorrencia_pagar.nextval from dual"), 1);
     clerk.run("SET ROLE NONE");
-    EXPECT_TRUE(clerk.errorOf("select count(*) from nexor_fis.empresa").startsWith("ORA-01031"));
+    EXPECT_TRUE(clerk.errorOf(write).startsWith("ORA-01031"));
 }
 
 } // namespace
