@@ -22,11 +22,18 @@ BEGIN
       FROM "SYS"."USER$" x
      WHERE x."TYPE#" = 1 AND x."NAME" NOT IN ('SYS', 'SYSTEM')
   LOOP
-    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = u.login) THEN
-      EXECUTE format('CREATE ROLE %I LOGIN NOINHERIT', u.login);
-    END IF;
+    -- Another database of the server may be making the same login at the same time.
+    BEGIN
+      IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = u.login) THEN
+        EXECUTE format('CREATE ROLE %I LOGIN NOINHERIT', u.login);
+      END IF;
+    EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL;
+    END;
     IF u.application THEN
-      EXECUTE format('GRANT nexor_user TO %I', u.login);
+      BEGIN
+        EXECUTE format('GRANT nexor_user TO %I', u.login);
+      EXCEPTION WHEN unique_violation THEN NULL;
+      END;
     END IF;
     IF u.dba THEN
       EXECUTE format('GRANT USAGE ON SCHEMA "NEXOR", "NEXOR_FIN", "NEXOR_FIS", "NEXOR_GER", "SYS" TO %I', u.login);

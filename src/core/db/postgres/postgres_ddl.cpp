@@ -268,7 +268,7 @@ PostgresTranslation createRole(NodeSpan nodes) {
     if (nodes.size() < 3 || !nodes[2].isName()) throwSyntaxError(QStringLiteral("CREATE ROLE needs a name"));
     const QString role = oracleName(nodes[2].token);
     return change({QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = %1) THEN CREATE ROLE %2 NOLOGIN; "
-                                  "END IF; EXCEPTION WHEN duplicate_object THEN NULL; END $$")
+                                  "END IF; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
                        .arg(sqlStringLiteral(role.toLower()), roleName(role))});
 }
 

@@ -114,6 +114,7 @@ public:
     QString likeWithoutEscape() const override { return QStringLiteral("ESCAPE ''"); }
     // Parameters reach the server untyped; alone, as text, which any value reads as.
     QString markerWithoutContext(const QString &marker) const override { return QStringLiteral("CAST(%1 AS text)").arg(marker); }
+    bool locksRows() const override { return true; }
     QString rowIdColumn() const override { return QStringLiteral("CAST(ctid AS text)"); }
     QString routineName(const QString &qualifiedName) const override {
         const qsizetype dot = qualifiedName.indexOf(u'.');

@@ -333,3 +333,25 @@ TEST(OracleDialectJoins, OuterJoinsKeepTheRowsWithoutMatch) {
 }
 
 } // namespace
+
+namespace {
+
+// SELECT ... FOR UPDATE reads the same rows on both engines; on the server it locks them, so a
+// second session asking with NOWAIT is refused until the first one ends its transaction.
+TEST(OracleDialectLocks, ForUpdateLocksTheRowsOnTheServer) {
+    auto engines = bothEngines({"create table fin.conta (id number primary key, saldo number)",
+                                "insert into fin.conta values (1, 10)", "insert into fin.conta values (2, 20)"});
+    const QString lock = QStringLiteral("select c.saldo from fin.conta c where c.id = 1 for update of c.saldo nowait");
+    for (const auto &engine : engines) EXPECT_EQ(engine->value(lock), 10) << engine->name();
+
+    postgres::testing::ServerOracleDatabase &first = static_cast<ServerEngine &>(*engines.back()).database();
+    postgres::testing::ServerOracleDatabase second(first, QStringLiteral("postgres"));
+    first.execNative(QStringLiteral("BEGIN"));
+    EXPECT_EQ(first.value(lock), 10);
+    EXPECT_TRUE(second.errorOf(lock).startsWith("ORA-00054")) << second.errorOf(lock).toStdString();
+    EXPECT_EQ(second.value("select saldo from fin.conta where id = 2 for update nowait"), 20) << "other rows stay free";
+    first.execNative(QStringLiteral("COMMIT"));
+    EXPECT_EQ(second.value(lock), 10);
+}
+
+} // namespace

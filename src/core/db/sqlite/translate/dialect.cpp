@@ -33,6 +33,7 @@ public:
     bool refusesSecondRowOfScalarSubquery() const override { return false; }
     bool expandsRoutines() const override { return true; }
     QString rowIdColumn() const override { return {}; }
+    bool locksRows() const override { return false; }
     QString likeWithoutEscape() const override { return {}; }
     QString markerWithoutContext(const QString &marker) const override { return marker; }
     QString routineName(const QString &qualifiedName) const override { return sqliteName(qualifiedName); }

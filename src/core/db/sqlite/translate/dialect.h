@@ -63,6 +63,9 @@ public:
     // True when package functions are expanded in place (their bodies are the catalog's
     // text); false when the engine has them as stored functions, called by name.
     virtual bool expandsRoutines() const = 0;
+    // True when SELECT ... FOR UPDATE locks the rows it reads (the embedded engine has one
+    // connection to a file and drops the clause).
+    virtual bool locksRows() const = 0;
     // What ROWID reads where the engine has no column of that name; empty where it has.
     virtual QString rowIdColumn() const = 0;
     // What follows a LIKE without ESCAPE so that no character escapes (Oracle has no default).

@@ -96,6 +96,7 @@ struct SelectNode {
     std::vector<WhereCondition> where;
     std::optional<NodeSpan> groupBy, having, orderBy;
 
+    std::optional<NodeSpan> forUpdate;            // what follows FOR UPDATE (OF ..., NOWAIT)
     std::optional<QString> limit;                 // the ROWNUM limit, as a LIMIT expression
     QString allColumns = QStringLiteral("*");     // what a bare * in the select list stands for
 };
@@ -174,7 +175,9 @@ void readClauses(NodeSpan core, SelectNode &node, std::optional<NodeSpan> &from,
         case Clause::GroupBy: slot = &node.groupBy; break;
         case Clause::Having: slot = &node.having; break;
         case Clause::OrderBy: slot = &node.orderBy; break;
-        case Clause::ForUpdate: continue;  // row locks mean nothing to one embedded connection
+        case Clause::ForUpdate:  // kept for an engine that locks rows
+            node.forUpdate = core.subspan(starts[s].keyword + 2, end - starts[s].keyword - 2);
+            continue;
         }
         if (slot->has_value()) throwSyntaxError(QStringLiteral("a clause appears twice in one SELECT"));
         if (span.empty()) throwSyntaxError(QStringLiteral("an empty clause"));
@@ -674,6 +677,35 @@ bool givesAtMostOneRow(const SelectNode &node) {
     return !node.joinSyntax && node.from.size() == 1 && node.from.front().source.dual;
 }
 
+// FOR UPDATE [OF table.column, ...] [NOWAIT | SKIP LOCKED]: Oracle names the columns, the
+// server the tables (their aliases) whose rows it locks.
+QString rowLock(NodeSpan clause, const SqlDialect &dialect) {
+    QString lock = QStringLiteral("FOR UPDATE");
+    size_t i = 0;
+    if (i < clause.size() && clause[i].isWord(u"OF")) {
+        QStringList tables;
+        for (++i; i < clause.size() && clause[i].isName() && !clause[i].isWord(u"NOWAIT") && !clause[i].isWord(u"SKIP");) {
+            if (i + 2 >= clause.size() || !clause[i + 1].isPunct(u'.'))
+                throwUnsupported(QStringLiteral("FOR UPDATE OF a column without its table's alias"));
+            const QString table = dialect.name(clause[i].token);
+            if (!tables.contains(table)) tables << table;
+            i += 3;
+            if (i < clause.size() && clause[i].isPunct(u',')) ++i;
+        }
+        if (tables.isEmpty()) throwSyntaxError(QStringLiteral("columns expected after FOR UPDATE OF"));
+        lock += QStringLiteral(" OF ") + tables.join(QStringLiteral(", "));
+    }
+    if (i < clause.size() && clause[i].isWord(u"NOWAIT")) {
+        lock += QStringLiteral(" NOWAIT");
+        ++i;
+    } else if (isWordPair(clause, qsizetype(i), u"SKIP", u"LOCKED")) {
+        lock += QStringLiteral(" SKIP LOCKED");
+        i += 2;
+    }
+    if (i < clause.size()) throwUnsupported(QStringLiteral("FOR UPDATE %1").arg(oracleText(clause.subspan(i))));
+    return lock;
+}
+
 // SELECT * FROM (query), aliased where the engine wants every derived table named.
 QString rowsOf(const QString &query, const SqlDialect &dialect) {
     const QString alias = dialect.derivedTableAlias();
@@ -701,6 +733,7 @@ QueryText writeSelect(SelectNode &node, OracleScope &scope, bool compoundMember,
     if (node.having) out << QStringLiteral("HAVING") << translateExpression(*node.having, scope);
     if (node.orderBy) out << QStringLiteral("ORDER BY") << translateOrderByItems(*node.orderBy, scope);
     if (node.limit) out << QStringLiteral("LIMIT") << *node.limit;
+    if (node.forUpdate && scope.dialect->locksRows()) out << rowLock(*node.forUpdate, *scope.dialect);
     const bool oneRow = givesAtMostOneRow(node);
     // SQLite takes LIMIT only after the last member of a compound query.
     if (compoundMember && node.limit) return {rowsOf(out.text(), *scope.dialect), oneRow};
