@@ -115,6 +115,8 @@ public:
     // Parameters reach the server untyped; alone, as text, which any value reads as.
     QString markerWithoutContext(const QString &marker) const override { return QStringLiteral("CAST(%1 AS text)").arg(marker); }
     bool locksRows() const override { return true; }
+    // The server numbers the rows of a window over the query as they are produced.
+    QString rownumCounter() const override { return QStringLiteral("(ROW_NUMBER() OVER ())"); }
     QString rowIdColumn() const override { return QStringLiteral("CAST(ctid AS text)"); }
     QString routineName(const QString &qualifiedName) const override {
         const qsizetype dot = qualifiedName.indexOf(u'.');

@@ -85,7 +85,7 @@ QString bodyStatement(NodeSpan statement, OracleScope &scope, bool plpgsql, bool
     if (call->name == u"RAISE_APPLICATION_ERROR")
         return run + QStringLiteral("nexor_ora.raise_application_error(") + callArguments(childrenOf(call->arguments), scope, {1}) + u')' + end;
     const OracleRoutine *routine = scope.catalog.routine(call->name);
-    if (!routine) fail(Fault::InvalidIdentifier, call->name);
+    if (!routine) fail(Fault::UndeclaredIdentifier, call->name);
     if (routine->isFunction) fail(Fault::NotAProcedure, call->name);
     if (call->arguments) {
         const std::vector<NodeSpan> arguments = call->arguments->children.empty() ? std::vector<NodeSpan>() : splitAt(call->arguments->children, u',');

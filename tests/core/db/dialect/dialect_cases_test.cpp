@@ -263,6 +263,8 @@ TEST(OracleDialectTables, NamesAndRefusalsReadAlike) {
         {"insert into fin.pai values (2, 'dois', 'C', null)", "ORA-02290"},
         {"insert into fin.filho values (2, 9)", "ORA-02291"},
         {"delete fin.pai where id = 1", "ORA-02292"},
+        {"select * from fin.nada", "ORA-00942"},
+        {"select nada from fin.pai", "ORA-00904"},
     };
     for (const auto &engine : engines) {
         SCOPED_TRACE(engine->name());
@@ -277,7 +279,6 @@ TEST(OracleDialectTables, NamesAndRefusalsReadAlike) {
     ServerEngine &server = static_cast<ServerEngine &>(*engines.back());
     EXPECT_TRUE(server.errorOf("insert into fin.pai values (3, 'seis!!', 'A', null)").startsWith("ORA-12899"));
     EXPECT_TRUE(server.errorOf("insert into fin.pai values (1000, 'x', 'A', null)").startsWith("ORA-01438"));
-    EXPECT_TRUE(server.errorOf("select * from fin.nada").startsWith("ORA-00942"));
 }
 
 } // namespace

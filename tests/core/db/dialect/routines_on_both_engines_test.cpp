@@ -82,7 +82,7 @@ TEST_F(RoutinesOnBothEngines, CallsThatCannotWorkAreRefusedByName) {
         const char *sql;
         const char *message;
     } cases[] = {
-        {"begin loja.pkg_venda.nao_existe(1); end;", "LOJA.PKG_VENDA.NAO_EXISTE"},
+        {"begin loja.pkg_venda.nao_existe(1); end;", "PLS-00201: identifier 'LOJA.PKG_VENDA.NAO_EXISTE' must be declared"},
         {"begin loja.pkg_venda.dobro(1); end;", "PLS-00221"},
         {"select loja.pkg_venda.registra('x') from dual", "PLS-00222"},
         {"select loja.pkg_venda.dobro(1, 2) from dual", "PLS-00306"},

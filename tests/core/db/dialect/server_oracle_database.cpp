@@ -28,6 +28,7 @@ QString oracleMessage(const PGresult *result) {
         {"42501", "ORA-01031"}, {"22012", "ORA-01476"}, {"21000", "ORA-01427"}, {"22P02", "ORA-01722"},
         {"22001", "ORA-12899"}, {"22003", "ORA-01438"}, {"42P01", "ORA-00942"}, {"55000", "ORA-08002"},
         {"55P03", "ORA-00054"},
+        {"42703", "ORA-00904"},
     };
     const char *code = codes.value(state, nullptr);
     if (state == "23503" && message.startsWith(QStringLiteral("update or delete"))) code = "ORA-02292";

@@ -34,6 +34,7 @@ public:
     bool expandsRoutines() const override { return true; }
     QString rowIdColumn() const override { return {}; }
     bool locksRows() const override { return false; }
+    QString rownumCounter() const override { return QStringLiteral("ORA_ROWNUM(0)"); }
     QString likeWithoutEscape() const override { return {}; }
     QString markerWithoutContext(const QString &marker) const override { return marker; }
     QString routineName(const QString &qualifiedName) const override { return sqliteName(qualifiedName); }

@@ -66,6 +66,8 @@ public:
     // True when SELECT ... FOR UPDATE locks the rows it reads (the embedded engine has one
     // connection to a file and drops the clause).
     virtual bool locksRows() const = 0;
+    // ROWNUM in a statement's own select list: its rows numbered as they are produced.
+    virtual QString rownumCounter() const = 0;
     // What ROWID reads where the engine has no column of that name; empty where it has.
     virtual QString rowIdColumn() const = 0;
     // What follows a LIKE without ESCAPE so that no character escapes (Oracle has no default).

@@ -832,9 +832,10 @@ private:
                 resolve(e, m_scope.dialect->function(QStringLiteral("ORA_SYS_CONTEXT")) + QStringLiteral("('USERENV', 'SESSION_USER')"), FieldType::Text);
             else if (upper == u"ROWID" && !m_scope.dialect->rowIdColumn().isEmpty()) resolve(e, m_scope.dialect->rowIdColumn(), FieldType::Text);
             else if (upper == u"ROWNUM") {
-                if (m_rownum != RownumUse::RowNumber)
+                if (m_rownum == RownumUse::Refused)
                     throwUnsupported(QStringLiteral("ROWNUM here (only in a select list or as WHERE ROWNUM <= n)"));
-                resolve(e, QStringLiteral("(ROW_NUMBER() OVER ())"), FieldType::Float);
+                resolve(e, m_rownum == RownumUse::Counter ? m_scope.dialect->rownumCounter() : QStringLiteral("(ROW_NUMBER() OVER ())"),
+                        FieldType::Float);
             } else {
                 resolve(e, m_scope.dialect->name(first.token), columnTypeInScope({oracleName(first.token)}, m_scope.tables, m_scope.catalog));
             }
