@@ -1,6 +1,10 @@
 #include "server_oracle_database.h"
 
+#include "core/db/database.h"
 #include "core/db/database_error.h"
+#include "core/db/date_time.h"
+#include "core/db/native_handles.h"
+#include "core/db/query.h"
 #include "core/db/postgres/oracle_support.h"
 #include "core/db/postgres/postgres_catalog.h"
 #include "core/db/postgres/postgres_translation.h"
@@ -41,42 +45,19 @@ QVariant parameterValue(const QVariantMap &parameters, const QString &name) {
     return {};
 }
 
-// A value read from the server, as the embedded engine's tests read theirs: whole numbers as
-// integers, dates as ISO text.
-QVariant readValue(const PGresult *result, int row, int column) {
-    if (PQgetisnull(result, row, column)) return {};
-    const QString text = QString::fromUtf8(PQgetvalue(result, row, column));
-    switch (PQftype(result, column)) {
-    case 20: case 21: case 23: return text.toLongLong();
-    case 700: case 701: return text.toDouble();
-    case 1700: {
-        bool whole = false;
-        const qlonglong value = text.toLongLong(&whole);
-        if (whole) return value;
-        return text.toDouble();
-    }
-    case 1114: return text.left(19);
-    case 16: return text == u"t" ? 1 : 0;
-    case 17: return QByteArray::fromHex(text.mid(2).toLatin1());
-    default: return text;
-    }
-}
-
-FieldType typeOf(Oid type) {
-    switch (type) {
-    case 20: case 21: case 23: case 700: case 701: case 1700: return FieldType::Float;
-    case 1114: case 1082: return FieldType::DateTime;
-    case 17: return FieldType::Blob;
-    case 25: case 1042: case 1043: return FieldType::Text;
-    default: return FieldType::Unknown;
-    }
-}
-
 } // namespace
 
 ServerOracleDatabase::ServerOracleDatabase()
     : m_own(std::make_unique<ServerTestDatabase>()), m_server(m_own.get()), m_conn(m_server->connect()) {
-    for (const QString &statement : oracleSupportStatements()) execNative(statement);
+    installOracleSupport(m_conn);
+    attachLayer();
+}
+
+void ServerOracleDatabase::attachLayer() {
+    static int sessions = 0;
+    registerNativeHandle(m_conn, Engine::Server);
+    m_database = std::make_unique<Database>(QStringLiteral("Servidor %1").arg(++sessions));
+    m_database->attach(m_conn);
 }
 
 ServerOracleDatabase::ServerOracleDatabase(ServerOracleDatabase &database, const QString &role) : m_server(database.m_server) {
@@ -86,9 +67,14 @@ ServerOracleDatabase::ServerOracleDatabase(ServerOracleDatabase &database, const
         PQfinish(m_conn);
         throw DatabaseError(QStringLiteral("cannot log in as %1: %2").arg(role, message));
     }
+    attachLayer();
 }
 
-ServerOracleDatabase::~ServerOracleDatabase() { PQfinish(m_conn); }
+ServerOracleDatabase::~ServerOracleDatabase() {
+    m_database.reset();
+    unregisterNativeHandle(m_conn);
+    PQfinish(m_conn);
+}
 
 void ServerOracleDatabase::execNative(const QString &sql) {
     const Result result(PQexec(m_conn, sql.toUtf8().constData()));
@@ -114,54 +100,38 @@ const sqlite::OracleCatalog &ServerOracleDatabase::catalog() {
 }
 
 QueryResult ServerOracleDatabase::run(const QString &oracleSql, const QVariantMap &parameters) {
-    const PostgresTranslation translation = translateForPostgres(oracleSql, catalog());
-    const bool unit = translation.statements.size() > 1;
-    if (unit) execNative(QStringLiteral("BEGIN"));
-    QueryResult out;
-    for (const PostgresStatement &statement : translation.statements) {
-        std::vector<QByteArray> texts;
-        std::vector<const char *> values;
-        for (const QString &name : statement.parameters) {
-            const QVariant value = parameterValue(parameters, name);
-            if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
-                texts.emplace_back();
-                values.push_back(nullptr);
-                continue;
-            }
-            texts.push_back(value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8()
-                                                                   : value.toString().toUtf8());
-            values.push_back(texts.back().constData());
-        }
-        for (size_t i = 0; i < values.size(); ++i)
-            if (values[i]) values[i] = texts[i].constData();
-        const Result result(PQexecParams(m_conn, statement.sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr,
-                                         nullptr, 0));
-        const ExecStatusType status = PQresultStatus(result.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const QString message = oracleMessage(result.get());
-            const QByteArray detail = PQresultErrorField(result.get(), PG_DIAG_MESSAGE_DETAIL);
-            if (unit) execNative(QStringLiteral("ROLLBACK"));
-            if (detail.startsWith(kKeptContextTag)) {
-                const char *kept[] = {detail.constData()};
-                PQclear(PQexecParams(m_conn, "SELECT nexor_ora.keep_context($1)", 1, nullptr, kept, nullptr, nullptr, 0));
-            }
-            throw DatabaseError(message + QStringLiteral("\n[") + statement.sql + u']');
-        }
-        if (status != PGRES_TUPLES_OK || translation.block) continue;
-        out = {};
-        for (int c = 0; c < PQnfields(result.get()); ++c) {
-            out.columns << QString::fromUtf8(PQfname(result.get(), c));
-            const FieldType declared = size_t(c) < translation.columnTypes.size() ? translation.columnTypes[size_t(c)] : FieldType::Unknown;
-            out.types.push_back(declared != FieldType::Unknown ? declared : typeOf(PQftype(result.get(), c)));
-        }
-        for (int r = 0; r < PQntuples(result.get()); ++r) {
-            QVariantList row;
-            for (int c = 0; c < PQnfields(result.get()); ++c) row << readValue(result.get(), r, c);
-            out.rows << row;
+    Query q;
+    q.setDatabaseName(m_database->databaseName());
+    q.setSqlText(oracleSql);
+    for (Param &param : q.params()) {
+        const QVariant value = parameterValue(parameters, param.name());
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong: param.setValue(value, FieldType::Integer); break;
+        case QMetaType::Double: param.setValue(value, FieldType::Float); break;
+        default: param.setValue(value, FieldType::Text); break;
         }
     }
-    if (unit) execNative(QStringLiteral("COMMIT"));
-    if (translation.changesCatalog) m_catalog.reset();
+    q.run();
+    QueryResult out;
+    if (!q.isActive()) return out;
+    for (int c = 0; c < q.fieldCount(); ++c) {
+        out.columns << q.field(c).fieldName();
+        out.types.push_back(q.field(c).dataType());
+    }
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantList row;
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const Field &field = q.field(c);
+            QVariant value = field.value();
+            if (field.isNull()) value = QVariant();
+            else if (field.dataType() == FieldType::DateTime) value = dayCountToIso(value.toDouble()).left(19).replace(u'T', u' ');
+            else if (field.dataType() == FieldType::Float && value.toDouble() == qint64(value.toDouble())) value = qint64(value.toDouble());
+            row << value;
+        }
+        out.rows << row;
+    }
+    q.close();
     return out;
 }
 
@@ -184,6 +154,7 @@ QString ServerOracleDatabase::errorOf(const QString &oracleSql, const QVariantMa
 }
 
 QString ServerOracleDatabase::prepareError(const QString &oracleSql) {
+    m_catalog.reset();  // what the layer's statements made since
     try {
         int n = 0;
         for (const PostgresStatement &statement : translateForPostgres(oracleSql, catalog()).statements) {

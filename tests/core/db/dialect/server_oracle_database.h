@@ -10,14 +10,18 @@
 
 struct pg_conn;
 
+namespace nexor::db {
+class Database;
+}
+
 namespace nexor::db::postgres::testing {
 
 using sqlite::testing::QueryResult;
 
-// A database of the test's own on the throw-away server with the schema nexor_ora, where
-// Oracle statements run through the PostgreSQL writer, as a driver runs them: parameters
-// sent untyped as text ('' as NULL), a block as one unit, the server's errors as the ERP's
-// codes for the few the tests read, and a failed statement's contexts kept.
+// A database of the test's own on the throw-away server with the schema nexor_ora, and a
+// session on it where Oracle statements run through the database layer (Query over the
+// server's driver and its writer), read as the embedded engine's tests read theirs.
+// execNative runs the server's own SQL beside the layer.
 class ServerOracleDatabase {
 public:
     ServerOracleDatabase();
@@ -43,6 +47,8 @@ private:
     std::unique_ptr<ServerTestDatabase> m_own;
     ServerTestDatabase *m_server;
     pg_conn *m_conn = nullptr;
+    std::unique_ptr<Database> m_database;  // the layer's connection on m_conn
+    void attachLayer();
     std::optional<sqlite::OracleCatalog> m_catalog;
 };
 
