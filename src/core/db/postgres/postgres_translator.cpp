@@ -6,6 +6,7 @@
 #include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/query.h"
 #include "core/db/sqlite/translate/routines.h"
+#include "core/db/sqlite/translate/translator.h"
 
 namespace nexor::db::postgres {
 
@@ -121,17 +122,6 @@ std::vector<NodeSpan> blockStatements(NodeSpan nodes, size_t &end) {
 }
 
 namespace {
-
-NodeSpan singleStatement(NodeSpan nodes) {
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (!nodes[i].isPunct(u';')) continue;
-        if (i + 1 != nodes.size()) fail(Fault::TextAfterStatement);
-        if (i == 0) break;
-        return nodes.first(i);
-    }
-    if (nodes.empty() || nodes.front().isPunct(u';')) fail(Fault::EmptyStatement);
-    return nodes;
-}
 
 PostgresTranslation single(const QString &sql, const QStringList &parameters = {}) {
     PostgresTranslation translation;
