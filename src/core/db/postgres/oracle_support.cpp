@@ -153,7 +153,8 @@ constexpr const char *kArithmetic[] = {
 // to_char and to_timestamp share for the elements the ERP uses.
 constexpr const char *kConversions[] = {
     R"(CREATE OR REPLACE FUNCTION nexor_ora.text_of(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT v $$)",
-    R"(CREATE OR REPLACE FUNCTION nexor_ora.text_of(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT trim_scale(v)::text $$)",
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.text_of(v numeric) RETURNS text LANGUAGE sql IMMUTABLE
+       AS $$ SELECT regexp_replace(trim_scale(v)::text, '^(-?)0\.', '\1.') $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.text_of(v timestamp) RETURNS text LANGUAGE sql IMMUTABLE
        AS $$ SELECT to_char(v, 'YYYY-MM-DD HH24:MI:SS') $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.concat(VARIADIC parts text[]) RETURNS text LANGUAGE sql IMMUTABLE
@@ -167,7 +168,7 @@ constexpr const char *kConversions[] = {
     R"(CREATE OR REPLACE FUNCTION nexor_ora.to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT v $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.to_number(v text, mask text) RETURNS numeric LANGUAGE sql IMMUTABLE STRICT
        AS $$ SELECT trim_scale(to_number(v, mask)) $$)",
-    R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT trim_scale(v)::text $$)",
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT nexor_ora.text_of(v) $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT NULLIF(v, '') $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.to_char(v timestamp) RETURNS text LANGUAGE sql IMMUTABLE
        AS $$ SELECT to_char(v, 'YYYY-MM-DD HH24:MI:SS') $$)",
@@ -266,9 +267,13 @@ constexpr const char *kText[] = {
        AS $$ SELECT CASE WHEN a IS NULL THEN s ELSE NULLIF(replace(s, a, ''), '') END $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.replace(s text, a text, b text) RETURNS text LANGUAGE sql IMMUTABLE
        AS $$ SELECT CASE WHEN a IS NULL THEN s ELSE NULLIF(replace(s, a, coalesce(b, '')), '') END $$)",
-    R"(CREATE OR REPLACE FUNCTION nexor_ora.upper(s text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT NULLIF(upper(s), '') $$)",
-    R"(CREATE OR REPLACE FUNCTION nexor_ora.lower(s text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT NULLIF(lower(s), '') $$)",
-    R"(CREATE OR REPLACE FUNCTION nexor_ora.initcap(s text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$ SELECT NULLIF(initcap(s), '') $$)",
+    // Letters change case by Unicode's rules, whatever the database's own locale (Ç, Ã...).
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.upper(s text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
+       AS $$ SELECT NULLIF(upper(s COLLATE "und-x-icu"), '') $$)",
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.lower(s text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
+       AS $$ SELECT NULLIF(lower(s COLLATE "und-x-icu"), '') $$)",
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.initcap(s text) RETURNS text LANGUAGE sql IMMUTABLE STRICT
+       AS $$ SELECT NULLIF(initcap(s COLLATE "und-x-icu"), '') $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.lpad(s text, n numeric, pad text DEFAULT ' ') RETURNS text LANGUAGE sql IMMUTABLE STRICT
        AS $$ SELECT CASE WHEN trunc(n) >= 1 THEN NULLIF(lpad(s, least(trunc(n), 2147483647)::int, pad), '') END $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.rpad(s text, n numeric, pad text DEFAULT ' ') RETURNS text LANGUAGE sql IMMUTABLE STRICT
