@@ -55,11 +55,13 @@ sqlite::OracleCatalog loadPostgresCatalog(const CatalogRows &rows) {
         routine.parameters = row.value(2).split(u',', Qt::SkipEmptyParts);
         catalog.addRoutine(routine);
     }
-    for (const QStringList &row : rows(QStringLiteral("SELECT n.nspname || '.' || c.relname, a.attname, format_type(a.atttypid, a.atttypmod) "
+    // Tables made without a schema stand in public, named alone.
+    for (const QStringList &row : rows(QStringLiteral("SELECT CASE WHEN n.nspname = 'public' THEN c.relname ELSE n.nspname || '.' || c.relname END, "
+                                                      "a.attname, format_type(a.atttypid, a.atttypmod) "
                                                       "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                                                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                                       "WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') AND a.attnum > 0 AND NOT a.attisdropped "
-                                                      "AND a.attname <> 'ORA$SESSION' AND %1")
+                                                      "AND a.attname <> 'ORA$SESSION' AND (%1 OR (n.nspname = 'public' AND c.relname = upper(c.relname)))")
                                            .arg(QLatin1String(kErpSchema))))
         catalog.addColumn(row.value(0), row.value(1), fieldType(row.value(2)));
     return catalog;

@@ -19,17 +19,21 @@ namespace {
 
 QString object(const QStringList &parts) { return postgresDialect().objectName(parts); }
 
+// An object without a schema goes where the session's search path puts it (the user's own
+// schema on the ERP's server).
 QString schemaOf(const QStringList &parts) {
-    if (parts.size() < 2) throwUnsupported(QStringLiteral("An object outside a schema (%1)").arg(parts.join(u'.')));
-    return QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + quotedName(parts.front());
+    return parts.size() < 2 ? QString() : QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + quotedName(parts.front());
 }
 
-QString schemaUsage(const QStringList &parts) { return QStringLiteral("GRANT USAGE ON SCHEMA ") + quotedName(parts.front()) + QStringLiteral(" TO PUBLIC"); }
+QString schemaUsage(const QStringList &parts) {
+    return parts.size() < 2 ? QString() : QStringLiteral("GRANT USAGE ON SCHEMA ") + quotedName(parts.front()) + QStringLiteral(" TO PUBLIC");
+}
 
 PostgresTranslation change(const QStringList &statements) {
     PostgresTranslation translation;
-    for (const QString &sql : statements) translation.statements.push_back({sql, {}});
-    translation.block = statements.size() > 1;
+    for (const QString &sql : statements)
+        if (!sql.isEmpty()) translation.statements.push_back({sql, {}});
+    translation.block = translation.statements.size() > 1;
     translation.changesCatalog = true;
     return translation;
 }
