@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -103,41 +104,12 @@ QStringList itemsOf(const QListWidget &list) {
     return items;
 }
 
-// A date typed in the order of the short date format (day, month, year), its parts split by
-// the date separator; a year of one or two digits is in this century, and a missing year is
-// the current one.
-std::optional<QDate> readDate(const QString &typed) {
-    const FormatSettings &settings = defaultFormatSettings();
-    const QStringList parts = trimBlanks(typed).split(settings.dateSeparator);
-    if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
-    int numbers[3] = {0, 0, QDate::currentDate().year()};
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString &part = parts[i];
-        if (part.isEmpty() || part.size() > (i == 2 ? 4 : 2)) return std::nullopt;
-        if (!std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return std::nullopt;
-        numbers[i] = part.toInt();
-        if (i == 2 && part.size() <= 2) numbers[i] += QDate::currentDate().year() / 100 * 100;
-    }
-    // The letters of the format tell the order of day, month and year.
-    const QString order = settings.shortDateFormat.toLower();
-    const auto position = [&](QChar letter) {
-        const qsizetype at = order.indexOf(letter);
-        return at < 0 ? 0 : int(std::count(order.begin(), order.begin() + at, u'/'));
-    };
-    const int day = position(u'd');
-    const int month = position(u'm');
-    const int year = position(u'y');
-    if (day == month || day == year || month == year || std::max({day, month, year}) > 2) return std::nullopt;
-    const QDate date(numbers[year], numbers[month], numbers[day]);
-    if (!date.isValid()) return std::nullopt;
-    return date;
-}
-
 } // namespace
 
 TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, QWidget *parent) : TF_Global_Form5(application, parent) {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     setWindowTitle(QStringLiteral("Filtro"));
+    setKeyPreview(true);
     setFixedSize(600, 430);
 
     B_OK = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma o filtro"),
@@ -369,7 +341,7 @@ QString TF_FiltroGlobal::ValorSQL(const QString &valor) {
     case db::FieldType::Text:
         return quotedText(valor);
     case db::FieldType::DateTime: {
-        const std::optional<QDate> date = readDate(valor);
+        const std::optional<QDate> date = strToDate(valor, Hoje());
         if (!date) {
             ui::showError(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"));
             throw SilentAbort();
@@ -437,6 +409,12 @@ void TF_FiltroGlobal::B_OKClick() {
 }
 
 void TF_FiltroGlobal::B_CancelaClick() { reject(); }
+
+bool TF_FiltroGlobal::formKeyPress(QKeyEvent *event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return false;
+    B_Cancela->click();
+    return true;
+}
 
 void TF_FiltroGlobal::SpeedButton1Click() { MemoWhere->clear(); }
 

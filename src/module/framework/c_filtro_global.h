@@ -3,7 +3,9 @@
 #include "core/db/field_type.h"
 #include "module/errors/c_global_form5.h"
 
+#include <QDate>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -74,6 +76,9 @@ public:
     void B_adicionaClick();
     void B_RemoveClick();
 
+    // Today, for a date typed with a two-digit year.
+    std::function<QDate()> Hoje = [] { return QDate::currentDate(); };
+
     db::Query *MTable = nullptr;
     QString SQL_MAINTABLE;
     QString CONDICAO_EXTRA;
@@ -96,6 +101,10 @@ public:
     QToolButton *B_OK = nullptr;
     QToolButton *B_Cancela = nullptr;
     db::Query *Query1 = nullptr;
+
+protected:
+    // Esc cancels the dialog, wherever the focus is.
+    bool formKeyPress(QKeyEvent *event) override;
 
 private:
     QWidget *criterionPage();

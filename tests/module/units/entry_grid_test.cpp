@@ -97,12 +97,12 @@ TEST_F(EntryGridTest, TheWindowHasItsToolBarAndMenu) {
         const char *name, *caption, *hint;
         bool enabled;
     } buttons[] = {
-        {"B_Novo", "&Novo", "Cria um novo registro", true},
-        {"B_Altera", "&Altera", "Altera o registro corrente", true},
-        {"B_Exclui", "&Exclui", "Exclui o registro corrente", true},
-        {"B_Filtro", "&Filtro", "Filtra os dados", true},
-        {"B_Print", "&Imprime", "Imprime relatório de conferência", false},
-        {"B_Sair", "&Sair", "Fechar a tela", true},
+        {"B_Novo", "&Novo", "Cria um novo registro (Ins)", true},
+        {"B_Altera", "&Altera", "Altera o registro corrente (Alt+Enter)", true},
+        {"B_Exclui", "&Exclui", "Exclui o registro corrente (Ctrl+Del)", true},
+        {"B_Filtro", "&Filtro", "Filtra os dados (Ctrl+F)", true},
+        {"B_Print", "&Imprime", "Imprime relatório de conferência (Ctrl+P)", false},
+        {"B_Sair", "&Sair", "Fechar a tela (Alt+F4)", true},
     };
     for (const auto &b : buttons) {
         auto *button = window->findChild<ui::FlatToolButton *>(b.name);
@@ -129,6 +129,7 @@ TEST_F(EntryGridTest, TheWindowHasItsToolBarAndMenu) {
         ASSERT_NE(item, nullptr) << i.name;
         EXPECT_EQ(item->text(), QString::fromUtf8(i.caption)) << i.name;
         EXPECT_EQ(item->shortcut(), i.shortcut) << i.name;
+        EXPECT_TRUE(item->isShortcutVisibleInContextMenu()) << "shown beside " << i.name;
     }
     EXPECT_EQ(window->size(), QSize(630, 341));
 }
