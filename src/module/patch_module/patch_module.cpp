@@ -70,7 +70,8 @@ void PatchModule::createModuleObjects() {
     F_PesquisaGlobal = application().createForm<TF_PesquisaGlobal>(application());
     F_PesquisaGlobal2 = application().createForm<TF_PesquisaGlobal2>(application());
     F_PesquisaGlobal5 = application().createForm<TF_PesquisaGlobal5>(application());
-    F_PesquisaGlobal5Report = application().createForm<TF_PesquisaGlobal5Report>(application());
+    // Its many controls are made when a host first opens it; the module itself never does.
+    F_PesquisaGlobal5Report = application().createForm<TF_PesquisaGlobal5Report>(application(), nullptr, LookupBuild::OnFirstUse);
     F_Erro = application().createForm<TF_Erro>(application());
     auto *dataModule = new TDataModule_Library(m_application.data());
     application().adopt(dataModule);
