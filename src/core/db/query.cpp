@@ -139,7 +139,10 @@ void Query::setSqlText(const QString &text) {
         start = i + 1;
     }
     if (start < text.size()) lines.append(text.mid(start));
-    setSql(lines);
+    close();
+    m_sql = lines;
+    // The statement runs as typed: a line break inside a literal stays the one typed.
+    textChanged(&text);
 }
 
 void Query::addSql(const QString &line) {
@@ -152,10 +155,13 @@ void Query::clearSql() { setSql({}); }
 
 QString Query::sqlText() const { return m_sqlText; }
 
-void Query::textChanged() {
+void Query::textChanged(const QString *asTyped) {
     m_sqlText = joinedWithCrLf(m_sql);
+    // A copy of its own: the typed text may be a literal of a library that is unloaded later,
+    // and the text is kept as the key of the parameter names.
+    m_runText = asTyped ? QString(asTyped->constData(), asTyped->size()) : m_sqlText;
     m_blankText = m_sqlText.trimmed().isEmpty();
-    m_params.reset(cachedParameterNames(m_sqlText));
+    m_params.reset(cachedParameterNames(m_runText));
 }
 
 void Query::checkActive() const {
@@ -181,7 +187,7 @@ std::unique_ptr<Cursor> Query::prepareAndExecute() {
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
     Database &db = database();
     db.open();
-    std::unique_ptr<Cursor> cursor = db.driver().prepare(m_sqlText);
+    std::unique_ptr<Cursor> cursor = db.driver().prepare(m_runText);
     bindAndExecute(*cursor);
     if (cursor->columnCount() == 0) m_rowsAffected = cursor->rowsAffected();
     return cursor;
