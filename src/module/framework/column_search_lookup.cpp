@@ -16,13 +16,17 @@ namespace {
 bool isRowId(const QString &name) { return name.toUpper() == QLatin1String("ROWID"); }
 } // namespace
 
-TF_PesquisaColunas::TF_PesquisaColunas(ui::Application &application, const Kind &kind, QWidget *parent)
-    : TF_PesquisaFrame(application, parent), m_kind(kind) {
+TF_PesquisaColunas::TF_PesquisaColunas(ui::Application &application, const Kind &kind, QWidget *parent, LookupBuild build)
+    : TF_PesquisaFrame(application, parent, build), m_kind(kind) {
+    if (kind.hidesRowId) Query->afterOpen = [this](db::Query &) { hideRowIdColumns(); };
+}
+
+void TF_PesquisaColunas::buildControls() {
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(Panel1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(kind.operators);
+    ComboBox2->addItems(m_kind.operators);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     auto radio = [this](const QString &name, const QString &caption) {
@@ -34,8 +38,6 @@ TF_PesquisaColunas::TF_PesquisaColunas(ui::Application &application, const Kind 
     RadioMinuscula = radio(QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
     RadioIdentico = radio(QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
     RadioMaiuscula->setChecked(true);
-
-    if (kind.hidesRowId) Query->afterOpen = [this](db::Query &) { hideRowIdColumns(); };
 
     setOnShow([this] {
         if (m_wordTakesFocus) {
@@ -64,6 +66,7 @@ void TF_PesquisaColunas::showSearchControls(bool on) { Panel1->setVisible(on); }
 
 QVariant TF_PesquisaColunas::openWrapped(const QString &sql, int resultField, int defaultField, int defaultOperator,
                                          pgStyle style, const QString &orderField) {
+    ensureBuilt();
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
     Query->close();
     Query->setSql(wrappedStatement(sql, orderField));

@@ -39,7 +39,9 @@ protected:
         bool hidesRowId;        // ROWID: hidden in the grid and left out of the column list
         bool acceptsSingleRow;  // a search that finds one row confirms it
     };
-    TF_PesquisaColunas(ui::Application &application, const Kind &kind, QWidget *parent);
+    TF_PesquisaColunas(ui::Application &application, const Kind &kind, QWidget *parent, LookupBuild build);
+    // The search panel's controls; a descendant lays them out in its own, after these.
+    void buildControls() override;
 
     // Open's steps: the wrapped statement opened, the panel set up for the style, the window
     // shown; the value of column resultField (1-based, ROWID counted) after OK, else Null.

@@ -53,7 +53,8 @@ private:
 
 } // namespace
 
-TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
+TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent, LookupBuild build)
+    : ui::Form(application, parent) {
     setWindowTitle(QStringLiteral("Pesquisa "));
 
     Query = new db::Query(this);
@@ -62,6 +63,24 @@ TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent
     DataSource1 = new db::DataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Query);
+
+    if (build == LookupBuild::Now) buildFrame();
+    else m_controlsPending = true;
+}
+
+void TF_PesquisaFrame::ensureBuilt() {
+    if (!m_controlsPending) return;
+    m_controlsPending = false;
+    buildFrame();
+    buildControls();
+}
+
+void TF_PesquisaFrame::showEvent(QShowEvent *event) {
+    ensureBuilt();
+    ui::Form::showEvent(event);
+}
+
+void TF_PesquisaFrame::buildFrame() {
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));

@@ -25,10 +25,18 @@ namespace nexor::patch {
 // under it, and a read-only grid over the dialog's query filling the rest. OK closes with
 // Accepted, Cancel and the window's close box with Rejected; a double click on a row is OK.
 // The caption is "Pesquisa " (with the blank).
+// When a lookup makes its controls: as it is made, or when it is first shown or opened (the
+// module's single instances, which a session may never open).
+enum class LookupBuild { Now, OnFirstUse };
+
 class TF_PesquisaFrame : public ui::Form {
     Q_OBJECT
 public:
-    explicit TF_PesquisaFrame(ui::Application &application, QWidget *parent = nullptr);
+    // Query and DataSource1 are made at once whatever build says.
+    explicit TF_PesquisaFrame(ui::Application &application, QWidget *parent = nullptr, LookupBuild build = LookupBuild::Now);
+
+    // Makes the controls when they are still to be made; showing the dialog does it too.
+    void ensureBuilt();
 
     db::Query *Query = nullptr;  // on "Data_Base"
     db::DataSource *DataSource1 = nullptr;
@@ -58,6 +66,10 @@ public:
     void acceptSingleRow();
 
 protected:
+    // A descendant built on first use makes its own controls here, after the frame's.
+    virtual void buildControls() {}
+    void showEvent(QShowEvent *event) override;
+
     // Puts grid in DBGrid1's place and destroys DBGrid1; the caller binds grid itself.
     void replaceGrid(QWidget *grid);
     // PopupMenu1, attached to the grid; its search item has the caption given and runs search.
@@ -69,6 +81,9 @@ protected:
     virtual void titleClicked(int column);
 
 private:
+    void buildFrame();
+
+    bool m_controlsPending = false;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_grid = nullptr;
 };

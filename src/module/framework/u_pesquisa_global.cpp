@@ -25,12 +25,15 @@
 
 namespace nexor::patch {
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Application &application, QWidget *parent)
-    : TF_PesquisaFrame(application, parent) {
+TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Application &application, QWidget *parent, LookupBuild build)
+    : TF_PesquisaFrame(application, parent, build) {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     resize(426, 336);
     setCentred(true);
+    if (build == LookupBuild::Now) buildControls();
+}
 
+void TF_PesquisaGlobal::buildControls() {
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     auto radio = [this](const QString &name, const QString &caption, const QString &hint) {
@@ -109,6 +112,7 @@ void TF_PesquisaGlobal::B_PesquisaClick() {
 
 QVariant TF_PesquisaGlobal::Open() {
     const auto closeQuery = qScopeGuard([this] { Query->close(); });
+    ensureBuilt();
     if (showModal() != QDialog::Accepted) return {};
     QVariantList row;
     const bool hasRow = Query->isActive() && !Query->isEmpty();

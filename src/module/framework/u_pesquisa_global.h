@@ -22,7 +22,7 @@ namespace nexor::patch {
 class TF_PesquisaGlobal : public TF_PesquisaFrame {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal(ui::Application &application, QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal(ui::Application &application, QWidget *parent = nullptr, LookupBuild build = LookupBuild::Now);
 
     qint32 ResultField = 1;  // 1-based position of the returned column
     bool WordSearch = false;  // the search panel is shown and :WordSearch filled
@@ -55,6 +55,7 @@ public:
     QAction *Pesquisar2 = nullptr;  // in PopupMenu2, the search panel's menu
 
 protected:
+    void buildControls() override;
     void titleClicked(int column) override;
 
 private:

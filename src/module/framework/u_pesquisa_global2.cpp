@@ -10,12 +10,16 @@
 
 namespace nexor::patch {
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Application &application, QWidget *parent)
-    : TF_PesquisaColunas(application, {searchOperatorsContendoFirst(), false, false}, parent) {
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Application &application, QWidget *parent, LookupBuild build)
+    : TF_PesquisaColunas(application, {searchOperatorsContendoFirst(), false, false}, parent, build) {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     resize(705, 440);
     setCentred(true);
+    if (build == LookupBuild::Now) buildControls();
+}
 
+void TF_PesquisaGlobal2::buildControls() {
+    TF_PesquisaColunas::buildControls();
     B_Pesquisa = new QPushButton(QStringLiteral("&Pesquisar"), Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setAutoDefault(false);

@@ -12,7 +12,7 @@ namespace nexor::patch {
 class TF_PesquisaGlobal2 : public TF_PesquisaColunas {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal2(ui::Application &application, QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal2(ui::Application &application, QWidget *parent = nullptr, LookupBuild build = LookupBuild::Now);
 
     // As TF_PesquisaGlobal5::Open without a first ordering; DefaultOperator counts in
     // "Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>".
@@ -23,6 +23,9 @@ public:
     void B_PesquisaClick();
 
     QPushButton *B_Pesquisa = nullptr;
+
+protected:
+    void buildControls() override;
 };
 
 } // namespace nexor::patch

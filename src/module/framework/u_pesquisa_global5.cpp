@@ -12,12 +12,16 @@
 
 namespace nexor::patch {
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Application &application, QWidget *parent)
-    : TF_PesquisaColunas(application, {searchOperators(), true, true}, parent) {
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Application &application, QWidget *parent, LookupBuild build)
+    : TF_PesquisaColunas(application, {searchOperators(), true, true}, parent, build) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     resize(540, 438);
     move(192, 107);
+    if (build == LookupBuild::Now) buildControls();
+}
 
+void TF_PesquisaGlobal5::buildControls() {
+    TF_PesquisaColunas::buildControls();
     Divider = new QFrame(ToolBar1);
     Divider->setObjectName(QStringLiteral("Divider"));
     Divider->setFrameShape(QFrame::VLine);

@@ -12,7 +12,7 @@ namespace nexor::patch {
 class TF_PesquisaGlobal5 : public TF_PesquisaColunas {
     Q_OBJECT
 public:
-    explicit TF_PesquisaGlobal5(ui::Application &application, QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal5(ui::Application &application, QWidget *parent = nullptr, LookupBuild build = LookupBuild::Now);
 
     // Lists the rows of SQL (a statement without ORDER BY, possibly of several lines) and gives
     // the value of column ResultField (1-based, in the result's order, ROWID counted) of the row
@@ -33,6 +33,7 @@ public:
     QFrame *Divider = nullptr;
 
 protected:
+    void buildControls() override;
     void showSearchControls(bool on) override;
 };
 

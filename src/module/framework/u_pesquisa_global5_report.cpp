@@ -83,8 +83,8 @@ void TParametrosPesquisa::assign(const QVariantMap &fields) {
     }
 }
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Application &application, QWidget *parent)
-    : TF_PesquisaFrame(application, parent) {
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Application &application, QWidget *parent, LookupBuild build)
+    : TF_PesquisaFrame(application, parent, build) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     resize(526, 380);
     setCentred(true);
@@ -93,7 +93,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Application &application,
     UPD_Query->setObjectName(QStringLiteral("UPD_Query"));
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UPD_Query);
+    LimparParametros();
+    if (build == LookupBuild::Now) buildControls();
+}
 
+void TF_PesquisaGlobal5Report::buildControls() {
     cxGrid1 = new ui::ToolkitGrid(QStringLiteral("cxGrid1DBTableView1"), this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1DBTableView1 = cxGrid1->view();
@@ -115,7 +119,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Application &application,
     buildSelectionPanel();
     buildMenus();
     setOnShow([this] { FormShow(); });
-    LimparParametros();
 }
 
 QStringList TF_PesquisaGlobal5Report::gridColumnNames() {
@@ -220,6 +223,7 @@ void TF_PesquisaGlobal5Report::PrepararSql() {
 QVariant TF_PesquisaGlobal5Report::Open() {
     std::optional<QStringList> chosen;
     try {
+        ensureBuilt();
         TParametrosPesquisa &p = parametrosPesquisa;
         const bool multiSelect = p.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multiSelect);

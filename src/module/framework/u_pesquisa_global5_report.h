@@ -56,7 +56,8 @@ class TF_PesquisaGlobal5Report : public TF_PesquisaFrame {
     Q_OBJECT
     Q_PROPERTY(QVariantMap parametrosPesquisa READ parametrosMap WRITE setParametrosMap)
 public:
-    explicit TF_PesquisaGlobal5Report(ui::Application &application, QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal5Report(ui::Application &application, QWidget *parent = nullptr,
+                                      LookupBuild build = LookupBuild::Now);
 
     TParametrosPesquisa parametrosPesquisa;
     QVariantMap parametrosMap() const { return parametrosPesquisa.toMap(); }
@@ -106,6 +107,9 @@ public:
 
     // The grid's columns in order: the tick column, nine data columns, the active flag.
     static QStringList gridColumnNames();
+
+protected:
+    void buildControls() override;
 
 private:
     void buildSearchPanel();

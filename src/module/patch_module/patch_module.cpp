@@ -67,10 +67,12 @@ void PatchModule::initializeToolkit() {
 }
 
 void PatchModule::createModuleObjects() {
-    F_PesquisaGlobal = application().createForm<TF_PesquisaGlobal>(application());
-    F_PesquisaGlobal2 = application().createForm<TF_PesquisaGlobal2>(application());
-    F_PesquisaGlobal5 = application().createForm<TF_PesquisaGlobal5>(application());
-    F_PesquisaGlobal5Report = application().createForm<TF_PesquisaGlobal5Report>(application());
+    // The lookups make their controls when they are first opened: the occurrence register opens
+    // F_PesquisaGlobal only when asked for a lookup, and only a host opens the others, by name.
+    F_PesquisaGlobal = application().createForm<TF_PesquisaGlobal>(application(), nullptr, LookupBuild::OnFirstUse);
+    F_PesquisaGlobal2 = application().createForm<TF_PesquisaGlobal2>(application(), nullptr, LookupBuild::OnFirstUse);
+    F_PesquisaGlobal5 = application().createForm<TF_PesquisaGlobal5>(application(), nullptr, LookupBuild::OnFirstUse);
+    F_PesquisaGlobal5Report = application().createForm<TF_PesquisaGlobal5Report>(application(), nullptr, LookupBuild::OnFirstUse);
     F_Erro = application().createForm<TF_Erro>(application());
     auto *dataModule = new TDataModule_Library(m_application.data());
     application().adopt(dataModule);

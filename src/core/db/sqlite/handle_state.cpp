@@ -109,18 +109,21 @@ void HandleState::catalogChanged() {
 
 void HandleState::followOtherSessions() {
     unsigned int version = 0;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK || version == m_dataVersion) return;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return;
+    if (m_dataVersion && version == *m_dataVersion) return;
+    const bool first = !m_dataVersion;
     m_dataVersion = version;
-    dictionaryMovedOn();
+    // The catalog is read from the file as it is now; the stamp waits for a change, so that a
+    // session nobody else writes to never reads it.
+    if (!first) dictionaryMovedOn();
 }
 
 bool HandleState::dictionaryMovedOn() {
     const std::size_t stamp = dictionaryStamp();
     if (m_stamp == stamp) return false;
-    const bool known = m_stamp.has_value();
-    catalogChanged();
+    catalogChanged();  // also when no stamp was taken yet: nothing tells the catalog is current
     m_stamp = stamp;
-    return known;
+    return true;
 }
 
 std::size_t HandleState::dictionaryStamp() {

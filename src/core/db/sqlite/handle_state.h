@@ -103,8 +103,9 @@ private:
     static int authorize(void *state, int action, const char *object, const char *detail, const char *, const char *inner);
     // What the catalog and the privileges are read from, as one number read now.
     std::size_t dictionaryStamp();
-    // True (and the catalog forgotten) when the dictionary is not the one the catalog was
-    // read from: for a statement that failed on a name or a privilege it did not know yet.
+    // True (and the catalog forgotten) unless the dictionary is known to be the one the
+    // catalog was read from: for a statement that failed on a name or a privilege it did not
+    // know yet.
     bool dictionaryMovedOn();
     // Reads the privileges again and has every prepared statement checked again before it
     // next runs.
@@ -115,8 +116,8 @@ private:
     SessionPrivileges m_privileges;
     int m_engineWork = 0;
     std::unique_ptr<OracleCatalog> m_catalog;
-    unsigned int m_dataVersion = 0;        // the file's, when the stamp was last compared
-    std::optional<std::size_t> m_stamp;    // the dictionary's, when known
+    std::optional<unsigned int> m_dataVersion;  // the file's, when last looked at
+    std::optional<std::size_t> m_stamp;         // the dictionary's, when taken
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
     std::vector<PreparedStatement> m_recent;                     // the last released, newest last
     std::unordered_multimap<QString, PreparedStatement> m_idle;  // the others, by their SQLite text

@@ -42,7 +42,7 @@ struct NumberMask {
 };
 
 NumberMask parseNumberMask(QStringView mask);
-QString formatNumber(double value, const NumberMask &mask);
+std::string formatNumber(double value, const NumberMask &mask);  // Latin-1 text
 
 // A statement's mask, read once: the engine keeps it with the statement while the mask
 // stays the same.
@@ -56,7 +56,9 @@ void formatWithMask(sqlite3_context *context, sqlite3_value *value, ParsedMask &
     if (!isNumber(value))
         if (const auto date = storedDate(value)) return resultText(context, formatOracleDate(*date, mask.text));
     if (!mask.number) mask.number = parseNumberMask(mask.text);
-    resultText(context, formatNumber(numberOf(value), *mask.number));
+    const std::string text = formatNumber(numberOf(value), *mask.number);  // ASCII: its own UTF-8
+    if (text.empty()) return sqlite3_result_null(context);
+    sqlite3_result_text(context, text.data(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 void toChar(sqlite3_context *context, int argc, sqlite3_value **argv) {
@@ -560,12 +562,12 @@ std::string_view trimmedBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-QString formatNumber(double value, const NumberMask &m) {
+std::string formatNumber(double value, const NumberMask &m) {
     Decimal d = toDecimal(value);
     shiftLeft(d, m.shift);
     roundTo(d, int(m.fraction.size()));
     const std::size_t positions = m.integer.size() - std::size_t(std::count(m.integer.begin(), m.integer.end(), ','));
-    if (d.integer.size() > positions || !std::isfinite(value)) return QString(m.width + 1, u'#');
+    if (d.integer.size() > positions || !std::isfinite(value)) return std::string(std::size_t(m.width + 1), '#');
 
     std::string body = integerPart(m, d.integer);
     if (m.point) body += '.' + fractionPart(m, d.fraction);
@@ -583,8 +585,7 @@ QString formatNumber(double value, const NumberMask &m) {
         text = ' ' + body;
         if (d.negative) text[first] = '-';
     }
-    const std::string_view shown = m.fill ? trimmedBlanks(text) : std::string_view(text);
-    return QString::fromLatin1(shown.data(), qsizetype(shown.size()));
+    return m.fill ? std::string(trimmedBlanks(text)) : text;
 }
 
 } // namespace
@@ -599,7 +600,10 @@ QString oracleNumberText(double value) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-QString formatOracleNumber(double value, QStringView mask) { return formatNumber(value, parseNumberMask(mask)); }
+QString formatOracleNumber(double value, QStringView mask) {
+    const std::string text = formatNumber(value, parseNumberMask(mask));
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 namespace {
 

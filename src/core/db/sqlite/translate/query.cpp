@@ -349,6 +349,14 @@ std::optional<qsizetype> selectedColumnCount(const QueryNode &query) {
     return qsizetype(items.size());
 }
 
+// Whether an analytic function (a call with OVER) stands outside the subqueries.
+bool windowed(NodeSpan nodes) {
+    for (const SqlNode &node : nodes) {
+        if (node.group ? !node.isSubquery() && windowed(node.children) : node.isWord(u"OVER")) return true;
+    }
+    return false;
+}
+
 bool aggregates(NodeSpan nodes) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         const SqlNode &node = nodes[i];
@@ -728,7 +736,7 @@ QueryText writeSelect(SelectNode &node, OracleScope &scope, bool compoundMember,
     // anywhere else, or where rows are reordered, grouped or dropped after numbering, a window
     // numbers them.
     const bool counted = resultTypes && !compoundMember && !node.distinct && !node.groupBy && !node.having && !node.orderBy &&
-                         !aggregates(node.selectList);
+                         !aggregates(node.selectList) && !windowed(node.selectList);
     out << writeSelectList(node, scope, resultTypes, counted ? RownumUse::Counter : RownumUse::RowNumber) << QStringLiteral("FROM")
         << from;
     if (!node.where.empty()) {
