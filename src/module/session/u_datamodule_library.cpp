@@ -73,6 +73,8 @@ QStringList TDataModule_Library::builtInParameters() {
 }
 
 QString TDataModule_Library::localizerFilePath() {
+    const QString named = qEnvironmentVariable("NEXOR_TOOLKIT_TRANSLATION_FILE");
+    if (!named.isEmpty()) return named;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
 }
 
