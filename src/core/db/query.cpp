@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/text_lines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nexor::db {
@@ -154,7 +155,7 @@ QString Query::sqlText() const { return m_sqlText; }
 
 void Query::textChanged() {
     m_sqlText = joinedWithCrLf(m_sql);
-    m_blankText = m_sqlText.trimmed().isEmpty();
+    m_blankText = std::all_of(m_sqlText.cbegin(), m_sqlText.cend(), [](QChar c) { return c.isSpace(); });
     m_params.reset(cachedParameterNames(m_sqlText));
 }
 

@@ -91,6 +91,7 @@ std::shared_ptr<const Translation> HandleState::translate(const QString &oracleS
 void HandleState::catalogChanged() {
     m_catalog.reset();
     m_translations.clear();
+    m_idle.clear();  // their column descriptions may be out of date
     privilegesChanged();  // a grant may have changed
 }
 
