@@ -304,8 +304,8 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (Query / C API with its statement prepared once; open-to-first-row: 1,000,000 rows / 1,000 rows;\n"
-                "translation: afresh / from the connection's cache; long sum: 64,000 terms / 16,000 terms)\n");
+    reporter.printHeading("Query / C API with its statement prepared once; open-to-first-row: 1,000,000 rows / 1,000 rows;\n"
+                          "translation: afresh / from the connection's cache; long sum: 64,000 terms / 16,000 terms");
     reporter.printRatio("PointLookup_Query", "PointLookup_CApi");
     reporter.printRatio("PointLookupBySubquery_Query", "PointLookupBySubquery_CApi");
     reporter.printRatio("ReadAll_Query/iterations:3", "ReadAll_CApi/iterations:3");
