@@ -48,8 +48,10 @@ TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent
     QFont bold = DBGrid1->horizontalHeader()->font();
     bold.setBold(true);
     DBGrid1->horizontalHeader()->setFont(bold);
-    // Each result shows its values on one line, the columns as wide as what they show.
+    // Each result shows its values on one line, the columns as wide as what they show: the
+    // rows on screen are measured, not every row fetched (measuring text is most of a search).
     DBGrid1->setWordWrap(false);
+    DBGrid1->verticalHeader()->setResizeContentsPrecision(0);
     connect(DBGrid1->model(), &QAbstractItemModel::modelReset, DBGrid1, [grid = DBGrid1] { grid->resizeColumnsToContents(); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OK->click(); });
     connect(DBGrid1, &ui::DbGrid::titleClicked, this, [this](int column) { guard([&] { titleClicked(column); }); });

@@ -31,6 +31,12 @@ public:
     // Makes the company the session's current company.
     void SetEmpresa(double codigo_empresa);
 
+    // The statements of the connection's start (the role with its password, the national
+    // language, the default company) and of SetEmpresa (:empresa).
+    static QString SetRoleSql(const QString &rolePassword);
+    static QString SetNlsSql();
+    static QString SetEmpresaSql();
+
     // The connection's parameter list before the host hands over its own.
     static QStringList builtInParameters();
     // The toolkit translation file: the one NEXOR_TOOLKIT_TRANSLATION_FILE names, else
