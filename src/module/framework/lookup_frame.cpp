@@ -10,8 +10,29 @@
 #include <QHeaderView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nexor::patch {
+
+namespace {
+
+// Each column as wide as its title and the values of the rows that fit on screen; measuring
+// every fetched row's text was most of the time of a search.
+void fitColumnsToTheScreen(QTableView *grid) {
+    const QAbstractItemModel *model = grid->model();
+    const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
+    const int rows = std::min(model->rowCount(), grid->viewport()->height() / rowHeight + 1);
+    const int gridLine = grid->showGrid() ? 1 : 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (grid->isColumnHidden(column)) continue;
+        int width = grid->horizontalHeader()->sectionSizeHint(column);
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, grid->sizeHintForIndex(model->index(row, column)).width() + gridLine);
+        grid->setColumnWidth(column, width);
+    }
+}
+
+} // namespace
 
 TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
     setWindowTitle(QStringLiteral("Pesquisa "));
@@ -48,11 +69,9 @@ TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent
     QFont bold = DBGrid1->horizontalHeader()->font();
     bold.setBold(true);
     DBGrid1->horizontalHeader()->setFont(bold);
-    // Each result shows its values on one line, the columns as wide as what they show: the
-    // rows on screen are measured, not every row fetched (measuring text is most of a search).
+    // Each result shows its values on one line, the columns as wide as what they show.
     DBGrid1->setWordWrap(false);
-    DBGrid1->verticalHeader()->setResizeContentsPrecision(0);
-    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, DBGrid1, [grid = DBGrid1] { grid->resizeColumnsToContents(); });
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, DBGrid1, [grid = DBGrid1] { fitColumnsToTheScreen(grid); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OK->click(); });
     connect(DBGrid1, &ui::DbGrid::titleClicked, this, [this](int column) { guard([&] { titleClicked(column); }); });
 
