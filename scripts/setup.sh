@@ -8,6 +8,7 @@ packages=(
   g++ cmake pkg-config make
   qt6-base-dev qt6-base-dev-tools
   libsqlite3-dev
+  libpq-dev postgresql-15 postgresql-common   # the server engine, and the throw-away server of the tests
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins poppler-utils
   fonts-liberation2 fonts-wine   # report faces: Arial, Times New Roman, Courier New, Tahoma

@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/db/postgres/postgres_driver.h"
 #include "core/db/sqlite/sqlite_driver.h"
 #include "core/errors.h"
 #include "erp/demo/demo_data.h"
@@ -26,7 +27,7 @@ void runAll(const QString &connectionName, const QStringList &statements) {
     }
 }
 
-void fillNewDatabase(sqlite3 *handle, const QString &rolePassword, DemoData demo) {
+void fillNewDatabase(void *handle, const QString &rolePassword, DemoData demo) {
     db::Database database(uniqueConnectionName(QStringLiteral("ERP-INIT")));
     database.attach(handle);
     db::Transaction transaction(database);
@@ -37,9 +38,41 @@ void fillNewDatabase(sqlite3 *handle, const QString &rolePassword, DemoData demo
     transaction.commit();
 }
 
+// The ERP's schemas in a database of a PostgreSQL server, made in one transaction: a failure
+// leaves nothing behind. A database that holds any of them already is refused.
+void createErpDatabaseOnServer(const QString &uri, DemoData demo) {
+    pg_conn *conn = db::postgres::PostgresDriver::openHandle(uri);
+    try {
+        db::Database database(uniqueConnectionName(QStringLiteral("ERP-CHECK")));
+        database.attach(conn);
+        db::Query existing;
+        existing.setDatabaseName(database.databaseName());
+        existing.setSqlText(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname IN ('nexor', 'nexor_fin', 'nexor_fis', 'nexor_ger')"));
+        existing.open();
+        if (existing.field(0).asInteger() > 0)
+            throw Error(QStringLiteral("O banco de dados %1 já tem os esquemas do ERP e não será substituído")
+                            .arg(db::postgres::withoutPassword(uri)));
+        existing.close();
+        database.detach();
+        try {
+            fillNewDatabase(conn, rolePasswordForNewDatabase(), demo);
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("Não foi possível criar o ERP no servidor %1: %2").arg(db::postgres::withoutPassword(uri), e.message()));
+        }
+    } catch (...) {
+        db::postgres::PostgresDriver::closeHandle(conn);
+        throw;
+    }
+    db::postgres::PostgresDriver::closeHandle(conn);
+}
+
 } // namespace
 
 void createErpDatabase(const QString &path, DemoData demo) {
+    if (db::postgres::isServerUri(path)) {
+        createErpDatabaseOnServer(path, demo);
+        return;
+    }
     const QFileInfo target(path);
     if (target.exists()) throw FileError(QStringLiteral("O arquivo %1 já existe e não será substituído").arg(path));
     if (!target.absoluteDir().exists())

@@ -4,6 +4,7 @@
 #include "core/db/database_error.h"
 #include "core/db/query.h"
 #include "core/db/sqlite/functions/sql_functions.h"
+#include "core/db/postgres/postgres_driver.h"
 #include "core/db/sqlite/sqlite_driver.h"
 #include "core/deployment_settings.h"
 #include "core/errors.h"
@@ -24,24 +25,36 @@ QString uniqueConnectionName(const QString &prefix) {
 
 ErpSession::ErpSession(const QString &path, const QString &user) : m_path(path), m_user(asciiUpper(trimBlanks(user))) {
     if (m_user.isEmpty()) throw DatabaseError(QStringLiteral("Informe o usuário do banco de dados"));
-    if (!QFileInfo(path).isFile()) throw DatabaseError(QStringLiteral("Banco de dados não encontrado: %1").arg(path));
-    m_handle = SqliteDriver::openHandle(path, false);
+    if (db::postgres::isServerUri(path)) {
+        m_native = db::postgres::PostgresDriver::openHandle(path, m_user.toLower());
+    } else {
+        if (!QFileInfo(path).isFile()) throw DatabaseError(QStringLiteral("Banco de dados não encontrado: %1").arg(path));
+        m_handle = SqliteDriver::openHandle(path, false);
+        m_native = m_handle;
+    }
     try {
-        db::sqlite::setSessionContext(m_handle, QStringLiteral("USERENV"), QStringLiteral("SESSION_USER"), m_user);
+        if (m_handle) db::sqlite::setSessionContext(m_handle, QStringLiteral("USERENV"), QStringLiteral("SESSION_USER"), m_user);
         m_database = std::make_unique<db::Database>(uniqueConnectionName(QStringLiteral("ERP")));
-        m_database->attach(m_handle);
-        checkUser();
+        m_database->attach(m_native);
+        if (m_handle) checkUser();  // on a server, logging in as the user's role was the check
         setDefaultCompany();
     } catch (...) {
         m_database.reset();
-        SqliteDriver::closeHandle(m_handle);
+        closeHandle();
         throw;
     }
 }
 
 ErpSession::~ErpSession() {
     m_database.reset();
-    SqliteDriver::closeHandle(m_handle);
+    closeHandle();
+}
+
+void ErpSession::closeHandle() {
+    if (m_handle) SqliteDriver::closeHandle(m_handle);
+    else db::postgres::PostgresDriver::closeHandle(static_cast<pg_conn *>(m_native));
+    m_handle = nullptr;
+    m_native = nullptr;
 }
 
 std::unique_ptr<db::Query> ErpSession::query(const QString &sql) const {

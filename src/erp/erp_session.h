@@ -12,10 +12,12 @@ class Query;
 
 namespace nexor::erp {
 
-// One session of a database user on an ERP database file, as the ERP's server would open it:
-// the native handle that host and patch modules share, the session's user (USER) and its
-// current company (the configured default company, 1 when there is none). The session owns
-// the handle and a connection of its own on it for the host's statements.
+// One session of a database user on an ERP database, as the ERP's server would open it: the
+// native handle that host and patch modules share, the session's user (USER) and its current
+// company (the configured default company, 1 when there is none). The session owns the handle
+// and a connection of its own on it for the host's statements. The database is a file, or a
+// PostgreSQL server when path is a postgresql:// (or postgres://) URI: then the session logs
+// in as the server's role of the user (its name in lower case), and the server checks him.
 class ErpSession {
 public:
     // Throws when the file or the user does not exist (user names match without regard to case).
@@ -24,7 +26,10 @@ public:
     ErpSession(const ErpSession &) = delete;
     ErpSession &operator=(const ErpSession &) = delete;
 
-    sqlite3 *handle() const { return m_handle; }
+    sqlite3 *handle() const { return m_handle; }  // null on a server
+    // The handle the module binds to: the sqlite3* of a file, the PGconn* of a server session.
+    void *nativeHandle() const { return m_native; }
+    bool onServer() const { return m_handle == nullptr; }
     const QString &user() const { return m_user; }
     const QString &path() const { return m_path; }
 
@@ -40,11 +45,13 @@ public:
 
 private:
     void checkUser();
+    void closeHandle();
     void setDefaultCompany();
 
     QString m_path;
     QString m_user;
-    sqlite3 *m_handle = nullptr;
+    sqlite3 *m_handle = nullptr;  // for a file
+    void *m_native = nullptr;
     std::unique_ptr<db::Database> m_database;
 };
 

@@ -162,7 +162,7 @@ int languageOf(const QString &text) {
 // nexor::SilentAbort.
 int runInitDb(const QStringList &arguments, QTextStream &out, QTextStream &) {
     const CommandArguments args(arguments, {}, {QStringLiteral("--demo")});
-    if (args.positional().size() != 1) throw UsageError(QStringLiteral("init-db precisa do nome de um arquivo"));
+    if (args.positional().size() != 1) throw UsageError(QStringLiteral("init-db precisa do nome de um arquivo ou do endereço de um servidor (postgresql://...)"));
     const QString &path = args.positional().front();
     const bool demo = args.isSet(QStringLiteral("--demo"));
     erp::createErpDatabase(path, demo ? erp::DemoData::With : erp::DemoData::Without);
@@ -323,7 +323,9 @@ const QString &usageText() {
         "  nexor-host demo-retorno --db ARQUIVO --batch LOTE --out CAMINHO\n"
         "      grava o arquivo de retorno que o banco mandaria para o lote, para testar o retorno\n"
         "Sem --db, a janela principal e sql usam o banco de demonstração da pasta de dados do\n"
-        "usuário, criado no primeiro uso.\n");
+        "usuário, criado no primeiro uso. ARQUIVO pode ser também o endereço de um banco de\n"
+        "dados num servidor PostgreSQL (postgresql://...); --user entra então no servidor\n"
+        "com o papel do usuário (o nome em minúsculas).\n");
     return text;
 }
 

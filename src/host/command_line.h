@@ -39,7 +39,7 @@ private:
     QString m_message;
 };
 
-// What the main window opens on: --db FILE (else the demo database), --user NAME (default
+// What the main window opens on: --db FILE or URI (else the demo database), --user NAME (default
 // NEXOR) and --language 1|2|3 (default 1), the language handed to the module.
 struct MainWindowOptions {
     std::optional<QString> database;

@@ -1,6 +1,7 @@
 #include "host/host_session.h"
 
 #include "core/db/database.h"
+#include "core/db/postgres/postgres_driver.h"
 #include "core/db/query.h"
 
 #include <QFileInfo>
@@ -28,7 +29,8 @@ void writeHandOverRows(erp::ErpSession &session, int language) {
     const std::pair<QString, QString> parameters[] = {
         {QStringLiteral("LANGUAGE"), QString::number(language)},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(currentCompany(session))},
-        {QStringLiteral("SERVER NAME"), QFileInfo(session.path()).absoluteFilePath()},
+        {QStringLiteral("SERVER NAME"), session.onServer() ? db::postgres::withoutPassword(session.path())
+                                                          : QFileInfo(session.path()).absoluteFilePath()},
         {QStringLiteral("USER NAME"), session.user()},
     };
     db::Transaction transaction(session.database());
@@ -60,7 +62,7 @@ void HostSession::start() {
 
 void HostSession::sync() {
     writeHandOverRows(m_session, m_language);
-    m_module.dbSync(m_session.handle());
+    m_module.dbSync(m_session.nativeHandle());
 }
 
 } // namespace nexor::host

@@ -2,7 +2,6 @@
 
 #include "core/db/database_error.h"
 #include "core/db/query.h"
-#include "core/db/sqlite/sqlite_driver.h"
 
 #include <algorithm>
 
@@ -16,8 +15,11 @@ std::vector<Database *> &registry() {
 } // namespace
 
 Database::Database(const QString &databaseName, std::unique_ptr<Driver> driver, QObject *parent)
-    : QObject(parent), m_name(databaseName),
-      m_driver(driver ? std::move(driver) : std::make_unique<sqlite::SqliteDriver>()) {
+    : QObject(parent), m_name(databaseName), m_driver(std::move(driver)) {
+    if (!m_driver) {
+        m_engine = Engine::File;
+        m_driver = makeDriver(Engine::File);
+    }
     setObjectName(databaseName);
     registry().push_back(this);
 }
@@ -56,8 +58,16 @@ Database &Database::byName(const QString &databaseName) {
 
 bool Database::isConnected() const { return m_driver->isOpen(); }
 
+void Database::useEngine(Engine engine) {
+    if (!m_engine || *m_engine == engine) return;
+    if (m_driver->isOpen()) close();
+    m_driver = makeDriver(engine);
+    m_engine = engine;
+}
+
 void Database::open() {
     if (m_driver->isOpen()) return;
+    useEngine(engineForName(m_params.valueOr(QStringLiteral("SERVER NAME"), QString())));
     m_driver->login(m_params);
     if (m_afterConnect) {
         try {
@@ -76,6 +86,7 @@ void Database::close() {
 
 void Database::attach(void *nativeHandle) {
     if (m_driver->isOpen()) close();
+    if (nativeHandle) useEngine(engineOfHandle(nativeHandle));
     m_driver->attach(nativeHandle);
 }
 

@@ -2,10 +2,12 @@
 
 #include "core/db/connection_params.h"
 #include "core/db/driver.h"
+#include "core/db/native_handles.h"
 
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace nexor::db {
@@ -18,6 +20,8 @@ class Query;
 class Database : public QObject {
     Q_OBJECT
 public:
+    // Without a driver, the connection picks the engine by what names the database (SERVER NAME
+    // when it logs in, the handle when it is attached): a postgresql:// URI is a server.
     explicit Database(const QString &databaseName, std::unique_ptr<Driver> driver = {}, QObject *parent = nullptr);
     ~Database() override;
 
@@ -57,6 +61,9 @@ private:
 
     QString m_name;
     std::unique_ptr<Driver> m_driver;
+    // The engine of the driver the connection made itself; none when a driver was given.
+    std::optional<Engine> m_engine;
+    void useEngine(Engine engine);
     ConnectionParams m_params;
     std::function<void(Database &)> m_afterConnect;
     std::vector<Query *> m_queries;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/db/driver.h"
+
+#include <memory>
+
+struct pg_conn;
+
+namespace nexor::db::postgres {
+
+class ServerSession;
+
+// The server engine: a connection over libpq to a PostgreSQL server that speaks the ERP's
+// Oracle dialect through the translation for the server. Logging in connects to the URI in
+// SERVER NAME (postgresql://... or postgres://...) as USER NAME with PASSWORD; attaching
+// borrows a PGconn* owned by someone else, which this driver never closes.
+class PostgresDriver : public Driver {
+public:
+    PostgresDriver() = default;
+    ~PostgresDriver() override;
+
+    void login(const ConnectionParams &params) override;
+    void attach(void *nativeHandle) override;
+    void detach() override;
+    void close() override;
+    bool isOpen() const override { return m_conn != nullptr; }
+    void *nativeHandle() const override { return m_conn; }
+
+    bool inTransaction() const override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+
+    std::unique_ptr<Cursor> prepare(const QString &sql) override;
+
+    // Connects to the server; the caller owns the handle and closes it with closeHandle.
+    // user, when given, replaces the URI's; the password is never part of any message.
+    static pg_conn *openHandle(const QString &uri, const QString &user = {}, const QString &password = {});
+    static void closeHandle(pg_conn *conn);
+
+private:
+    void checkOpen() const;
+
+    pg_conn *m_conn = nullptr;
+    bool m_borrowed = false;
+    std::shared_ptr<ServerSession> m_session;
+};
+
+// A postgresql:// or postgres:// URI names a server; anything else names a file.
+bool isServerUri(const QString &name);
+// The URI without the password it may carry (user:password@), for messages and hand-overs.
+QString withoutPassword(const QString &uri);
+
+} // namespace nexor::db::postgres

@@ -1,0 +1,115 @@
+#include "server_fixture.h"
+
+using nexor::db::Query;
+
+namespace {
+
+class ServerCursors : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        raw("CREATE TABLE numeros (n integer PRIMARY KEY)");
+        raw("INSERT INTO numeros SELECT generate_series(1, 3000)");
+    }
+
+    // Reads the rest of an open query; gives the sum of its first column.
+    static qint64 readToEnd(Query &q) {
+        qint64 sum = 0;
+        for (; !q.eof(); q.next()) sum += q.field(0).asInteger();
+        return sum;
+    }
+};
+
+constexpr qint64 kSum = 3000 * 3001 / 2;
+
+// A large result streams: opening reads the first batch, not every row.
+TEST_F(ServerCursors, OpeningReadsOnlyTheFirstBatch) {
+    Query q;
+    q.setSqlText(QStringLiteral("SELECT n FROM numeros ORDER BY n"));
+    q.open();
+    EXPECT_LE(q.rowsFetched(), 100);
+    EXPECT_EQ(readToEnd(q), kSum);
+}
+
+// Grids keep queries open while others run and while transactions start and end.
+TEST_F(ServerCursors, SeveralQueriesStayOpenAcrossCommitAndRollback) {
+    Query first, second;
+    first.setSqlText(QStringLiteral("SELECT n FROM numeros ORDER BY n"));
+    second.setSqlText(QStringLiteral("SELECT n FROM numeros ORDER BY n DESC"));
+    first.open();
+    second.open();
+    EXPECT_EQ(first.field(0).asInteger(), 1);
+    EXPECT_EQ(second.field(0).asInteger(), 3000);
+
+    db->startTransaction();
+    Query inside;
+    inside.setSqlText(QStringLiteral("SELECT n FROM numeros ORDER BY n"));
+    inside.open();
+    exec(QStringLiteral("INSERT INTO numeros (n) VALUES (5000)"));
+    db->commit();
+    EXPECT_EQ(rawValue("SELECT count(*) FROM numeros"), "3001");
+
+    db->startTransaction();
+    Query undone;
+    undone.setSqlText(QStringLiteral("SELECT n FROM numeros WHERE n <= 3000 ORDER BY n"));
+    undone.open();
+    exec(QStringLiteral("DELETE FROM numeros WHERE n = 5000"));
+    db->rollback();
+    EXPECT_EQ(rawValue("SELECT count(*) FROM numeros"), "3001");
+
+    EXPECT_EQ(readToEnd(first), kSum);   // opened before the transaction: reads as it began
+    EXPECT_EQ(readToEnd(second), kSum);
+    EXPECT_EQ(readToEnd(inside), kSum);  // opened inside the committed transaction
+    EXPECT_EQ(readToEnd(undone), kSum);  // opened inside the transaction that was undone
+    EXPECT_EQ(rawValue("SELECT count(*) FROM pg_cursors"), "0");
+    EXPECT_FALSE(db->inTransaction());
+}
+
+// A write outside a transaction commits on its own even while a query reads.
+TEST_F(ServerCursors, AWriteWhileAQueryReadsCommitsAtOnce) {
+    Query q;
+    q.setSqlText(QStringLiteral("SELECT n FROM numeros ORDER BY n"));
+    q.open();
+    exec(QStringLiteral("INSERT INTO numeros (n) VALUES (9000)"));
+    PGconn *other = server->connect();
+    PGresult *r = PQexec(other, "SELECT count(*) FROM numeros");
+    EXPECT_STREQ(PQgetvalue(r, 0, 0), "3001");
+    PQclear(r);
+    PQfinish(other);
+    EXPECT_EQ(readToEnd(q), kSum);  // the query reads what it read when it opened
+    EXPECT_EQ(PQtransactionStatus(handle), PQTRANS_IDLE);
+}
+
+// The server aborts a whole transaction on a failed statement; here only the statement
+// fails, and the work around it goes on and is committed.
+TEST_F(ServerCursors, AFailedStatementLeavesTheTransactionUsable) {
+    db->startTransaction();
+    exec(QStringLiteral("INSERT INTO numeros (n) VALUES (4001)"));
+    EXPECT_NE(errorOf(QStringLiteral("INSERT INTO numeros (n) VALUES (4001)")), "<no error>");
+    EXPECT_NE(errorOf(QStringLiteral("SELECT n / 0 FROM numeros")), "<no error>");
+    EXPECT_NE(errorOf(QStringLiteral("SELECT nada FROM numeros")), "<no error>");
+    exec(QStringLiteral("INSERT INTO numeros (n) VALUES (4002)"));
+    Query q;
+    q.setSqlText(QStringLiteral("SELECT n FROM numeros WHERE n > 4000 ORDER BY n FOR UPDATE"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    db->commit();
+    EXPECT_EQ(rawValue("SELECT count(*) FROM numeros WHERE n > 4000"), "2");
+}
+
+// The same statement run again, with few rows and with many, reads all of them.
+TEST_F(ServerCursors, RepeatedStatementsReadEveryRow) {
+    const struct {
+        int limit;
+        qint64 rows;
+    } cases[] = {{5, 5}, {5, 5}, {2000, 2000}, {5, 5}, {3000, 3000}, {3000, 3000}};
+    for (const auto &c : cases) {
+        Query q;
+        q.setSqlText(QStringLiteral("SELECT n FROM numeros WHERE n <= :limite ORDER BY n"));
+        q.paramByName(QStringLiteral("limite")).setAsInteger(c.limit);
+        q.open();
+        EXPECT_EQ(q.recordCount(), c.rows) << c.limit;
+    }
+}
+
+} // namespace
