@@ -3,12 +3,14 @@
 //   whole export, its layout alone, and its painting alone of pages laid out once, against
 //   painting the same page items with QPainter straight into a QPdfWriter; and the
 //   filter builder run hidden on a base statement over 1,000 and over 1,000,000 rows, whose
-//   test run ("1 = 0") must not read the rows.
+//   test run ("1 = 0") must not read the rows, and that test statement alone on the C API.
 // Prints each run, pages per second for the listing, and then the ratios.
 #include "core/db/data_source.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/db/sqlite/sqlite_driver.h"
+#include "core/db/sqlite/translate/translator.h"
+#include "core/db/sqlite/translate/catalog.h"
 #include "core/report/document.h"
 #include "core/report/pdf_export.h"
 #include "core/report/static_text.h"
@@ -178,6 +180,24 @@ void filterHidden(benchmark::State &state, const char *table) {
     }
 }
 
+// The builder's test statement alone, translated and prepared once, stepped and reset per
+// pass on the C API: the builder's fixed cost is its time over this one.
+void FiltroStatement_CApi_1000Rows(benchmark::State &state) {
+    sqlite3 *handle = bench().handle;
+    const QString oracle = patch::TF_FiltroGlobal::FiltroSql(
+        QStringLiteral("SELECT ID, NOME, CIDADE, VALOR, DATA, QUANTIDADE FROM ITEM_MIL"),
+        QStringLiteral(R"(("VALOR" > 10 AND "NOME" like 'Cliente 1%'))"), QStringLiteral(R"(CIDADE,"ID desc")"), true);
+    const db::sqlite::Translation translation = db::sqlite::translateOracle(oracle, db::sqlite::OracleCatalog::load(handle));
+    const QByteArray sql = translation.statements.front().sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sqlite3_step(stmt));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
 void Filtro_Hidden_1000Rows(benchmark::State &state) { filterHidden(state, "ITEM_MIL"); }
 void Filtro_Hidden_1000000Rows(benchmark::State &state) { filterHidden(state, "ITEM_MILHAO"); }
 
@@ -187,14 +207,17 @@ BENCHMARK(Listing_PaintToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Listing_QPainterBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Filtro_Hidden_1000Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Filtro_Hidden_1000000Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FiltroStatement_CApi_1000Rows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv) {
     return runWindowBenchmarks(argc, argv,
                                "listing, painting pages laid out once: report engine / QPainter into QPdfWriter; the layout's "
-                               "share of a whole export: layout alone / layout and painting; filter: 1,000,000 rows / 1,000 rows",
+                               "share of a whole export: layout alone / layout and painting; filter: 1,000,000 rows / 1,000 rows, and "
+                               "the builder's fixed cost: its hidden run / its test statement alone on the SQLite C API",
                                {{"Listing_PaintToPdf/iterations:3", "Listing_QPainterBaseline/iterations:3"},
                                 {"Listing_Layout/iterations:3", "Listing_ToPdf/iterations:3"},
-                                {"Filtro_Hidden_1000000Rows", "Filtro_Hidden_1000Rows"}});
+                                {"Filtro_Hidden_1000000Rows", "Filtro_Hidden_1000Rows"},
+                                {"Filtro_Hidden_1000Rows", "FiltroStatement_CApi_1000Rows"}});
 }
