@@ -15,15 +15,19 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override;
 
     // Prints "\nRatios (what they compare)" before a group of ratios.
-    void printHeading(const std::string &whatTheyCompare);
+    void printHeading(const std::string &whatTheyCompare) const;
     // Prints "numerator / denominator  1.23x  (CPU time 1.20x)" when both ran (names as
     // reported).
-    void printRatio(const std::string &numerator, const std::string &denominator);
+    void printRatio(const std::string &numerator, const std::string &denominator) const;
+    // The same against the sum of several runs: "numerator / (a + b)".
+    void printRatio(const std::string &numerator, const std::vector<std::string> &denominators) const;
 
 private:
     struct Seconds {
         double real = 0;
         double cpu = 0;
     };
+    void printLine(const std::string &name, const Seconds &top, const Seconds &bottom) const;
+
     std::map<std::string, Seconds> m_seconds;  // per iteration
 };

@@ -822,9 +822,10 @@ private:
             else if (first.is(ClockWord)) resolve(e, QStringLiteral("ORA_SYSDATE()"), FieldType::DateTime);
             else if (upper == u"USER") resolve(e, QStringLiteral("ORA_SYS_CONTEXT('USERENV', 'SESSION_USER')"), FieldType::Text);
             else if (upper == u"ROWNUM") {
-                if (m_rownum != RownumUse::RowNumber)
+                if (m_rownum == RownumUse::Refused)
                     throwUnsupported(QStringLiteral("ROWNUM here (only in a select list or as WHERE ROWNUM <= n)"));
-                resolve(e, QStringLiteral("(ROW_NUMBER() OVER ())"), FieldType::Float);
+                resolve(e, m_rownum == RownumUse::Counter ? QStringLiteral("ORA_ROWNUM(0)") : QStringLiteral("(ROW_NUMBER() OVER ())"),
+                        FieldType::Float);
             } else {
                 resolve(e, sqliteName(first.token), columnTypeInScope({oracleName(first.token)}, m_scope.tables, m_scope.catalog));
             }

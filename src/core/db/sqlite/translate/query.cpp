@@ -623,14 +623,14 @@ NodeSpan splitAlias(NodeSpan item, const SqlNode *&alias) {
 }
 
 // One item, its type left in type (Unknown for a '*').
-QString selectItem(NodeSpan item, OracleScope &scope, FieldType &type) {
+QString selectItem(NodeSpan item, OracleScope &scope, FieldType &type, RownumUse rownum) {
     if (item.empty()) throwSyntaxError(QStringLiteral("missing select list item"));
     type = FieldType::Unknown;
     if (item.back().isOperator(u"*")) return translateExpression(item, scope);
     const SqlNode *alias = nullptr;
     const NodeSpan expression = splitAlias(item, alias);
     if (expression.empty()) throwSyntaxError(QStringLiteral("missing expression before alias"));
-    const TypedSql typed = translateTypedExpression(expression, scope, RownumUse::RowNumber);
+    const TypedSql typed = translateTypedExpression(expression, scope, rownum);
     type = typed.type;
     if (alias) return typed.sql + QStringLiteral(" AS ") + sqliteName(alias->token);
     if (isColumnReference(expression, scope.catalog)) return typed.sql;
@@ -641,12 +641,12 @@ QString selectItem(NodeSpan item, OracleScope &scope, FieldType &type) {
 // alias comes back upper case unless it was quoted, and an expression without alias is
 // named by its own text in upper case, as Oracle does. When types is given, it receives
 // each item's type, or nothing when an item is a '*'.
-QString writeSelectList(const SelectNode &node, OracleScope &scope, std::vector<FieldType> *types) {
+QString writeSelectList(const SelectNode &node, OracleScope &scope, std::vector<FieldType> *types, RownumUse rownum) {
     QStringList texts;
     bool star = false;
     for (NodeSpan item : splitAt(node.selectList, u',')) {
         FieldType type = FieldType::Unknown;
-        texts << (item.size() == 1 && item.front().isOperator(u"*") ? node.allColumns : selectItem(item, scope, type));
+        texts << (item.size() == 1 && item.front().isOperator(u"*") ? node.allColumns : selectItem(item, scope, type, rownum));
         star = star || item.back().isOperator(u"*");
         if (types) types->push_back(type);
     }
@@ -679,7 +679,13 @@ QueryText writeSelect(SelectNode &node, OracleScope &scope, bool compoundMember,
     SqlWriter out;
     out << QStringLiteral("SELECT");
     if (node.distinct) out << QStringLiteral("DISTINCT");
-    out << writeSelectList(node, scope, resultTypes) << QStringLiteral("FROM") << from;
+    // The statement's own rows are numbered as they come, as the ERP's server numbers them;
+    // anywhere else, or where rows are reordered, grouped or dropped after numbering, a window
+    // numbers them.
+    const bool counted = resultTypes && !compoundMember && !node.distinct && !node.groupBy && !node.having && !node.orderBy &&
+                         !aggregates(node.selectList);
+    out << writeSelectList(node, scope, resultTypes, counted ? RownumUse::Counter : RownumUse::RowNumber) << QStringLiteral("FROM")
+        << from;
     if (!node.where.empty()) {
         QStringList texts;
         for (WhereCondition &condition : node.where) texts << translateCondition(condition, scope);
