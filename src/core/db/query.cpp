@@ -131,6 +131,10 @@ void Query::setSql(const QStringList &lines) {
 }
 
 void Query::setSqlText(const QString &text) {
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {  // one line, as most statements are set
+        setSql(text.isEmpty() ? QStringList() : QStringList{text});
+        return;
+    }
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
