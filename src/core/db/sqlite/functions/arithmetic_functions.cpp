@@ -1,7 +1,7 @@
 // Oracle's arithmetic over the stored forms: a date (ISO text) plus or minus a number of days
 // is a date, a date minus a date is a number of days, anything else must be numbers. NUMBER
-// addition and subtraction are exact on decimals, division is exact and a zero divisor is an
-// error, never a NULL.
+// addition, subtraction and multiplication are exact on decimals, division is exact and a
+// zero divisor is an error, never a NULL.
 
 #include "core/db/sqlite/functions/sql_values.h"
 #include "core/db/sqlite/engine_errors.h"
@@ -43,14 +43,12 @@ int decimalPlaces(double value) {
     return std::max(0, places - exponent);
 }
 
-// NUMBER is decimal: the sum or difference of two decimals with at most p places has at most
-// p places. Rounding the binary result to p places gives the double nearest that exact
-// decimal, as long as the digits fit in what a double keeps exactly (15).
-double decimalSum(double x, double y, bool add) {
-    const double binary = add ? x + y : x - y;
-    if (!std::isfinite(binary) || binary == 0) return binary;
-    const int places = std::max(decimalPlaces(x), decimalPlaces(y));
-    if (places == 0) return binary;
+// NUMBER is decimal: the exact result of a sum or difference of decimals has at most the
+// places of the longer operand, a product the places of both. Rounding the binary result to
+// them gives the double nearest that exact decimal, as long as the digits fit in what a
+// double keeps exactly (15).
+double decimalResult(double binary, int places) {
+    if (!std::isfinite(binary) || binary == 0 || places == 0) return binary;
     const int integerDigits = std::max(1, int(std::floor(std::log10(std::fabs(binary)))) + 1);
     if (integerDigits + places > 15) return binary;
     char text[64];
@@ -58,6 +56,10 @@ double decimalSum(double x, double y, bool add) {
     double exact = binary;
     std::from_chars(text, written.ptr, exact);
     return exact;
+}
+
+double decimalSum(double x, double y, bool add) {
+    return decimalResult(add ? x + y : x - y, std::max(decimalPlaces(x), decimalPlaces(y)));
 }
 
 void numbers(sqlite3_context *context, sqlite3_value *a, sqlite3_value *b, bool add) {
@@ -99,7 +101,9 @@ void multiply(sqlite3_context *context, int, sqlite3_value **argv) {
         if (!__builtin_mul_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]), &result))
             return sqlite3_result_int64(context, result);
     }
-    resultNumber(context, numberOf(argv[0]) * numberOf(argv[1]));
+    const double x = numberOf(argv[0]);
+    const double y = numberOf(argv[1]);
+    resultNumber(context, decimalResult(x * y, decimalPlaces(x) + decimalPlaces(y)));
 }
 
 void divide(sqlite3_context *context, int, sqlite3_value **argv) {

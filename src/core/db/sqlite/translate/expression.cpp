@@ -869,8 +869,8 @@ private:
         resolve(e, written.join(u'.'), type);
     }
 
-    // + and - of known whole numbers and * of known numbers are SQLite's own; anything else
-    // goes through the functions that keep Oracle's conversions, dates and exact decimal sums.
+    // + - and * of known whole numbers are SQLite's own; anything else goes through the
+    // functions that keep Oracle's conversions, dates and exact decimal results.
     void chain(Expr &e) {
         for (Expr &part : e.parts) rewrite(part);
         FieldType type = e.parts.front().type;
@@ -889,7 +889,7 @@ private:
                 break;
             }
             case Op::Multiply:
-                if (isNumber(type) && isNumber(right)) op = Op::NumberMultiply;
+                if (isNumber(type) && isNumber(right) && whole) op = Op::NumberMultiply;
                 type = FieldType::Float;
                 break;
             default: type = FieldType::Float; break;
