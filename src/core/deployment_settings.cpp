@@ -58,12 +58,18 @@ void DeploymentSettings::storeRolePassword(const QString &password) {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+QString DeploymentSettings::rolePasswordSource() {
+    if (!trimBlanks(qEnvironmentVariable(kRolePasswordVariable)).isEmpty())
+        return QStringLiteral("variável de ambiente %1").arg(QLatin1String(kRolePasswordVariable));
+    return filePath();
+}
+
 void DeploymentSettings::checkRolePassword(const QString &password) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,29}$"));
     if (!identifier.match(password).hasMatch())
         throw Error(QStringLiteral("A senha do papel NEXOR_USER configurada é inválida: use de 1 a 30 letras, dígitos, "
                                    "_, $ ou #, começando por uma letra (%1)")
-                        .arg(filePath()));
+                        .arg(rolePasswordSource()));
 }
 
 } // namespace nexor

@@ -18,9 +18,11 @@ public:
     static std::optional<QString> rolePassword();
     // Writes the password into the deployment file, creating file and folder as needed.
     static void storeRolePassword(const QString &password);
+    // Where rolePassword() takes it from: the environment variable or the file's path.
+    static QString rolePasswordSource();
     // Refuses a password that could not be written as an Oracle identifier (letters, digits,
     // _, $ and #, beginning with a letter), since it is written into SET ROLE; the message
-    // never contains the password.
+    // names where it came from and never contains the password.
     static void checkRolePassword(const QString &password);
 };
 

@@ -3,7 +3,9 @@
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/db/postgres/postgres_driver.h"
+#include "core/db/sqlite/sequence_ledger.h"
 #include "core/db/sqlite/sqlite_driver.h"
+#include "core/file_error_reason.h"
 #include "core/errors.h"
 #include "erp/demo/demo_data.h"
 #include "erp/erp_schema.h"
@@ -13,6 +15,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace nexor::erp {
 
@@ -83,17 +88,26 @@ void createErpDatabase(const QString &path, DemoData demo) {
     QTemporaryFile building(target.absoluteFilePath() + QStringLiteral(".XXXXXX.creating"));
     if (!building.open()) throw FileError(QStringLiteral("Não foi possível criar %1: %2").arg(path, building.errorString()));
     building.close();
+    // The record of the sequences' numbers goes with the database it belongs to.
+    const QByteArray buildingSequences = QFile::encodeName(db::sqlite::SequenceLedger::pathFor(building.fileName()));
     sqlite3 *handle = db::sqlite::SqliteDriver::openHandle(building.fileName(), true);
     try {
         fillNewDatabase(handle, rolePassword, demo);
     } catch (...) {
         db::sqlite::SqliteDriver::closeHandle(handle);
+        ::unlink(buildingSequences.constData());
         throw;
     }
     db::sqlite::SqliteDriver::closeHandle(handle);
-    if (!building.rename(target.absoluteFilePath()))
+    if (!building.rename(target.absoluteFilePath())) {
+        ::unlink(buildingSequences.constData());
         throw FileError(QStringLiteral("Não foi possível criar %1: %2").arg(path, building.errorString()));
+    }
     building.setAutoRemove(false);
+    const QByteArray sequences = QFile::encodeName(db::sqlite::SequenceLedger::pathFor(target.absoluteFilePath()));
+    if (::rename(buildingSequences.constData(), sequences.constData()) != 0 && errno != ENOENT)
+        throw FileError(QStringLiteral("Não foi possível criar %1: %2")
+                            .arg(QString::fromLocal8Bit(sequences), systemErrorReason(errno)));
 }
 
 } // namespace nexor::erp

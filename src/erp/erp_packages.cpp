@@ -60,6 +60,10 @@ QStringList errorPackage() {
         "'Usuário sem permissão para esta operação.', 0)",
         "INSERT INTO nexor.mensagem_erro (codigo, mensagem, mostra_detalhe) VALUES ('ORA-01722', "
         "'Número inválido.', 0)",
+        "INSERT INTO nexor.mensagem_erro (codigo, mensagem, mostra_detalhe) VALUES ('ORA-12899', "
+        "'Texto maior do que o campo permite.', 0)",
+        "INSERT INTO nexor.mensagem_erro (codigo, mensagem, mostra_detalhe) VALUES ('ORA-01438', "
+        "'Número com mais dígitos do que o campo permite.', 0)",
         "INSERT INTO nexor.mensagem_erro (codigo, mensagem, mostra_detalhe) VALUES ('ORA-02289', "
         "'Sequência não cadastrada no banco de dados.', 0)",
         "CREATE OR REPLACE FUNCTION nexor.pkg_erro.mensagem_erro (p_mensagem IN VARCHAR2) RETURN VARCHAR2 IS\n"

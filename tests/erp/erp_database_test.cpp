@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSettings>
+
+#include "support/scoped_environment.h"
 
 using nexor::erp::DemoData;
 using nexor::erp::ErpSession;
@@ -30,6 +33,17 @@ TEST_F(ErpDatabaseTest, EmptySchemaHasTheInstallationRowsOnly) {
               (QStringList{QStringLiteral("NEXOR\tDBA"), QStringLiteral("NEXOR\tNEXOR_USER")}));
     for (const char *table : {"nexor_fin.ocorrencia_pagar", "nexor_fin.cheque_pre", "nexor_fis.empresa", "nexor_fis.historico"})
         EXPECT_EQ(scalar(session, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0) << table;
+}
+
+// A new database is the file and the record of its sequences' numbers beside it, and nothing
+// of the temporary it was built under.
+TEST_F(ErpDatabaseTest, ANewDatabaseLeavesOnlyItsFiles) {
+    const QString path = dir.filePath(QStringLiteral("novo.db"));
+    createErpDatabase(path, DemoData::With);
+    EXPECT_EQ(filesInDir(), (QStringList{QStringLiteral("novo.db"), QStringLiteral("novo.db-sequences")}));
+    ErpSession &session = open(path);
+    const qint64 last = scalar(session, QStringLiteral("select max(sequencial_cheque_pre) from nexor_fin.cheque_pre")).toLongLong();
+    EXPECT_GT(scalar(session, QStringLiteral("select nexor_fin.sq_cheque_pre.nextval from dual")).toLongLong(), last);
 }
 
 // Values the module only reads are whatever the ERP holds: a person is any TIPO_PESSOA but
@@ -72,6 +86,35 @@ TEST_F(ErpDatabaseTest, AFailedCreationLeavesNoFile) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("not an identifier")));
     }
     EXPECT_EQ(filesInDir(), QStringList());
+}
+
+// An unusable role password is reported as coming from where it was configured.
+TEST_F(ErpDatabaseTest, AnInvalidRolePasswordNamesWhereItWasConfigured) {
+    const QString settings = dir.filePath(QStringLiteral("deployment.ini"));
+    {
+        QSettings file(settings, QSettings::IniFormat);
+        file.setValue(QStringLiteral("database/role_password"), QStringLiteral("from the file"));
+    }
+    const struct {
+        const char *environment;  // nullptr: not set
+        QString source;
+    } cases[] = {
+        {"not an identifier", QStringLiteral("(variável de ambiente NEXOR_ROLE_PASSWORD)")},
+        {nullptr, u'(' + settings + u')'},
+    };
+    for (const auto &c : cases) {
+        ScopedEnvironment environment;
+        environment.set("NEXOR_DEPLOYMENT_FILE", settings.toUtf8());
+        if (c.environment) environment.set("NEXOR_ROLE_PASSWORD", c.environment);
+        else environment.unset("NEXOR_ROLE_PASSWORD");
+        try {
+            createErpDatabase(dir.filePath(QStringLiteral("new.db")), DemoData::Without);
+            ADD_FAILURE() << "created with an unusable role password";
+        } catch (const nexor::Error &e) {
+            EXPECT_TRUE(e.message().endsWith(c.source)) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("not an identifier")) || e.message().contains(QStringLiteral("from the file")));
+        }
+    }
 }
 
 // Without a configured role password a new one is made and kept in the deployment file,

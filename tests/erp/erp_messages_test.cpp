@@ -27,6 +27,10 @@ TEST_F(ErpMessagesTest, RawEngineTextsBecomeTextsForTheUser) {
          "Este registro não pode ser excluído: existem registros dependentes dele."},
         {"ORA-02291: integrity constraint violated - parent key not found",
          "Registro relacionado não cadastrado: informe um código existente."},
+        {"ORA-12899: value too large for column \"NEXOR_FIN\".\"OCORRENCIA_PAGAR\".\"DESCRICAO\" (actual: 101, maximum: 100)",
+         "Texto maior do que o campo permite."},
+        {"ORA-01438: value larger than specified precision allowed for this column",
+         "Número com mais dígitos do que o campo permite."},
         {"ORA-20001: Título já baixado", "Título já baixado"},
         {"database is locked", "database is locked"},
     };

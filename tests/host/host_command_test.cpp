@@ -65,6 +65,26 @@ TEST_F(HostCommandTest, SqlStopsAtTheFirstError) {
               QStringLiteral("CODIGO_GRUPO_EMPENHO\n1\n"));
 }
 
+// sql keeps to the columns' declared limits as the module's statements do.
+TEST_F(HostCommandTest, SqlKeepsToTheColumnsLimits) {
+    ASSERT_EQ(run({QStringLiteral("init-db"), path}).exitCode, 0);
+    const struct {
+        QString statement;
+        const char *message;
+    } cases[] = {
+        {QStringLiteral("INSERT INTO nexor_fis.empresa (codigo_empresa, razao_social) VALUES (1, RPAD('x', 101, 'x'))"),
+         "ORA-12899: value too large for column \"NEXOR_FIS\".\"EMPRESA\".\"RAZAO_SOCIAL\" (actual: 101, maximum: 100)"},
+        {QStringLiteral("INSERT INTO nexor_fis.empresa (codigo_empresa, razao_social) VALUES (123456, 'Seis dígitos')"),
+         "ORA-01438: value larger than specified precision allowed for this column"},
+    };
+    for (const auto &c : cases) {
+        const Outcome refused = sql({c.statement});
+        EXPECT_EQ(refused.exitCode, 1) << c.message;
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c.message))) << refused.err.toStdString();
+    }
+    EXPECT_EQ(sql({QStringLiteral("select count(*) n from nexor_fis.empresa")}).out, QStringLiteral("N\n0\n"));
+}
+
 TEST_F(HostCommandTest, RefusalsAndUsageMistakes) {
     ASSERT_EQ(run({QStringLiteral("init-db"), path}).exitCode, 0);
     const struct {

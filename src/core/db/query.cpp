@@ -131,20 +131,23 @@ void Query::setSql(const QStringList &lines) {
 }
 
 void Query::setSqlText(const QString &text) {
-    if (!text.contains(u'\n') && !text.contains(u'\r')) {  // one line, as most statements are set
-        setSql(text.isEmpty() ? QStringList() : QStringList{text});
-        return;
-    }
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n') continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {  // one line, as most statements are set
+        if (!text.isEmpty()) lines.append(text);
+    } else {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != u'\r' && text[i] != u'\n') continue;
+            lines.append(text.mid(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            start = i + 1;
+        }
+        if (start < text.size()) lines.append(text.mid(start));
     }
-    if (start < text.size()) lines.append(text.mid(start));
-    setSql(lines);
+    close();
+    m_sql = lines;
+    // The statement runs as typed: a line break inside a literal stays the one typed.
+    textChanged(&text);
 }
 
 void Query::addSql(const QString &line) {
@@ -157,10 +160,13 @@ void Query::clearSql() { setSql({}); }
 
 QString Query::sqlText() const { return m_sqlText; }
 
-void Query::textChanged() {
+void Query::textChanged(const QString *asTyped) {
     m_sqlText = joinedWithCrLf(m_sql);
+    // A copy of its own: the typed text may be a literal of a library that is unloaded later,
+    // and the text is kept as the key of the parameter names.
+    m_runText = asTyped ? QString(asTyped->constData(), asTyped->size()) : m_sqlText;
     m_blankText = std::all_of(m_sqlText.cbegin(), m_sqlText.cend(), [](QChar c) { return c.isSpace(); });
-    m_params.reset(cachedParameterNames(m_sqlText));
+    m_params.reset(cachedParameterNames(m_runText));
 }
 
 void Query::checkActive() const {
@@ -186,7 +192,7 @@ std::unique_ptr<Cursor> Query::prepareAndExecute() {
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
     Database &db = database();
     db.open();
-    std::unique_ptr<Cursor> cursor = db.driver().prepare(m_sqlText);
+    std::unique_ptr<Cursor> cursor = db.driver().prepare(m_runText);
     bindAndExecute(*cursor);
     if (cursor->columnCount() == 0) m_rowsAffected = cursor->rowsAffected();
     return cursor;

@@ -38,7 +38,7 @@ public:
     // Statement text as lines. Replacing or clearing it closes the query.
     const QStringList &sql() const { return m_sql; }
     void setSql(const QStringList &lines);
-    void setSqlText(const QString &text);  // split at line breaks
+    void setSqlText(const QString &text);  // split at line breaks; runs as given
     void addSql(const QString &line);
     void clearSql();
     QString sqlText() const;  // every line followed by CR LF
@@ -135,7 +135,8 @@ private:
     bool isFieldModified(int index) const;
     void forgetDatabase() { m_database = nullptr; }
 
-    void textChanged();
+    // asTyped: the text as setSqlText was given it; otherwise the lines joined with CR LF.
+    void textChanged(const QString *asTyped = nullptr);
     void checkActive() const;
     void checkEditing(const char *operation) const;
     void checkBrowseMode();
@@ -160,6 +161,7 @@ private:
     Database *m_database = nullptr;  // set while open
     QStringList m_sql;
     QString m_sqlText;  // m_sql as one text
+    QString m_runText;  // what runs: the text setSqlText was given, else m_sqlText
     bool m_blankText = true;
     Params m_params;
 

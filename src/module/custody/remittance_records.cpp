@@ -6,6 +6,8 @@
 #include "module/custody/field_text.h"
 #include "module/custody/remittance_record.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace nexor::patch {
@@ -32,6 +34,9 @@ constexpr QLatin1StringView kServiceName("CUSTODIA");
 } // namespace
 
 QString RemittanceFieldOverflow::message() const {
+    if (zeroAmount)
+        return QStringLiteral("O campo %1 (N %2) não pode ter o valor zero \"%3\" (linha %4 do arquivo). O arquivo não foi gravado.")
+            .arg(column, QString::number(width), value, QString::number(line));
     return QStringLiteral("O campo %1 (N %2) não comporta o valor \"%3\" (linha %4 do arquivo). O arquivo não foi gravado.")
         .arg(column, QString::number(width), value, QString::number(line));
 }
@@ -55,9 +60,17 @@ db::DateTime RemittanceRecords::dateTime(Column column) const {
 void RemittanceRecords::putNumericColumn(RemittanceRecord &record, int position, int width, Column column,
                                          QStringView value, int line) {
     const QStringView trimmed = trimmedBlanks(value);
-    if (trimmed.size() > width)
+    // TO_CHAR writes '#' where a number is too wide for its mask.
+    if (trimmed.size() > width || trimmed.contains(u'#'))
         throw RemittanceFieldOverflow{QLatin1StringView(kColumnNames[column]), width, trimmed.toString(), line};
     record.putNumeric(position, width, trimmed);
+}
+
+// A cheque of no amount (its cents rounded away, or none given) is no cheque to send.
+void RemittanceRecords::refuseZeroAmount(QStringView amount, int line) {
+    const QStringView trimmed = trimmedBlanks(amount);
+    if (std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c == u'0'; }))
+        throw RemittanceFieldOverflow{QLatin1StringView(kColumnNames[ValorCheque]), 17, trimmed.toString(), line, true};
 }
 
 void RemittanceRecords::header(RemittanceRecord &record) const {
@@ -91,7 +104,9 @@ void RemittanceRecords::detail(RemittanceRecord &record, int line) const {
     record.putAlphanumeric(25, 1, piece(barcode, 8, 1));   // C2
     record.putAlphanumeric(26, 6, piece(barcode, 12, 6));  // cheque number
     record.putAlphanumeric(32, 1, piece(barcode, 30, 1));  // C3
-    putNumericColumn(record, 33, 17, ValorCheque, text(ValorCheque), line);
+    const QStringView amount = text(ValorCheque);
+    refuseZeroAmount(amount, line);
+    putNumericColumn(record, 33, 17, ValorCheque, amount, line);
     record.putAlphanumeric(50, 1, piece(barcode, 18, 1));  // cheque type
     record.putDate(51, dateTime(Data));
     record.putDate(59, dateTime(Vencimento));

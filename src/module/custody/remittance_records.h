@@ -14,13 +14,15 @@ namespace nexor::patch {
 
 class RemittanceRecord;
 
-// A column value longer than its numeric field. Cutting it would send the bank another
-// number, so the file is not written at all.
+// A column value that does not fit its numeric field: longer than the field, or the '#'
+// marks of a number too wide for its format; or a cheque whose amount is zero. Cutting or
+// sending it would tell the bank another number, so the file is not written at all.
 struct RemittanceFieldOverflow {
     QString column;
     int width = 0;
     QString value;  // trimmed
     int line = 0;   // of the file, from 1
+    bool zeroAmount = false;
 
     QString message() const;
 };
@@ -28,7 +30,8 @@ struct RemittanceFieldOverflow {
 // The records of the remittance file (header "0", detail "1", trailer "9"), filled from the
 // current row of the cheque dataset, Q_RemessaChequesCustodia. Its columns are found once,
 // when this is made (a missing one raises the dataset's error), and each is read once per
-// record. A numeric column too long for its field raises RemittanceFieldOverflow.
+// record. A numeric column that does not fit its field, or a cheque of no amount, raises
+// RemittanceFieldOverflow.
 class RemittanceRecords {
 public:
     // sentAt is DATA_ENVIO of the batch.
@@ -72,6 +75,7 @@ private:
     // The column's value into a numeric field, refused when it does not fit.
     static void putNumericColumn(RemittanceRecord &record, int position, int width, Column column, QStringView value,
                                  int line);
+    static void refuseZeroAmount(QStringView amount, int line);
     void putIssuerDocument(RemittanceRecord &record) const;
 
     db::Query &m_cheques;

@@ -21,6 +21,9 @@ namespace {
 
 // The longest line a return record can be, without its line break.
 constexpr qsizetype kRecordLength = 250;
+// Positions of the custody item id.
+constexpr int kItemIdFirst = 132;
+constexpr int kItemIdLast = 144;
 const QString kLayoutRefusal =
     QStringLiteral("O Arquivo que está sendo importado não satisfaz o layout de retorno. Por favor verifique!");
 
@@ -39,16 +42,28 @@ QString lineSuffix(int lineNumber) { return QStringLiteral(". Linha: ") + QStrin
     throw SilentAbort();
 }
 
+// The agency and account numbers, read as numbers, that the header and the custody items
+// are compared by.
+struct Account {
+    double agency = 0;
+    double number = 0;
+
+    static Account of(const db::Field &agency, const db::Field &number) { return {agency.asFloat(), number.asFloat()}; }
+    bool operator==(const Account &) const = default;
+};
+
+// The account of the batch being imported.
+Account batchAccount(db::Query &batch) {
+    return Account::of(batch.fieldByName(QStringLiteral("CODIGO_AGENCIA")), batch.fieldByName(QStringLiteral("NUMERO_CONTA")));
+}
+
 // A header longer than a record is refused as of another layout.
 void checkHeader(CustodyReturnWindow &window, const std::optional<QString> &header) {
-    db::Query &batch = window.MainTable();
     if (!header || positions(*header, 78, 82) != u"COMPE") refuseHeader(window, kLayoutRefusal);
-    const QString agency = formatFloat(QStringLiteral("0000"), batch.fieldByName(QStringLiteral("CODIGO_AGENCIA")).asFloat());
-    if (positions(*header, 48, 51) != agency)
+    const Account account = batchAccount(window.MainTable());
+    if (positions(*header, 48, 51) != formatFloat(QStringLiteral("0000"), account.agency))
         refuseHeader(window, QStringLiteral("O Arquivo que está sendo importado pertence a outra Agência. Por favor verifique!"));
-    const QString account =
-        formatFloat(QStringLiteral("0000000000"), batch.fieldByName(QStringLiteral("NUMERO_CONTA")).asFloat());
-    if (positions(*header, 56, 65) != account)
+    if (positions(*header, 56, 65) != formatFloat(QStringLiteral("0000000000"), account.number))
         refuseHeader(window, QStringLiteral("O Arquivo que está sendo importado não pertence a Conta Corrente informada. "
                                             "Por favor verifique a Conta!"));
 }
@@ -59,14 +74,35 @@ bool isSkipped(const QString &line) {
     return std::all_of(start.cbegin(), start.cend(), [](QChar c) { return c == u'9'; });
 }
 
-// The custody item with that id as the database gives it; null when there is none.
-QVariant custodyItemById(const QString &id) {
+// A custody item as the database gives its id, with the account of its custody batch.
+struct StoredItem {
+    QVariant id;  // null when there is none
+    Account account;
+};
+
+// The columns of the custody item's account, joined to the item.
+const QString kItemAccountColumns = QStringLiteral(", AG.CODIGO_AGENCIA, CC.NUMERO_CONTA");
+const QString kItemAccountJoins = QStringLiteral(
+    ", NEXOR_FIN.CUSTODIA_CHEQUE CH, NEXOR_FIN.CONTA_CORRENTE CC, NEXOR_FIN.AGENCIA AG"
+    " WHERE CH.ID_CUSTODIA_CHEQUE = I.ID_CUSTODIA_CHEQUE"
+    "   AND CC.SEQUENCIAL_CONTA_CORRENTE = CH.SEQUENCIAL_CONTA_CORRENTE"
+    "   AND AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA"
+    "   AND I.ID_CUSTODIA_CHEQUE_ITEM = :ID");
+
+StoredItem storedItem(db::Query &q) {
+    if (q.isEmpty()) return {};
+    return {q.fieldByName(QStringLiteral("ID_CUSTODIA_CHEQUE_ITEM")).value(),
+            Account::of(q.fieldByName(QStringLiteral("CODIGO_AGENCIA")), q.fieldByName(QStringLiteral("NUMERO_CONTA")))};
+}
+
+// The custody item with that id, read in the same statement as its account (a custody batch
+// always has one), so that the check of the account costs no query of its own.
+StoredItem custodyItemById(const QString &id) {
     db::Query q;
     q.setSql(ItemCustodiaPorIdSql());
     q.paramByName(QStringLiteral("ID")).setAsString(id);
     q.open();
-    if (q.isEmpty()) return QVariant();
-    return q.fieldByName(QStringLiteral("ID_CUSTODIA_CHEQUE_ITEM")).value();
+    return storedItem(q);
 }
 
 // The custody item of the cheque whose CMC-7 line the identification of a return line
@@ -93,24 +129,25 @@ double earlierImports(const QString &id) {
 struct CustodyItem {
     QString id;
     QString key;
+    Account account;  // of its custody batch
 };
 
 // Finds the custody item by the id in positions 132-144 or, when they hold none, by the
 // cheque's identification in positions 1-53; refuses the line when there is none.
 CustodyItem matchCustodyItem(CustodyReturnWindow &window, const QString &line, int lineNumber) {
-    const QString id = RemoveZerosEsquerda(positions(line, 132, 144));
+    const QString id = RemoveZerosEsquerda(positions(line, kItemIdFirst, kItemIdLast));
     if (!id.isEmpty()) {
-        const QVariant item = custodyItemById(id);
-        if (item.isNull())
+        const StoredItem item = custodyItemById(id);
+        if (item.id.isNull())
             ErroImportacao(window, QStringLiteral("Item da custódia não encontrado: ") + escapedControls(id) + lineSuffix(lineNumber));
-        return {id, db::Field::textOf(item, db::FieldType::Unknown)};
+        return {id, db::Field::textOf(item.id, db::FieldType::Unknown), item.account};
     }
     const QString identification = positions(line, 1, 53);
     const QVariant item = custodyItemOfCheque(identification);
     if (item.isNull())
         ErroImportacao(window, QStringLiteral("Cheque não encontrado: ") + escapedControls(identification) + lineSuffix(lineNumber));
     const QString found = db::Field::textOf(item, db::FieldType::Unknown);
-    return {found, found};
+    return {found, found, custodyItemById(found).account};
 }
 
 // Appends the return items of one batch to Q_RetornoCustodia's cache.
@@ -161,6 +198,7 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
     int lineNumber = 1;
     checkHeader(window, lines.readLine());
 
+    const Account account = batchAccount(batch);
     ReturnItems items(window.Q_RetornoCustodia(), batch.fieldByName(QStringLiteral("ID_CUSTODIA_CHEQUE_RETORNO")).asFloat());
     // The custody items taken in this run, as the database names them, to refuse one that
     // the file lists twice.
@@ -171,8 +209,16 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
         if (!read) ErroImportacao(window, kLayoutRefusal + QStringLiteral(" Linha: ") + QString::number(lineNumber));
         const QString &line = *read;
         if (isSkipped(line)) continue;
+        // Trailing blanks may be trimmed, but the item id is all digits: a line that ends
+        // inside it was cut, and what is left of the id names another item.
+        if (line.size() >= kItemIdFirst && line.size() < kItemIdLast)
+            ErroImportacao(window, QStringLiteral("Linha incompleta: termina dentro do item da custódia (posições 132 a 144)") +
+                                       lineSuffix(lineNumber));
 
         const CustodyItem item = matchCustodyItem(window, line, lineNumber);
+        if (item.account != account)
+            ErroImportacao(window, QStringLiteral("Item da custódia de outra conta corrente: ") + escapedControls(item.key) +
+                                       lineSuffix(lineNumber));
         if (earlierImports(item.id) != 0 || taken.contains(item.key))
             ErroImportacao(window, QStringLiteral("Existem registros que já foram importados anteriormente") + lineSuffix(lineNumber));
         taken.insert(item.key);
@@ -184,8 +230,8 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
 QString SequenciaRetornoItem() { return QStringLiteral("NEXOR_FIN.SQ_CUSTODIA_RETORNO_ITEM"); }
 
 QStringList ItemCustodiaPorIdSql() {
-    return {QStringLiteral("SELECT /*PRG #8804*/       ID_CUSTODIA_CHEQUE_ITEM  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I "
-                           "WHERE I.ID_CUSTODIA_CHEQUE_ITEM = :ID")};
+    return {QStringLiteral("SELECT /*PRG #8804*/       I.ID_CUSTODIA_CHEQUE_ITEM") + kItemAccountColumns +
+            QStringLiteral("  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I") + kItemAccountJoins};
 }
 
 QStringList ItemCustodiaDoChequeSql() {

@@ -23,7 +23,7 @@ QString RemoveZerosEsquerda(const QString &texto);
 [[noreturn]] void ErroImportacao(CustodyReturnWindow &window, const QString &detalhe);
 
 // What the reader sends: the sequence of the return items' ids; the custody item with an id
-// (:ID, as text); the custody item of the cheque whose CMC-7 line a return line's
+// (:ID, as text) and the agency and account of its batch; the custody item of the cheque whose CMC-7 line a return line's
 // identification (:CODIGO_BARRA_TXT) gives; how many earlier return items hold a custody
 // item (:ID).
 QString SequenciaRetornoItem();

@@ -290,3 +290,20 @@ TEST_F(DbFixture, AForwardOnlyQueryReadsEveryRowOnce) {
     EXPECT_EQ(rows, 1000);
     EXPECT_EQ(sum, 500500);
 }
+
+// A statement runs as it was typed: a line break inside a literal is stored as the one typed,
+// whatever the lines of the text end with.
+TEST_F(DbFixture, ALineBreakTypedInALiteralStaysAsTyped) {
+    exec({"CREATE TABLE NOTA (ID NUMBER(10), TEXTO VARCHAR2(20))"});
+    const struct {
+        const char *lineBreak;
+        const char *stored;
+    } cases[] = {{"\n", "a\nb"}, {"\r\n", "a\r\nb"}, {"\r", "a\rb"}};
+    int id = 0;
+    for (const auto &c : cases) {
+        nexor::db::Query insert;
+        insert.setSqlText(QStringLiteral("INSERT INTO NOTA VALUES (%1, 'a%2b')").arg(++id).arg(QLatin1String(c.lineBreak)));
+        insert.execSql();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT TEXTO FROM NOTA WHERE ID = %1").arg(id)), QLatin1String(c.stored)) << id;
+    }
+}

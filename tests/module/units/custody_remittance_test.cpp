@@ -1,6 +1,7 @@
 #include "fixed_width.h"
 #include "module_connection.h"
 
+#include "core/atomic_file_writer.h"
 #include "core/db/query.h"
 #include "core/errors.h"
 #include "core/ui/scripted_dialogs.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace nexor;
 using namespace nexor::patch;
@@ -259,6 +262,12 @@ TEST_F(CustodyRemittanceTest, ANumberTooLongForItsFieldLeavesNoFile) {
         {1, "VALOR_CHEQUE", "123456789012345678", "O campo VALOR_CHEQUE (N 17) não comporta o valor \"123456789012345678\" (linha 3"},
         {1, "QTDE_REGISTROS", "  1234567890 ", "O campo QTDE_REGISTROS (N 9) não comporta o valor \"1234567890\" (linha 4"},
         {1, "TOTAL_LINHAS", "12345678901", "O campo TOTAL_LINHAS (N 10) não comporta o valor \"12345678901\" (linha 4"},
+        // The '#' of an amount too wide for TO_CHAR's mask, and a cheque whose cents were rounded away.
+        {1, "VALOR_CHEQUE", "###############", "O campo VALOR_CHEQUE (N 17) não comporta o valor \"###############\" (linha 3"},
+        {1, "VALOR_TOTAL", "###############", "O campo VALOR_TOTAL (N 17) não comporta o valor \"###############\" (linha 4"},
+        {0, "CODIGO_AGENCIA", "#####", "O campo CODIGO_AGENCIA (N 5) não comporta o valor \"#####\" (linha 1"},
+        {1, "VALOR_CHEQUE", "0000000000000", "O campo VALOR_CHEQUE (N 17) não pode ter o valor zero \"0000000000000\" (linha 3"},
+        {0, "VALOR_CHEQUE", "", "O campo VALOR_CHEQUE (N 17) não pode ter o valor zero \"\" (linha 2"},
     };
     writeFile(window.path, "earlier file");
     window.showBatch(902);
@@ -352,6 +361,36 @@ TEST_F(CustodyRemittanceTest, AFolderWithoutWritePermissionRaisesAFileErrorAndLe
     expectRefusedTarget(window, readOnly + QStringLiteral("/CUST0605.REM"), "a read-only folder");
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(dialogs.shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A process id that is no longer alive: a child that has ended and been waited for.
+qint64 endedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A remittance killed between writing and renaming leaves its hidden temporary; the next
+// remittance of that file removes it. Temporaries of live writers and the user's own files
+// stay.
+TEST_F(CustodyRemittanceTest, TheNextRunRemovesWhatAKilledRunLeft) {
+    const QString prefix = AtomicFileWriter::temporaryPrefix(window.path);
+    const QString dead = prefix + QString::number(endedProcessId()) + QStringLiteral("-a1B2c3");
+    const QString live = prefix + QString::number(::getpid()) + QStringLiteral("-d4E5f6");
+    const QString mine = window.path + QStringLiteral(".a1B2c3");  // no temporary of ours
+    for (const QString &file : {dead, live, mine}) writeFile(file, "a complete remittance");
+    window.showBatch(902);
+    RemessaCustodiaChequeBradesco(window);
+    EXPECT_FALSE(QFile::exists(dead));
+    EXPECT_TRUE(QFile::exists(live));
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_EQ(filesInDirectory().size(), 3);
+    EXPECT_TRUE(QFileInfo(prefix).fileName().startsWith(u'.')) << "a temporary is hidden beside the file";
 }
 
 } // namespace

@@ -184,6 +184,19 @@ TEST_F(CustodyReturnTest, AHeaderOfAnotherLayoutAgencyOrAccountIsRefused) {
 }
 
 TEST_F(CustodyReturnTest, ARefusedLineDiscardsEveryRowOfTheRun) {
+    // Cheque 82001 is in custody for another account of the same agency.
+    const QByteArray otherAccountsCheque = "237" "0512" "3" "001" "000999" "5" "6" "0000099999" "7";
+    for (const QString &sql : {
+             QStringLiteral("INSERT INTO NEXOR_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, CODIGO_EMPRESA, "
+                            "NUMERO_CONTA) SELECT 902, SEQUENCIAL_AGENCIA, CODIGO_EMPRESA, '99999' FROM NEXOR_FIN.CONTA_CORRENTE "
+                            "WHERE SEQUENCIAL_CONTA_CORRENTE = 1"),
+             QStringLiteral("INSERT INTO NEXOR_FIN.CUSTODIA_CHEQUE (ID_CUSTODIA_CHEQUE, SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA) "
+                            "VALUES (902, 902, 1)"),
+             QStringLiteral("INSERT INTO NEXOR_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_EMPRESA, CODIGO_BARRA, VALOR) "
+                            "VALUES (82001, 1, '%1', 10)").arg(QString::fromLatin1(otherAccountsCheque)),
+             QStringLiteral("INSERT INTO NEXOR_FIN.CUSTODIA_CHEQUE_ITEM VALUES (82001, 902, 82001)"),
+         })
+        exec(*session, sql);
     const QByteArray identified = placed(160, identification(kCheque81001));
     const struct {
         const char *use;
@@ -208,6 +221,17 @@ TEST_F(CustodyReturnTest, ARefusedLineDiscardsEveryRowOfTheRun) {
          {placed(160, identification(kUnknownCheque) + PlacedValues{{32, QByteArray("\0\x1b", 2)}})},
          QStringLiteral("Cheque não encontrado: 0181040033100998877665523333330\\x00\\x1B") + QString(17, u' ')
              + QStringLiteral("5. Linha: 2")},
+        // Banks may trim trailing blanks, but a line that ends inside the item id was cut:
+        // what is left of 0000000081003 would name item 8100.
+        {"a line cut inside the item id", {byItem(kCheque81001, "0000000081001"), byItem(kCheque81003, "0000000081003").left(143)},
+         QStringLiteral("Linha incompleta: termina dentro do item da custódia (posições 132 a 144). Linha: 3")},
+        {"a line cut at the start of the item id", {byItem(kCheque81003, "0000000081003").left(132)},
+         QStringLiteral("Linha incompleta: termina dentro do item da custódia (posições 132 a 144). Linha: 2")},
+        {"an item of another account, by its id",
+         {byItem(kCheque81001, "0000000081001"), byItem(otherAccountsCheque, "0000000082001")},
+         QStringLiteral("Item da custódia de outra conta corrente: 82001. Linha: 3")},
+        {"an item of another account, by its cheque", {placed(160, identification(otherAccountsCheque))},
+         QStringLiteral("Item da custódia de outra conta corrente: 82001. Linha: 2")},
         {"a refusal after the trailer", {byItem(kCheque81001, "0000000081001"), kTrailer, QByteArray(), byItem(kCheque81003, "4242")},
          QStringLiteral("Item da custódia não encontrado: 4242. Linha: 5")},
     };
@@ -229,6 +253,9 @@ TEST_F(CustodyReturnTest, AcceptedLinesAreAppliedWithIdsFromTheSequence) {
     } cases[] = {
         {"a header only", {}, {}},
         {"a trailer and blank lines", {kTrailer, QByteArray(), "   \t"}, {}},
+        {"lines whose trailing blanks were trimmed, before and after the item id",
+         {byItem(kCheque81001, "0000000081001").left(144), placed(160, identification(kCheque81003)).trimmed()},
+         {"81001", "81003"}},
         {"by item, by cheque when 132-144 hold zeros or blanks, and after the trailer",
          {byItem(kCheque81001, "0000000081001"), byItem(kCheque81003, "0000000000000"), kTrailer,
           byItem(kCheque81004, "             ")},

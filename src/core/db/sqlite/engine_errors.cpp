@@ -1,7 +1,12 @@
 #include "core/db/sqlite/engine_errors.h"
 
+#include "core/escaped_controls.h"
+#include "core/file_error_reason.h"
+
 #include <QString>
 #include <QStringList>
+#include <cerrno>
+#include <optional>
 #include <iterator>
 #include <sqlite3.h>
 
@@ -80,6 +85,9 @@ constexpr FaultText kFaults[] = {
     {Fault::WrongRolePassword, "ORA-01979", "missing or invalid password for role '%1'"},
     {Fault::RoleNotGranted, "ORA-01924", "role '%1' not granted or does not exist"},
     {Fault::InsufficientPrivileges, "ORA-01031", "insufficient privileges"},
+    {Fault::ValueTooLargeForColumn, "ORA-12899", "value too large for column %1 (%2)"},
+    {Fault::ValueLargerThanPrecision, "ORA-01438", "value larger than specified precision allowed for this column"},
+    {Fault::ConcatenationTooLong, "ORA-01489", "result of string concatenation is too long"},
     {Fault::ParameterWithoutValue, "", "Parâmetro '%1' sem valor"},
     {Fault::NoServerName, "", "Parâmetro SERVER NAME não informado: não há banco de dados para conectar"},
     {Fault::DatabaseNotFound, "", "Banco de dados não encontrado: %1"},
@@ -177,7 +185,26 @@ void fail(Fault fault, const QString &given, const QString &second) {
     throw DatabaseError(message);
 }
 
+namespace {
+
+// The engine cannot read or write its files (a full disk, a file past the system's size
+// limit, a failing device): told in Portuguese with the system's reason, as file errors are.
+std::optional<QString> inputOutputMessage(sqlite3 *db, int resultCode) {
+    const int primary = resultCode & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_FULL) return std::nullopt;
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    const QString reason = systemError != 0 ? systemErrorReason(systemError)
+                           : primary == SQLITE_FULL ? systemErrorReason(ENOSPC)
+                                                    : systemErrorReason(EIO);
+    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString name = file && *file ? u' ' + escapedControls(QString::fromUtf8(file)) : QString();
+    return QStringLiteral("Não foi possível ler ou gravar o banco de dados%1: %2").arg(name, reason);
+}
+
+} // namespace
+
 void throwSqliteError(sqlite3 *db, int resultCode, sqlite3_stmt *failed, const QString &context) {
+    if (const std::optional<QString> message = inputOutputMessage(db, resultCode)) throw DatabaseError(*message, resultCode);
     QString message = oracleMessage(resultCode, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode)), failed);
     if (!context.isEmpty()) message += QStringLiteral(": ") + context;
     throw DatabaseError(message, resultCode);

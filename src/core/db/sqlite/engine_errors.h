@@ -74,6 +74,9 @@ enum class Fault {
     WrongRolePassword,      // %1: the role
     RoleNotGranted,         // %1: the role
     InsufficientPrivileges,
+    ValueTooLargeForColumn,   // %1: the column, %2: "actual: n, maximum: m"
+    ValueLargerThanPrecision,
+    ConcatenationTooLong,
     // The connection
     ParameterWithoutValue,  // %1: the parameter
     NoServerName,

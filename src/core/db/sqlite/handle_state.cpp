@@ -271,15 +271,20 @@ std::optional<qint64> HandleState::currentValue(const QString &sequence) const {
     return it == m_current.constEnd() ? std::nullopt : std::optional<qint64>(*it);
 }
 
-std::optional<qint64> HandleState::highestValue(const QString &sequence) const {
-    const auto it = m_highest.constFind(sequence);
-    return it == m_highest.constEnd() ? std::nullopt : std::optional<qint64>(*it);
+SequenceLedger &HandleState::sequences() {
+    if (!m_sequences) {
+        const char *file = sqlite3_db_filename(m_db, "main");
+        m_sequences = std::make_unique<SequenceLedger>(file ? QString::fromUtf8(file) : QString());
+    }
+    return *m_sequences;
 }
 
-void HandleState::recordValue(const QString &sequence, qint64 value, bool ascending) {
+qint64 HandleState::takeValue(const QString &sequence, qint64 floor, qint64 increment) {
+    const qint64 value = sequences().next(sequence, floor, increment);
     m_current.insert(sequence, value);
-    const auto it = m_highest.constFind(sequence);
-    if (it == m_highest.constEnd() || (ascending ? value > *it : value < *it)) m_highest.insert(sequence, value);
+    return value;
 }
+
+void HandleState::sequenceCreated(const QString &sequence) { sequences().forget(sequence); }
 
 } // namespace nexor::db::sqlite

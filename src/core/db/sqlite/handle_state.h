@@ -4,6 +4,7 @@
 #include "core/db/sqlite/translate/catalog.h"
 #include "core/db/sqlite/translate/translator.h"
 #include "core/db/sqlite/prepared_statement.h"
+#include "core/db/sqlite/sequence_ledger.h"
 
 #include <QHash>
 #include <QString>
@@ -90,10 +91,11 @@ public:
 
     // The last number this handle took from a sequence (CURRVAL).
     std::optional<qint64> currentValue(const QString &sequence) const;
-    // The number furthest along that this handle ever took: a rolled-back NEXTVAL must not
-    // hand the same number out again.
-    std::optional<qint64> highestValue(const QString &sequence) const;
-    void recordValue(const QString &sequence, qint64 value, bool ascending);
+    // The next number of a sequence, at least floor, never one handed out before (see
+    // SequenceLedger); it becomes the sequence's CURRVAL.
+    qint64 takeValue(const QString &sequence, qint64 floor, qint64 increment);
+    // CREATE SEQUENCE: a sequence of an old name starts afresh.
+    void sequenceCreated(const QString &sequence);
 
     qint64 statementsPrepared() const { return m_prepared; }
 
@@ -107,6 +109,7 @@ private:
     // Reads the privileges again and has every prepared statement checked again before it
     // next runs.
     void privilegesChanged();
+    SequenceLedger &sequences();
 
     sqlite3 *m_db;
     SessionPrivileges m_privileges;
@@ -122,7 +125,7 @@ private:
     qint64 m_prepared = 0;
     QHash<QString, QVariant> m_context;
     QHash<QString, qint64> m_current;
-    QHash<QString, qint64> m_highest;
+    std::unique_ptr<SequenceLedger> m_sequences;  // made at the first NEXTVAL
 };
 
 } // namespace nexor::db::sqlite

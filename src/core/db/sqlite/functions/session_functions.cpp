@@ -52,31 +52,36 @@ std::shared_ptr<HandleState> stateOf(sqlite3_context *context) { return HandleSt
 
 void sysdate(sqlite3_context *context, int, sqlite3_value **) { resultDate(context, databaseNow()); }
 
-// Takes the next number and writes it at once, on this connection. A number that a
-// rolled-back transaction took is not handed out again.
+// Takes the next number: never one handed out before, even by a statement or transaction
+// that failed or a process that died (the handle's SequenceLedger sees to that). LAST_NUMBER
+// follows in the caller's transaction, so the database itself keeps every number its
+// committed rows may hold.
 void nextval(sqlite3_context *context, int, sqlite3_value **argv) {
     const QString name = textOf(argv[0]);
     const auto state = stateOf(context);
     const HandleState::EngineWork work(*state);
-    // An UPDATE and then a SELECT of the row: cheaper on the engine than UPDATE ... RETURNING.
-    const CachedStatement update(context,
-        "UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = CASE WHEN INCREMENT_BY >= 0"
-        " THEN MAX(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) ELSE MIN(LAST_NUMBER, COALESCE(?2, LAST_NUMBER)) END"
-        " + INCREMENT_BY WHERE NAME = ?1");
-    if (!update) fail(Fault::NoSuchSequence, name);
-    bindText(update.get(), 1, name);
-    if (const auto highest = state->highestValue(name)) sqlite3_bind_int64(update.get(), 2, *highest);
     sqlite3 *db = sqlite3_context_db_handle(context);
-    const int rc = sqlite3_step(update.get());
-    if (rc != SQLITE_DONE) throwSqliteError(db, rc);
-    if (sqlite3_changes(db) == 0) fail(Fault::NoSuchSequence, name);
     const CachedStatement read(context, "SELECT LAST_NUMBER, INCREMENT_BY FROM \"ORA$SEQUENCE\" WHERE NAME = ?1");
+    if (!read) fail(Fault::NoSuchSequence, name);
     bindText(read.get(), 1, name);
-    if (sqlite3_step(read.get()) != SQLITE_ROW) throwSqliteError(db, sqlite3_errcode(db));
-    const qint64 value = sqlite3_column_int64(read.get(), 0);
-    const bool ascending = sqlite3_column_int64(read.get(), 1) >= 0;
-    state->recordValue(name, value, ascending);
+    const int rc = sqlite3_step(read.get());
+    if (rc == SQLITE_DONE) fail(Fault::NoSuchSequence, name);
+    if (rc != SQLITE_ROW) throwSqliteError(db, rc);
+    const qint64 increment = sqlite3_column_int64(read.get(), 1);
+    const qint64 value = state->takeValue(name, sqlite3_column_int64(read.get(), 0) + increment, increment);
+    const CachedStatement update(context,
+        "UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = CASE WHEN INCREMENT_BY >= 0 THEN MAX(LAST_NUMBER, ?2)"
+        " ELSE MIN(LAST_NUMBER, ?2) END WHERE NAME = ?1");
+    bindText(update.get(), 1, name);
+    sqlite3_bind_int64(update.get(), 2, value);
+    if (const int written = sqlite3_step(update.get()); written != SQLITE_DONE) throwSqliteError(db, written);
     sqlite3_result_int64(context, value);
+}
+
+// CREATE SEQUENCE: the numbers of an earlier sequence of the name no longer hold it back.
+void sequenceCreated(sqlite3_context *context, int, sqlite3_value **argv) {
+    stateOf(context)->sequenceCreated(textOf(argv[0]));
+    sqlite3_result_null(context);
 }
 
 void currval(sqlite3_context *context, int, sqlite3_value **argv) {
@@ -113,6 +118,7 @@ constexpr SqlFunction kSessionFunctions[] = {
     {"ORA_SYSDATE", 0, 0, false, guarded<sysdate>},
     {"ORA_NEXTVAL", 1, 1, false, guarded<nextval>},
     {"ORA_CURRVAL", 1, 1, false, guarded<currval>},
+    {"ORA_SEQUENCE_CREATED", 1, 1, false, guarded<sequenceCreated>},
     {"ORA_SYS_CONTEXT", 2, 2, false, guarded<sysContext>},
     {"ORA_SET_CONTEXT", 3, 3, false, guarded<setContext>},
     {"ORA_RAISE", 2, 2, false, guarded<raiseApplicationError>},

@@ -54,11 +54,14 @@ void rownum(sqlite3_context *context, int, sqlite3_value **) {
 } // namespace
 
 void createOracleFunctions(sqlite3 *db) {
+    // No one value, whatever built it (the engine's own functions included), grows past this.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     createFunction(db, "ORA_ROWNUM", 1, false, rownum);
     registerAll(db, textFunctions());
     registerAll(db, conversionFunctions());
     registerAll(db, sessionFunctions());
     registerAll(db, arithmeticFunctions());
+    registerAll(db, columnLimitFunctions());
     registerAll(db, aggregateFunctions());
 }
 

@@ -36,7 +36,14 @@ std::span<const SqlFunction> textFunctions();        // ORA_CONCAT, ORA_SUBSTR, 
 std::span<const SqlFunction> conversionFunctions();  // ORA_TO_CHAR, ORA_TO_DATE, ORA_TRUNC, ...
 std::span<const SqlFunction> sessionFunctions();     // ORA_SYSDATE, ORA_NEXTVAL, ORA_SYS_CONTEXT, ...
 std::span<const SqlFunction> arithmeticFunctions();  // ORA_ADD, ORA_SUB, ORA_MUL, ORA_DIV
+std::span<const SqlFunction> columnLimitFunctions(); // ORA_FIT_TEXT, ORA_FIT_NUMBER
 std::span<const SqlAggregate> aggregateFunctions();  // ORA_SINGLE_ROW
+
+// The most a text value holds in SQL on the ERP's server (a VARCHAR2): what the text
+// functions build keeps to it.
+inline constexpr qint64 kMaxTextBytes = 4000;
+// The most any value (a CLOB or a BLOB, such as a company's logo) holds on the embedded engine.
+inline constexpr int kMaxValueBytes = 16 * 1024 * 1024;
 
 // Values the way Oracle converts them implicitly.
 bool isNull(sqlite3_value *value);

@@ -1,5 +1,5 @@
-// Oracle's character functions. They count characters, take NULL for '' and give NULL
-// where Oracle's result would be the empty string.
+// Oracle's character functions. They count characters (code points, as the server does),
+// take NULL for '' and give NULL where Oracle's result would be the empty string.
 
 #include "core/db/sqlite/functions/sql_values.h"
 #include "core/db/sqlite/engine_errors.h"
@@ -39,6 +39,36 @@ void resultBytes(sqlite3_context *context, std::string_view bytes) {
     sqlite3_result_text(context, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
+// A text as Oracle counts it: characters (code points), never UTF-16 units.
+std::u32string charactersOf(sqlite3_value *value) { return textOf(value).toStdU32String(); }
+
+qint64 utf8Bytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+qint64 utf8Bytes(const std::u32string &text) {
+    qint64 bytes = 0;
+    for (char32_t c : text) bytes += utf8Bytes(c);
+    return bytes;
+}
+
+// The bytes of a value in the UTF-8 the database keeps.
+qint64 storedBytes(sqlite3_value *value) {
+    return sqlite3_value_type(value) == SQLITE_TEXT ? sqlite3_value_bytes(value) : textOf(value).toUtf8().size();
+}
+
+void resultCharacters(sqlite3_context *context, const std::u32string &text) {
+    resultText(context, QString::fromStdU32String(text));
+}
+
+// The most a text built by a function may hold: the server's 4,000 bytes for a VARCHAR2 in
+// SQL, unless an argument is itself longer (a CLOB), when it is the engine's limit for any
+// value.
+qint64 resultLimit(sqlite3_context *context, int argc, sqlite3_value **argv) {
+    for (int i = 0; i < argc; ++i)
+        if (storedBytes(argv[i]) > kMaxTextBytes)
+            return sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1);
+    return kMaxTextBytes;
+}
+
 // Text and NULL operands only, joined as they are stored; false when another kind needs
 // Oracle's conversion to text.
 bool concatStored(sqlite3_context *context, int argc, sqlite3_value **argv) {
@@ -53,8 +83,12 @@ bool concatStored(sqlite3_context *context, int argc, sqlite3_value **argv) {
     return true;
 }
 
-// NULL operands count as ''; an empty result is NULL.
+// NULL operands count as ''; an empty result is NULL. A result past the limit is ORA-01489.
 void concat(sqlite3_context *context, int argc, sqlite3_value **argv) {
+    const qint64 limit = resultLimit(context, argc, argv);
+    qint64 bytes = 0;
+    for (int i = 0; i < argc; ++i) bytes += storedBytes(argv[i]);
+    if (bytes > limit) fail(Fault::ConcatenationTooLong);
     if (concatStored(context, argc, argv)) return;
     QString text;
     for (int i = 0; i < argc; ++i) text += textOf(argv[i]);
@@ -65,8 +99,8 @@ void concat(sqlite3_context *context, int argc, sqlite3_value **argv) {
 void substr(sqlite3_context *context, int argc, sqlite3_value **argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
     const std::optional<std::string_view> ascii = asciiText(argv[0]);
-    const QString s = ascii ? QString() : textOf(argv[0]);
-    const qint64 size = ascii ? qint64(ascii->size()) : s.size();
+    const std::u32string s = ascii ? std::u32string() : charactersOf(argv[0]);
+    const auto size = ascii ? qint64(ascii->size()) : qint64(s.size());
     qint64 start = wholeNumberOf(argv[1]);
     if (start < 0) start += size + 1;
     if (start == 0) start = 1;
@@ -75,22 +109,29 @@ void substr(sqlite3_context *context, int argc, sqlite3_value **argv) {
     if (length < 1) return sqlite3_result_null(context);
     const qint64 taken = qMin<qint64>(length, size - start + 1);
     if (ascii) return resultBytes(context, ascii->substr(std::size_t(start - 1), std::size_t(taken)));
-    resultText(context, s.mid(start - 1, qsizetype(taken)));
+    resultCharacters(context, s.substr(size_t(start - 1), size_t(taken)));
 }
 
 // INSTR(s, sub [, position [, occurrence]]): a negative position searches backwards.
 void instr(sqlite3_context *context, int argc, sqlite3_value **argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
-    const QString s = textOf(argv[0]);
-    const QString sub = textOf(argv[1]);
+    const std::u32string s = charactersOf(argv[0]);
+    const std::u32string sub = charactersOf(argv[1]);
+    const auto size = qint64(s.size());
     const qint64 position = argc > 2 ? wholeNumberOf(argv[2]) : 1;
     const qint64 occurrence = argc > 3 ? wholeNumberOf(argv[3]) : 1;
     if (position == 0) return sqlite3_result_int64(context, 0);
     if (occurrence < 1) fail(Fault::ArgumentOutOfRange, QString::number(occurrence));
-    qsizetype found = -1;
-    qsizetype from = position > 0 ? qsizetype(position - 1) : qsizetype(s.size() + position);
+    qint64 found = -1;
+    qint64 from = position > 0 ? position - 1 : size + position;
     for (qint64 n = 0; n < occurrence; ++n) {
-        found = position > 0 ? s.indexOf(sub, from) : (from < 0 ? -1 : s.lastIndexOf(sub, from));
+        if (position > 0) {
+            const size_t at = from > size ? std::u32string::npos : s.find(sub, size_t(from));
+            found = at == std::u32string::npos ? -1 : qint64(at);
+        } else {
+            const size_t at = from < 0 ? std::u32string::npos : s.rfind(sub, size_t(from));
+            found = at == std::u32string::npos ? -1 : qint64(at);
+        }
         if (found < 0) break;
         from = position > 0 ? found + 1 : found - 1;
     }
@@ -110,26 +151,33 @@ void trimmed(sqlite3_context *context, int argc, sqlite3_value **argv, bool left
             return resultBytes(context, kept);
         }
     }
-    const QString s = textOf(argv[0]);
-    const QString set = argc > 1 ? textOf(argv[1]) : QStringLiteral(" ");
-    qsizetype begin = 0, end = s.size();
+    const std::u32string s = charactersOf(argv[0]);
+    const std::u32string set = argc > 1 ? charactersOf(argv[1]) : std::u32string(U" ");
+    size_t begin = 0, end = s.size();
     if (left)
-        while (begin < end && set.contains(s[begin])) ++begin;
+        while (begin < end && set.find(s[begin]) != std::u32string::npos) ++begin;
     if (right)
-        while (end > begin && set.contains(s[end - 1])) --end;
-    resultText(context, s.mid(begin, end - begin));
+        while (end > begin && set.find(s[end - 1]) != std::u32string::npos) --end;
+    resultCharacters(context, s.substr(begin, end - begin));
 }
 
 void trim(sqlite3_context *c, int argc, sqlite3_value **argv) { trimmed(c, argc, argv, true, true); }
 void ltrim(sqlite3_context *c, int argc, sqlite3_value **argv) { trimmed(c, argc, argv, true, false); }
 void rtrim(sqlite3_context *c, int argc, sqlite3_value **argv) { trimmed(c, argc, argv, false, true); }
 
-// REPLACE(s, from [, to]): a NULL from leaves s as it is, a NULL to removes from.
+// REPLACE(s, from [, to]): a NULL from leaves s as it is, a NULL to removes from. A result
+// past the limit is ORA-01489, found before it is built.
 void replace(sqlite3_context *context, int argc, sqlite3_value **argv) {
     if (isNull(argv[0])) return sqlite3_result_null(context);
     QString s = textOf(argv[0]);
     const QString from = textOf(argv[1]);
-    if (!from.isEmpty()) s.replace(from, argc > 2 ? textOf(argv[2]) : QString());
+    const QString to = argc > 2 ? textOf(argv[2]) : QString();
+    if (!from.isEmpty()) {
+        const qint64 growth = qint64(to.toUtf8().size()) - qint64(from.toUtf8().size());
+        if (growth > 0 && storedBytes(argv[0]) + growth * s.count(from) > resultLimit(context, argc, argv))
+            fail(Fault::ConcatenationTooLong);
+        s.replace(from, to);
+    }
     resultText(context, s);
 }
 
@@ -137,35 +185,51 @@ void upper(sqlite3_context *context, int, sqlite3_value **argv) { resultText(con
 void lower(sqlite3_context *context, int, sqlite3_value **argv) { resultText(context, textOf(argv[0]).toLower()); }
 
 void initcap(sqlite3_context *context, int, sqlite3_value **argv) {
-    QString s = textOf(argv[0]).toLower();
+    std::u32string s = textOf(argv[0]).toLower().toStdU32String();
     bool wordStart = true;
-    for (QChar &c : s) {
-        if (wordStart && c.isLetter()) c = c.toUpper();
-        wordStart = !c.isLetterOrNumber();
+    for (char32_t &c : s) {
+        if (wordStart && QChar::isLetter(c)) c = QChar::toUpper(c);
+        wordStart = !QChar::isLetterOrNumber(c);
     }
-    resultText(context, s);
+    resultCharacters(context, s);
 }
 
+// LPAD and RPAD count characters; their result keeps to the server's 4,000 bytes, however
+// long a length is asked, and is cut there as the server cuts it.
 void padded(sqlite3_context *context, int argc, sqlite3_value **argv, bool left) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
-    const QString s = textOf(argv[0]);
-    const qint64 length = wholeNumberOf(argv[1]);
-    const QString pad = argc > 2 ? textOf(argv[2]) : QStringLiteral(" ");
-    if (length < 1 || pad.isEmpty()) return sqlite3_result_null(context);
-    if (s.size() >= length) return resultText(context, s.left(qsizetype(length)));
-    QString fill;
-    while (fill.size() < length - s.size()) fill += pad;
-    fill.truncate(qsizetype(length - s.size()));
-    resultText(context, left ? fill + s : s + fill);
+    const std::u32string s = charactersOf(argv[0]);
+    const qint64 asked = wholeNumberOf(argv[1]);
+    const std::u32string pad = argc > 2 ? charactersOf(argv[2]) : std::u32string(U" ");
+    if (asked < 1 || pad.empty()) return sqlite3_result_null(context);
+    const qint64 limit = resultLimit(context, argc, argv);
+    const size_t length = size_t(qMin(asked, limit));  // every character takes a byte at least
+    std::u32string result;
+    if (s.size() >= length) {
+        result = s.substr(0, length);
+    } else {
+        std::u32string fill;
+        fill.reserve(length - s.size());
+        while (fill.size() < length - s.size()) fill += pad;
+        fill.resize(length - s.size());
+        result = left ? fill + s : s + fill;
+    }
+    qint64 bytes = utf8Bytes(result);
+    while (bytes > limit) {
+        bytes -= utf8Bytes(result.back());
+        result.pop_back();
+    }
+    resultCharacters(context, result);
 }
 
 void lpad(sqlite3_context *c, int argc, sqlite3_value **argv) { padded(c, argc, argv, true); }
 void rpad(sqlite3_context *c, int argc, sqlite3_value **argv) { padded(c, argc, argv, false); }
 
 void length(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (isNull(argv[0])) return sqlite3_result_null(context);
     const QString s = textOf(argv[0]);
     if (s.isEmpty()) return sqlite3_result_null(context);
-    sqlite3_result_int64(context, s.size());
+    sqlite3_result_int64(context, QStringView(s).toUcs4().size());
 }
 
 constexpr SqlFunction kTextFunctions[] = {

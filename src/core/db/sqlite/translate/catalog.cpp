@@ -30,7 +30,7 @@ void OracleCatalog::addRoutine(const OracleRoutine &routine) {
 }
 
 const OracleCatalog::TableColumns *OracleCatalog::tableColumns(const QString &qualifiedName) const {
-    static const TableColumns dual{{QStringLiteral("DUMMY")}, {{QStringLiteral("DUMMY"), FieldType::Text}}};
+    static const TableColumns dual{{QStringLiteral("DUMMY")}, {{QStringLiteral("DUMMY"), FieldType::Text}}, {}};
     const QString upper = qualifiedName.toUpper();
     if (upper == u"DUAL" || upper == u"SYS.DUAL") return &dual;
     if (auto it = m_columns.find(upper); it != m_columns.end()) return it->second.names.isEmpty() ? nullptr : &it->second;
@@ -41,7 +41,9 @@ const OracleCatalog::TableColumns *OracleCatalog::tableColumns(const QString &qu
         forEachRow(m_db, sql.constData(), [&](sqlite3_stmt *row) {
             const QString name = columnText(row, 0).toUpper();
             columns.names.insert(name);
-            columns.types.insert(name, fieldTypeFromDeclaration(columnText(row, 1).toUtf8().constData()));
+            const QString declaredType = columnText(row, 1);
+            columns.types.insert(name, fieldTypeFromDeclaration(declaredType.toUtf8().constData()));
+            columns.declared.push_back({name, columnLimitOf(declaredType)});
         });
     } catch (const DatabaseError &) {
         columns = {};  // a view whose tables are gone cannot tell its columns
@@ -58,6 +60,42 @@ const QSet<QString> *OracleCatalog::columnsOf(const QString &qualifiedName) cons
 FieldType OracleCatalog::columnType(const QString &qualifiedName, const QString &upperColumn) const {
     const TableColumns *columns = tableColumns(qualifiedName);
     return columns ? columns->types.value(upperColumn, FieldType::Unknown) : FieldType::Unknown;
+}
+
+const std::vector<OracleCatalog::DeclaredColumn> *OracleCatalog::declaredColumns(const QString &qualifiedName) const {
+    const TableColumns *columns = tableColumns(qualifiedName);
+    return columns ? &columns->declared : nullptr;
+}
+
+ColumnLimit columnLimitOf(const QString &declaredType) {
+    const QString upper = declaredType.toUpper();
+    const qsizetype open = upper.indexOf(u'(');
+    const QStringList words = upper.left(open < 0 ? upper.size() : open).split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty()) return {};
+    QList<int> arguments;
+    if (open >= 0 && upper.endsWith(u')'))
+        for (const QString &argument : upper.mid(open + 1, upper.size() - open - 2).split(u','))
+            arguments << argument.trimmed().toInt();
+    const QString &kind = words.front();
+    ColumnLimit limit;
+    if (kind == u"VARCHAR2" || kind == u"VARCHAR" || kind == u"NVARCHAR2" || kind == u"CHAR" || kind == u"NCHAR" ||
+        kind == u"CHARACTER") {
+        if (arguments.size() > 1) return {};
+        const bool fixed = kind == u"CHAR" || kind == u"NCHAR" || kind == u"CHARACTER";
+        if (arguments.isEmpty() && !fixed) return {};
+        limit.kind = ColumnLimit::Kind::Text;
+        limit.length = arguments.isEmpty() ? 1 : arguments.front();
+        limit.characters = kind.startsWith(u'N') || (words.size() > 1 && words.contains(QStringLiteral("CHAR")));
+        return limit.length > 0 ? limit : ColumnLimit{};
+    }
+    if ((kind == u"NUMBER" || kind == u"NUMERIC" || kind == u"DECIMAL") && words.size() == 1 && !arguments.isEmpty() &&
+        arguments.size() <= 2 && arguments.front() > 0) {
+        limit.kind = ColumnLimit::Kind::Number;
+        limit.precision = arguments.front();
+        limit.scale = arguments.size() > 1 ? arguments[1] : 0;
+        return limit;
+    }
+    return {};
 }
 
 OracleCatalog OracleCatalog::load(sqlite3 *db) {

@@ -20,6 +20,20 @@ namespace nexor::db::sqlite {
 // A package routine or stand-alone routine stored in the database (table ORA$ROUTINE).
 // Its body is Oracle text: for a function the returned expression, for a procedure the
 // statements it runs, separated by ';'. Parameters are referenced by name inside the body.
+// What a column's declared type lets it hold: a text of at most length bytes (or characters),
+// or a number of at most precision digits, scale of them after the point.
+struct ColumnLimit {
+    enum class Kind { None, Text, Number } kind = Kind::None;
+    int length = 0;
+    bool characters = false;  // VARCHAR2(n CHAR): n characters rather than n bytes
+    int precision = 0;
+    int scale = 0;
+};
+
+// The limit that a declared type (as SQLite keeps it: VARCHAR2(100), NUMBER(12,2),
+// VARCHAR2 CHAR(10)) sets; Kind::None for types without one (NUMBER, DATE, CLOB, ...).
+ColumnLimit columnLimitOf(const QString &declaredType);
+
 struct OracleRoutine {
     QString name;            // upper case, qualified: SCHEMA.PACKAGE.ROUTINE or SCHEMA.ROUTINE
     bool isFunction = false;
@@ -45,6 +59,13 @@ public:
     const QSet<QString> *columnsOf(const QString &qualifiedName) const;
     // The declared type of a table's column (upper-case name); Unknown when it cannot tell.
     FieldType columnType(const QString &qualifiedName, const QString &upperColumn) const;
+    // The columns in the order of their declaration (upper case), with what each may hold;
+    // nullptr when it cannot tell.
+    struct DeclaredColumn {
+        QString name;
+        ColumnLimit limit;
+    };
+    const std::vector<DeclaredColumn> *declaredColumns(const QString &qualifiedName) const;
 
     void addSchema(const QString &upperName) { m_schemas.insert(upperName); }
     void addSequence(const QString &upperQualifiedName);
@@ -66,6 +87,7 @@ private:
     struct TableColumns {
         QSet<QString> names;
         QHash<QString, FieldType> types;
+        std::vector<DeclaredColumn> declared;
     };
     const TableColumns *tableColumns(const QString &qualifiedName) const;
     mutable std::unordered_map<QString, TableColumns> m_columns;  // node-based: what columnsOf gave stays put

@@ -86,7 +86,8 @@ Translation createSequence(NodeSpan nodes) {
                           QStringLiteral("INSERT INTO \"ORA$SEQUENCE\"(NAME, LAST_NUMBER, INCREMENT_BY) VALUES (%1, %2, %3)")
                               .arg(sqlStringLiteral(name))
                               .arg(start - increment)
-                              .arg(increment)});
+                              .arg(increment),
+                          QStringLiteral("SELECT ORA_SEQUENCE_CREATED(%1)").arg(sqlStringLiteral(name))});
 }
 
 Translation createView(NodeSpan nodes, const OracleCatalog &catalog, bool orReplace) {

@@ -1210,17 +1210,20 @@ QString translateExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum
     return translateTypedExpression(nodes, scope, rownum).sql;
 }
 
-QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
+QStringList translateExpressionItems(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
     std::vector<Expr> items = Parser(nodes, scope).list();
     Rewriter rewriter(scope, rownum);
     Emitter emitter;
-    QString out;
-    for (size_t i = 0; i < items.size(); ++i) {
-        rewriter.rewrite(items[i]);
-        if (i) out += QStringLiteral(", ");
-        out += emitter.text(items[i]);
+    QStringList out;
+    for (Expr &item : items) {
+        rewriter.rewrite(item);
+        out << emitter.text(item);
     }
     return out;
+}
+
+QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
+    return translateExpressionItems(nodes, scope, rownum).join(QStringLiteral(", "));
 }
 
 struct ConditionTree {
@@ -1364,6 +1367,9 @@ QString translateDataType(NodeSpan typeNodes) {
     for (const SqlNode &node : typeNodes) {
         if (node.group && arguments.isEmpty() && !words.isEmpty()) {
             arguments = typeArguments(node);
+            // VARCHAR2(n CHAR) is kept as VARCHAR2 CHAR(n): SQLite takes only numbers in the parentheses.
+            for (const SqlNode &child : node.children)
+                if (child.isWord(u"CHAR") && words.size() == 1 && words.front() != u"CHAR") words << QStringLiteral("CHAR");
         } else if (node.isIdentifier() && arguments.isEmpty()) {
             words << node.token.text.toUpper();
         } else {

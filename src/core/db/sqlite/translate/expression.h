@@ -34,6 +34,8 @@ TypedSql translateTypedExpression(NodeSpan nodes, OracleScope &scope, RownumUse 
 
 // Translates a comma-separated list of expressions.
 QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);
+// The same items one by one.
+QStringList translateExpressionItems(NodeSpan nodes, OracleScope &scope, RownumUse rownum = RownumUse::Refused);
 
 // Words that belong to the grammar of expressions and conditions (AND, IS, CASE, END...),
 // so they can never be a column alias.

@@ -2,6 +2,7 @@
 
 #include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/column_limits.h"
 #include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/syntax.h"
 
@@ -838,6 +839,18 @@ QString targetColumn(NodeSpan column) {
     return sqliteName(column.back().token);
 }
 
+// The column's name as the catalog keeps it.
+QString columnName(NodeSpan column) {
+    targetColumn(column);
+    return oracleName(column.back().token);
+}
+
+QStringList columnNames(const SqlNode &group) {
+    QStringList names;
+    for (NodeSpan column : splitAt(group.children, u',')) names << columnName(column);
+    return names;
+}
+
 QString columnList(const SqlNode &group) {
     QStringList columns;
     for (NodeSpan column : splitAt(group.children, u',')) columns << targetColumn(column);
@@ -944,8 +957,16 @@ DmlTranslation writeDml(DmlNode &node, OracleScope &scope) {
     if (node.kind == DmlNode::Kind::Insert) {
         out << QStringLiteral("INSERT INTO") << target.sql;
         if (node.columns) out << columnList(*node.columns);
-        if (node.values) out << QStringLiteral("VALUES") << u'(' + translateExpressionList(*node.values, scope) + u')';
-        else out << translateQuery(*node.query, scope);
+        const auto columns = targetColumns(scope.catalog, target.table,
+                                           node.columns ? std::optional(columnNames(*node.columns)) : std::nullopt);
+        if (node.values) {
+            QStringList values = translateExpressionItems(*node.values, scope);
+            for (qsizetype v = 0; v < values.size() && size_t(v) < columns.size(); ++v)
+                values[v] = fittedValue(values[v], columns[size_t(v)], target.table);
+            out << QStringLiteral("VALUES") << u'(' + values.join(QStringLiteral(", ")) + u')';
+        } else {
+            out << fittedRows(translateQuery(*node.query, scope), columns, target.table);
+        }
         return {out.text(), isCatalogTable(target.table)};
     }
     // The conditions and the new values see the target's columns.
@@ -955,8 +976,22 @@ DmlTranslation writeDml(DmlNode &node, OracleScope &scope) {
         QStringList assignments;
         for (const Assignment &assignment : node.assignments) {
             const bool columns = assignment.target.size() == 1 && assignment.target.front().group;
-            assignments << (columns ? columnList(assignment.target.front()) : targetColumn(assignment.target)) +
-                               QStringLiteral(" = ") + translateExpression(assignment.value, scope);
+            if (!columns) {
+                const auto column = targetColumns(scope.catalog, target.table, QStringList{columnName(assignment.target)});
+                assignments << targetColumn(assignment.target) + QStringLiteral(" = ") +
+                                   fittedValue(translateExpression(assignment.value, scope), column.front(), target.table);
+                continue;
+            }
+            const SqlNode &list = assignment.target.front();
+            const auto targets = targetColumns(scope.catalog, target.table, columnNames(list));
+            const bool query = assignment.value.size() == 1 && assignment.value.front().isSubquery();
+            const QString value =
+                query ? u'(' +
+                            fittedRows(translateQuery(assignment.value.front().children, scope, QueryUse::SingleValue), targets,
+                                       target.table) +
+                            u')'
+                      : translateExpression(assignment.value, scope);
+            assignments << columnList(list) + QStringLiteral(" = ") + value;
         }
         out << QStringLiteral("UPDATE") << target.sql << QStringLiteral("SET") << assignments.join(QStringLiteral(", "));
     } else {
