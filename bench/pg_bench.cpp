@@ -9,6 +9,7 @@
 // 1,000 rows).
 #include "core/db/database.h"
 #include "core/db/native_handles.h"
+#include "core/db/postgres/oracle_support.h"
 #include "core/db/query.h"
 #include "ratio_reporter.h"
 
@@ -66,18 +67,19 @@ struct Bench {
             std::exit(1);
         }
         PQsetNoticeProcessor(handle, [](void *, const char *) {}, nullptr);
-        run(handle, "DROP TABLE IF EXISTS item");
-        run(handle, "CREATE TABLE item (id integer PRIMARY KEY, nome varchar(40), valor numeric(15,2), data timestamp(0))");
-        run(handle, "INSERT INTO item SELECT i, 'Item ' || i, i * 0.25, timestamp '2024-03-05 10:00:00' "
+        run(handle, "DROP TABLE IF EXISTS \"ITEM\"");
+        run(handle, "CREATE TABLE \"ITEM\" (\"ID\" integer PRIMARY KEY, \"NOME\" varchar(40), \"VALOR\" numeric(15,2), \"DATA\" timestamp(0))");
+        run(handle, "INSERT INTO \"ITEM\" SELECT i, 'Item ' || i, i * 0.25, timestamp '2024-03-05 10:00:00' "
                     "FROM generate_series(1, 1000000) i");
-        run(handle, "VACUUM ANALYZE item");
+        run(handle, "VACUUM ANALYZE \"ITEM\"");
+        nexor::db::postgres::installOracleSupport(handle);
         nexor::db::registerNativeHandle(handle, nexor::db::Engine::Server);
         db = std::make_unique<Database>("Data_Base");
         db->attach(handle);
     }
     ~Bench() {
         db.reset();
-        run(handle, "DROP TABLE IF EXISTS item");
+        run(handle, "DROP TABLE IF EXISTS \"ITEM\"");
         nexor::db::unregisterNativeHandle(handle);
         PQfinish(handle);
         if (!serverDir.isEmpty()) QProcess::execute(QStringLiteral(NEXOR_TEST_SERVER_SCRIPT), {QStringLiteral("stop"), serverDir});
@@ -107,7 +109,7 @@ void PointLookup_Query(benchmark::State &state) {
 
 void PointLookup_Libpq(benchmark::State &state) {
     PGconn *conn = bench().handle;
-    PGresult *prepared = PQprepare(conn, "bench_lookup", "SELECT nome, valor FROM item WHERE id = $1", 1, nullptr);
+    PGresult *prepared = PQprepare(conn, "bench_lookup", "SELECT \"NOME\", \"VALOR\" FROM \"ITEM\" WHERE \"ID\" = $1", 1, nullptr);
     check(prepared, "prepare");
     PQclear(prepared);
     int key = 1;
@@ -153,7 +155,7 @@ double readRows(PGresult *r) {
 
 void ReadAll_Libpq(benchmark::State &state) {
     PGconn *conn = bench().handle;
-    PGresult *prepared = PQprepare(conn, "bench_all", "SELECT id, nome, valor, data FROM item", 0, nullptr);
+    PGresult *prepared = PQprepare(conn, "bench_all", "SELECT \"ID\", \"NOME\", \"VALOR\", \"DATA\" FROM \"ITEM\"", 0, nullptr);
     check(prepared, "prepare");
     PQclear(prepared);
     for (auto _ : state) {
@@ -169,7 +171,7 @@ void ReadAll_LibpqCursor(benchmark::State &state) {
     PGconn *conn = bench().handle;
     for (auto _ : state) {
         run(conn, "BEGIN");
-        run(conn, "DECLARE bench_c NO SCROLL CURSOR FOR SELECT id, nome, valor, data FROM item");
+        run(conn, "DECLARE bench_c NO SCROLL CURSOR FOR SELECT \"ID\", \"NOME\", \"VALOR\", \"DATA\" FROM \"ITEM\"");
         double sum = 0;
         for (;;) {
             PGresult *r = PQexec(conn, "FETCH FORWARD 5000 FROM bench_c");
@@ -204,7 +206,7 @@ void OpenToFirstRow_LibpqCursor(benchmark::State &state) {
     PGconn *conn = bench().handle;
     for (auto _ : state) {
         run(conn, "BEGIN");
-        run(conn, "DECLARE bench_c NO SCROLL CURSOR FOR SELECT id, nome, valor, data FROM item");
+        run(conn, "DECLARE bench_c NO SCROLL CURSOR FOR SELECT \"ID\", \"NOME\", \"VALOR\", \"DATA\" FROM \"ITEM\"");
         PGresult *r = PQexec(conn, "FETCH FORWARD 100 FROM bench_c");
         benchmark::DoNotOptimize(QString::fromUtf8(PQgetvalue(r, 0, 1)));
         PQclear(r);

@@ -2,6 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/db/postgres/oracle_support.h"
 #include "core/db/postgres/postgres_driver.h"
 #include "core/db/sqlite/sequence_ledger.h"
 #include "core/db/sqlite/sqlite_driver.h"
@@ -9,6 +10,7 @@
 #include "core/errors.h"
 #include "erp/demo/demo_data.h"
 #include "erp/erp_schema.h"
+#include "erp/erp_server_logins.h"
 #include "erp/erp_session.h"
 #include "erp/role_password.h"
 
@@ -48,19 +50,20 @@ void fillNewDatabase(void *handle, const QString &rolePassword, DemoData demo) {
 void createErpDatabaseOnServer(const QString &uri, DemoData demo) {
     pg_conn *conn = db::postgres::PostgresDriver::openHandle(uri);
     try {
-        db::Database database(uniqueConnectionName(QStringLiteral("ERP-CHECK")));
-        database.attach(conn);
-        db::Query existing;
-        existing.setDatabaseName(database.databaseName());
-        existing.setSqlText(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname IN ('nexor', 'nexor_fin', 'nexor_fis', 'nexor_ger')"));
-        existing.open();
-        if (existing.field(0).asInteger() > 0)
+        if (db::postgres::holdsAnySchema(conn, {QStringLiteral("NEXOR"), QStringLiteral("NEXOR_FIN"), QStringLiteral("NEXOR_FIS"),
+                                                QStringLiteral("NEXOR_GER"), QStringLiteral("nexor_ora")}))
             throw Error(QStringLiteral("O banco de dados %1 já tem os esquemas do ERP e não será substituído")
                             .arg(db::postgres::withoutPassword(uri)));
-        existing.close();
-        database.detach();
         try {
-            fillNewDatabase(conn, rolePasswordForNewDatabase(), demo);
+            // The Oracle built-ins that every translated statement calls come first.
+            db::postgres::installOracleSupport(conn);
+            try {
+                fillNewDatabase(conn, rolePasswordForNewDatabase(), demo);
+                grantServerLogins(conn);
+            } catch (...) {
+                db::postgres::removeOracleSupport(conn);
+                throw;
+            }
         } catch (const Error &e) {
             throw Error(QStringLiteral("Não foi possível criar o ERP no servidor %1: %2").arg(db::postgres::withoutPassword(uri), e.message()));
         }

@@ -2,6 +2,8 @@
 
 #include "core/db/database.h"
 #include "core/db/database_error.h"
+#include "core/db/native_handles.h"
+#include "core/db/postgres/oracle_support.h"
 #include "core/db/sqlite/prepared_statement.h"
 #include "core/text.h"
 
@@ -13,8 +15,12 @@ namespace nexor::erp::demo {
 // ORA$SEQUENCE. Setting it on the connection's native handle moves the sequence in one
 // statement, where NEXTVAL would take one per id used, and stays inside the transaction that
 // is creating the database.
+// On a server the sequence is the server's own.
 void advanceSequencePast(const QString &connectionName, const QString &sequence, qint64 lastUsedId) {
-    auto *handle = static_cast<sqlite3 *>(db::Database::byName(connectionName).nativeHandle());
+    void *native = db::Database::byName(connectionName).nativeHandle();
+    if (db::engineOfHandle(native) == db::Engine::Server)
+        return db::postgres::advanceSequencePast(static_cast<pg_conn *>(native), sequence, lastUsedId);
+    auto *handle = static_cast<sqlite3 *>(native);
     const db::sqlite::PreparedStatement update(
         handle, QStringLiteral("UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = MAX(LAST_NUMBER, ?2) WHERE NAME = ?1"));
     const QByteArray name = asciiUpper(sequence).toUtf8();

@@ -1,5 +1,7 @@
 #include "core/db/postgres/server_session.h"
 
+#include "core/db/postgres/oracle_support.h"
+#include "core/db/postgres/postgres_catalog.h"
 #include "core/db/postgres/server_cursor.h"
 #include "core/db/sql_tokenizer.h"
 
@@ -151,6 +153,15 @@ bool ServerSession::inTransaction() const {
     return b == Block::User || b == Block::Foreign;
 }
 
+// The failed statement is undone with the session settings it made; Oracle's contexts are
+// not. The error of an application error carries the session's contexts: set them again.
+void ServerSession::keepContextOf(const pg_result *failure) {
+    const char *detail = PQresultErrorField(failure, PG_DIAG_MESSAGE_DETAIL);
+    if (!detail || !QByteArray(detail).startsWith(kKeptContextTag)) return;
+    const char *values[] = {detail};
+    PQclear(PQexecParams(m_conn, "SELECT nexor_ora.keep_context($1)", 1, nullptr, values, nullptr, nullptr, 0));
+}
+
 ServerSession::Outcome ServerSession::pipeline(const std::vector<Step> &steps, const std::vector<QByteArray> &recovery) {
     checkAlive();
     if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) m_ownBlock = Block::None;
@@ -240,8 +251,10 @@ ServerSession::Outcome ServerSession::pipeline(const std::vector<Step> &steps, c
         }
         PQexitPipelineMode(m_conn);
     }
-    if (outcome.failure)
+    if (outcome.failure) {
         for (const QByteArray &sql : recovery) PQclear(PQexec(m_conn, sql.constData()));
+        keepContextOf(outcome.failure.get());
+    }
     return outcome;
 }
 
@@ -262,34 +275,17 @@ void ServerSession::catalogChanged() {
 
 // What the translator needs to know of the database, from the server's own catalog.
 void ServerSession::loadCatalog() {
-    m_catalog = sqlite::OracleCatalog();
-    const Result rows = runStatement(
-        Command{QByteArrayLiteral(
-            "SELECT 'S', upper(nspname), NULL, NULL FROM pg_namespace "
-            " WHERE nspname NOT LIKE 'pg\\_%' AND nspname <> 'information_schema' "
-            "UNION ALL SELECT 'Q', upper(schemaname || '.' || sequencename), NULL, NULL FROM pg_sequences "
-            "UNION ALL SELECT CASE WHEN p.prokind = 'f' AND p.prorettype <> 'void'::regtype THEN 'F' ELSE 'P' END, "
-            "       upper(n.nspname || '.' || p.proname), "
-            "       upper(array_to_string(p.proargnames[1:p.pronargs], ',')), NULL "
-            "  FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-            " WHERE n.nspname NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema'")},
-        false);
-    for (int r = 0; r < PQntuples(rows.get()); ++r) {
-        const char kind = PQgetvalue(rows.get(), r, 0)[0];
-        const QString name = QString::fromUtf8(PQgetvalue(rows.get(), r, 1));
-        if (kind == 'S') {
-            m_catalog.addSchema(name);
-        } else if (kind == 'Q') {
-            m_catalog.addSequence(name);
-        } else {
-            sqlite::OracleRoutine routine;
-            routine.name = name;
-            routine.isFunction = kind == 'F';
-            const QString parameters = QString::fromUtf8(PQgetvalue(rows.get(), r, 2));
-            if (!parameters.isEmpty()) routine.parameters = parameters.split(u',');
-            m_catalog.addRoutine(routine);
+    m_catalog = loadPostgresCatalog([this](const QString &sql) {
+        const Result rows = runStatement(Command{sql.toUtf8()}, false);
+        QList<QStringList> out;
+        for (int r = 0; r < PQntuples(rows.get()); ++r) {
+            QStringList row;
+            for (int c = 0; c < PQnfields(rows.get()); ++c)
+                row << (PQgetisnull(rows.get(), r, c) ? QString() : QString::fromUtf8(PQgetvalue(rows.get(), r, c)));
+            out << row;
         }
-    }
+        return out;
+    });
     m_catalogLoaded = true;
 }
 

@@ -122,6 +122,7 @@ private:
     void exec(const char *sql);
     void blockCommitted();  // the cursors open until now are held by the server
     void loadCatalog();
+    void keepContextOf(const pg_result *failure);
 
     pg_conn *m_conn;
     int m_backendPid = 0;

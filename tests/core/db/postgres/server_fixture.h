@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/database_error.h"
 #include "core/db/native_handles.h"
+#include "core/db/postgres/oracle_support.h"
 #include "core/db/query.h"
 #include "support/test_server.h"
 
@@ -12,13 +13,18 @@
 
 // A database of the test's own on the test server, a session on it owned by the test (as
 // the host owns its session), and the connection "Data_Base" attached to that session.
-// Tables are made through the session itself, in the server's own SQL.
+// Tables are made through the session itself, in the server's own SQL, named as the
+// Oracle dialect names them on the server (quoted, in upper case).
 class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         try {
             server = std::make_unique<ServerTestDatabase>();
             handle = server->connect();
+            // What an ERP database on a server holds for the translated statements.
+            nexor::db::postgres::installOracleSupport(handle);
+        } catch (const nexor::db::DatabaseError &e) {
+            FAIL() << e.message().toStdString();
         } catch (const std::exception &e) {
             FAIL() << e.what();
         }

@@ -11,10 +11,10 @@ class ServerSessions : public ServerFixture {};
 // Attached to the host's session, the layer sees the host's uncommitted work, and detaching
 // leaves the host's session open with its transaction.
 TEST_F(ServerSessions, AttachedToAForeignSessionSeesItsUncommittedWork) {
-    raw("CREATE TABLE t (n integer)");
+    raw("CREATE TABLE \"T\" (\"N\" integer)");
     db->detach();
     raw("BEGIN");
-    raw("INSERT INTO t VALUES (1)");
+    raw("INSERT INTO \"T\" VALUES (1)");
     db->attach(handle);
     EXPECT_TRUE(db->inTransaction());
     EXPECT_EQ(count(QStringLiteral("t")), 1);
@@ -24,7 +24,7 @@ TEST_F(ServerSessions, AttachedToAForeignSessionSeesItsUncommittedWork) {
     EXPECT_EQ(PQstatus(handle), CONNECTION_OK);
     EXPECT_EQ(PQtransactionStatus(handle), PQTRANS_INTRANS);
     raw("ROLLBACK");
-    EXPECT_EQ(rawValue("SELECT count(*) FROM t"), "0");
+    EXPECT_EQ(rawValue("SELECT count(*) FROM \"T\""), "0");
 }
 
 // The engine is chosen by what names the database: a URI logs in to the server, as the
@@ -42,9 +42,9 @@ TEST_F(ServerSessions, AServerUriLogsInAsTheUsersRole) {
     borrower.attach(own.nativeHandle());
     Query q;
     q.setDatabaseName(QStringLiteral("Emprestado"));
-    q.setSqlText(QStringLiteral("SELECT current_user AS usuario"));
+    q.setSqlText(QStringLiteral("SELECT USER AS usuario FROM dual"));
     q.open();
-    EXPECT_EQ(q.field(0).asString(), clerk);
+    EXPECT_EQ(q.field(0).asString(), clerk.toUpper());  // USER: the login, in upper case
     borrower.detach();
     own.close();
 }
@@ -52,8 +52,8 @@ TEST_F(ServerSessions, AServerUriLogsInAsTheUsersRole) {
 // Host and module take turns on one session (DBSync attaches, LibExit detaches): what one
 // connection prepared on the server the next one finds, and nothing is prepared twice.
 TEST_F(ServerSessions, ConnectionsTakingTurnsOnOneSession) {
-    raw("CREATE TABLE t (n integer)");
-    raw("INSERT INTO t VALUES (1), (2)");
+    raw("CREATE TABLE \"T\" (\"N\" integer)");
+    raw("INSERT INTO \"T\" VALUES (1), (2)");
     for (int turn = 0; turn < 3; ++turn) {
         db.reset();
         Database next(QStringLiteral("Data_Base"));

@@ -18,17 +18,6 @@ void refusePasswordOutsideRoleStatement(NodeSpan nodes) {
     if (holdsPasswordClause(nodes)) fail(Fault::PasswordOutsideRoleStatement);
 }
 
-// The statement before an optional closing ';', refusing anything after it.
-NodeSpan singleStatement(NodeSpan nodes) {
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (!nodes[i].isPunct(u';')) continue;
-        if (i + 1 != nodes.size()) fail(Fault::TextAfterStatement);
-        if (i == 0) break;
-        return nodes.first(i);
-    }
-    if (nodes.empty() || nodes.front().isPunct(u';')) fail(Fault::EmptyStatement);
-    return nodes;
-}
 
 Translation single(const QString &sql, const QStringList &parameters, bool changesCatalog = false) {
     Translation translation;
@@ -68,6 +57,17 @@ Translation translateStatement(NodeSpan statement, const QString &text, const Or
 }
 
 } // namespace
+
+NodeSpan singleStatement(NodeSpan nodes) {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (!nodes[i].isPunct(u';')) continue;
+        if (i + 1 != nodes.size()) fail(Fault::TextAfterStatement);
+        if (i == 0) break;
+        return nodes.first(i);
+    }
+    if (nodes.empty() || nodes.front().isPunct(u';')) fail(Fault::EmptyStatement);
+    return nodes;
+}
 
 Translation translateOracle(const QString &oracleSql, const OracleCatalog &catalog) {
     const SqlNodes nodes = parseSqlNodes(oracleSql);

@@ -2,6 +2,7 @@
 
 #include "core/db/field_type.h"
 #include "core/db/sqlite/translate/catalog.h"
+#include "core/db/sqlite/translate/syntax.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,5 +42,8 @@ struct Translation {
 // Translates one Oracle statement. Throws DatabaseError naming the construct it does not
 // support, and refuses text left after one complete statement.
 Translation translateOracle(const QString &oracleSql, const OracleCatalog &catalog);
+
+// The statement before an optional closing ';'; refuses anything after it, and nothing.
+NodeSpan singleStatement(NodeSpan nodes);
 
 } // namespace nexor::db::sqlite
