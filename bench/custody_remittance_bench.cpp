@@ -6,9 +6,11 @@
 // renamed into place), so the same bytes are also written once that way for comparison.
 // The host's cheque statement on its own: opened through Query and every row read, against
 // the engine stepping the statement as translated, and as written by hand for SQLite, on the
-// C API. The remittance reading its rows is also set against that hand-written statement
-// plus one buffered write of the same bytes.
-// Prints each run and then the ratios (writer / one buffered write; Query / C API).
+// C API, each prepared once. The remittance reading its rows is also set against that
+// hand-written statement plus one buffered write of the same bytes.
+// Prints each run, wall-clock and CPU time, and then the ratios: the main one is the writer
+// against one buffered write of its bytes, both with the rows already in memory; the CPU ratio
+// shows the work the writer adds without the time the disk takes to sync its file.
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/db/sqlite/translate/catalog.h"
@@ -160,13 +162,14 @@ void HostStatement_CApi(benchmark::State &state) {
     const db::sqlite::Translation translation =
         db::sqlite::translateOracle(testing::custodyRemittanceStatement(), db::sqlite::OracleCatalog::load(handle));
     const QByteArray sql = translation.statements.front().sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v3(handle, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr);
         sqlite3_bind_int(stmt, 1, 1);
         readRows(stmt, false);
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
     }
+    sqlite3_finalize(stmt);
 }
 
 // The host's statement as one would write it for SQLite by hand: the amounts formatted by
@@ -192,13 +195,14 @@ constexpr char kHandWrittenStatement[] =
 void HostStatementByHand_CApi(benchmark::State &state) {
     Bench &b = bench();
     sqlite3 *handle = b.session->handle();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v3(handle, kHandWrittenStatement, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(handle, kHandWrittenStatement, -1, &stmt, nullptr);
         sqlite3_bind_int(stmt, 1, 1);
         readRows(stmt, true);
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
     }
+    sqlite3_finalize(stmt);
 }
 
 BENCHMARK(Remittance_Writer)->Unit(benchmark::kMillisecond);
@@ -216,13 +220,18 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (writer / one buffered write of the same %lld bytes)\n", static_cast<long long>(bench().expected.size()));
+    const std::string bytes = std::to_string(bench().expected.size());
+    reporter.printHeading("main figure: the writer, its rows already read, / one buffered write of the same " + bytes +
+                          " bytes; the CPU time leaves out the writer's wait for the disk to sync");
     reporter.printRatio("Remittance_Writer", "Remittance_OneBufferedWrite");
+    reporter.printHeading("for reference: the writer / the same bytes saved safely (synced and renamed), and the writer "
+                          "reading its rows too / one buffered write");
     reporter.printRatio("Remittance_Writer", "Remittance_OneBufferedWrite_SavedSafely");
     reporter.printRatio("Remittance_Writer_ReadingRows/iterations:3", "Remittance_OneBufferedWrite");
     reporter.printRatio("Remittance_Writer_ReadingRows/iterations:3",
                         std::vector<std::string>{"HostStatementByHand_CApi/iterations:3", "Remittance_OneBufferedWrite"});
-    std::printf("\nRatios (Query / C API)\n");
+    reporter.printHeading("the host's cheque statement, every row read: Query / C API with the statement prepared once, "
+                          "as translated and as written by hand");
     reporter.printRatio("HostStatement_Query/iterations:3", "HostStatement_CApi/iterations:3");
     reporter.printRatio("HostStatement_Query/iterations:3", "HostStatementByHand_CApi/iterations:3");
     benchmark::Shutdown();

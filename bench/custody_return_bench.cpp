@@ -278,7 +278,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (reader / C API)\n");
+    reporter.printHeading("reader / C API");
     reporter.printRatio("Return_ById_Reader/iterations:3", "Return_ById_CApi/iterations:3");
     reporter.printRatio("Return_ByIdentification_Reader/iterations:3", "Return_ByIdentification_CApi/iterations:3");
     reporter.printRatio("Sequence_Query", "Sequence_CApi");

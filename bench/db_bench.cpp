@@ -1,5 +1,6 @@
 // The database layer against the bare SQLite C API on the same file:
-//   point lookup by key (translate, bind, open, read, close), the same lookup with the key
+//   point lookup by key (translate, bind, open, read, close; the C API's statement prepared
+//   once, reset and rebound, as a careful user writes it), the same lookup with the key
 //   found by a scalar subquery (which must be proved to give one row), reading every row of a
 //   1,000,000-row query (cached as a grid needs it, forward-only, and the driver's cursor
 //   alone), and opening that query up to its first row.
@@ -84,21 +85,23 @@ void lookUpThroughQuery(benchmark::State &state, const char *sql) {
     }
 }
 
-// The same lookup on the C API, prepared, stepped and finalized per iteration.
+// The same lookup on the C API as a careful user writes it: prepared once, then per
+// iteration reset, rebound, stepped and read.
 void lookUpThroughCApi(benchmark::State &state, const char *sql) {
     sqlite3 *db = bench().handle;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     int key = 1;
     for (auto _ : state) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         sqlite3_bind_int(stmt, 1, key);
         if (sqlite3_step(stmt) == SQLITE_ROW) {
             benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
             benchmark::DoNotOptimize(sqlite3_column_double(stmt, 1));
         }
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
         key = key % kRows + 7919;
     }
+    sqlite3_finalize(stmt);
 }
 
 void PointLookup_Query(benchmark::State &state) { lookUpThroughQuery(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = :ID"); }
@@ -155,9 +158,9 @@ void ReadAll_Cursor(benchmark::State &state) {
 
 void ReadAll_CApi(benchmark::State &state) {
     sqlite3 *db = bench().handle;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v3(db, "SELECT ID, NOME, VALOR, DATA FROM ITEM", -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ID, NOME, VALOR, DATA FROM ITEM", -1, &stmt, nullptr);
         double sum = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
@@ -165,9 +168,10 @@ void ReadAll_CApi(benchmark::State &state) {
             sum += sqlite3_column_double(stmt, 2);
             benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3))));
         }
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
         benchmark::DoNotOptimize(sum);
     }
+    sqlite3_finalize(stmt);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -300,7 +304,8 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (Query / C API; open-to-first-row: 1,000,000 rows / 1,000 rows)\n");
+    reporter.printHeading("Query / C API with its statement prepared once; open-to-first-row: 1,000,000 rows / 1,000 rows;\n"
+                          "translation: afresh / from the connection's cache; long sum: 64,000 terms / 16,000 terms");
     reporter.printRatio("PointLookup_Query", "PointLookup_CApi");
     reporter.printRatio("PointLookupBySubquery_Query", "PointLookupBySubquery_CApi");
     reporter.printRatio("ReadAll_Query/iterations:3", "ReadAll_CApi/iterations:3");

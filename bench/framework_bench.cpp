@@ -1,14 +1,18 @@
 // The framework's listing and filter builder:
-//   a listing of 10,000 rows x 6 columns written to PDF (TF_Listagem5 over a plain grid),
-//   against painting the same page items with QPainter straight into a QPdfWriter; and the
+//   a listing of 10,000 rows x 6 columns written to PDF (TF_Listagem5 over a plain grid): the
+//   whole export, its layout alone, and its painting alone of pages laid out once, against
+//   painting the same page items with QPainter straight into a QPdfWriter; and the
 //   filter builder run hidden on a base statement over 1,000 and over 1,000,000 rows, whose
-//   test run ("1 = 0") must not read the rows.
+//   test run ("1 = 0") must not read the rows, and that test statement alone on the C API.
 // Prints each run, pages per second for the listing, and then the ratios.
 #include "core/db/data_source.h"
 #include "core/db/database.h"
 #include "core/db/query.h"
 #include "core/db/sqlite/sqlite_driver.h"
+#include "core/db/sqlite/translate/translator.h"
+#include "core/db/sqlite/translate/catalog.h"
 #include "core/report/document.h"
+#include "core/report/pdf_export.h"
 #include "core/report/static_text.h"
 #include "core/ui/application.h"
 #include "core/ui/db_grid.h"
@@ -71,10 +75,7 @@ struct Bench {
     }
 };
 
-Bench &bench() {
-    static Bench b;
-    return b;
-}
+Bench &bench() { return applicationScoped<Bench>(); }
 
 // The listing of the 10,000 rows as a list window prints its grid: six columns, 718 units.
 struct Listing {
@@ -100,10 +101,7 @@ struct Listing {
     }
 };
 
-Listing &listing() {
-    static Listing l;
-    return l;
-}
+Listing &listing() { return applicationScoped<Listing>(); }
 
 // Laying the rows out and painting the pages into the PDF file.
 void Listing_ToPdf(benchmark::State &state) {
@@ -115,7 +113,23 @@ void Listing_ToPdf(benchmark::State &state) {
     state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The same items at the same places, painted straight into a PDF writer.
+// Laying the rows out alone: the pages' items at their places, nothing painted.
+void Listing_Layout(benchmark::State &state) {
+    Listing &l = listing();
+    for (auto _ : state) benchmark::DoNotOptimize(l.report.layOut());
+}
+
+// Painting alone: the pages, laid out once, painted into the PDF file by the report engine.
+void Listing_PaintToPdf(benchmark::State &state) {
+    const report::Document document = listing().report.layOut();
+    const QString fileName = bench().dir.filePath("pintura.pdf");
+    for (auto _ : state) report::exportPdf(document, fileName);
+    state.counters["pages"] = document.pageCount();
+    state.counters["pages/s"] =
+        benchmark::Counter(double(document.pageCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The same items at the same places, laid out once, painted straight into a PDF writer.
 void Listing_QPainterBaseline(benchmark::State &state) {
     const report::Document document = listing().report.layOut();
     const QString fileName = bench().dir.filePath("baseline.pdf");
@@ -166,18 +180,44 @@ void filterHidden(benchmark::State &state, const char *table) {
     }
 }
 
+// The builder's test statement alone, translated and prepared once, stepped and reset per
+// pass on the C API: the builder's fixed cost is its time over this one.
+void FiltroStatement_CApi_1000Rows(benchmark::State &state) {
+    sqlite3 *handle = bench().handle;
+    const QString oracle = patch::TF_FiltroGlobal::FiltroSql(
+        QStringLiteral("SELECT ID, NOME, CIDADE, VALOR, DATA, QUANTIDADE FROM ITEM_MIL"),
+        QStringLiteral(R"(("VALOR" > 10 AND "NOME" like 'Cliente 1%'))"), QStringLiteral(R"(CIDADE,"ID desc")"), true);
+    const db::sqlite::Translation translation = db::sqlite::translateOracle(oracle, db::sqlite::OracleCatalog::load(handle));
+    const QByteArray sql = translation.statements.front().sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sqlite3_step(stmt));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
 void Filtro_Hidden_1000Rows(benchmark::State &state) { filterHidden(state, "ITEM_MIL"); }
 void Filtro_Hidden_1000000Rows(benchmark::State &state) { filterHidden(state, "ITEM_MILHAO"); }
 
 BENCHMARK(Listing_ToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Listing_Layout)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Listing_PaintToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Listing_QPainterBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Filtro_Hidden_1000Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Filtro_Hidden_1000000Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FiltroStatement_CApi_1000Rows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv) {
-    return runWindowBenchmarks(argc, argv, "listing: report engine / QPainter into QPdfWriter; filter: 1,000,000 rows / 1,000 rows",
-                               {{"Listing_ToPdf/iterations:3", "Listing_QPainterBaseline/iterations:3"},
-                                {"Filtro_Hidden_1000000Rows", "Filtro_Hidden_1000Rows"}});
+    return runWindowBenchmarks(argc, argv,
+                               "listing, painting pages laid out once: report engine / QPainter into QPdfWriter; the layout's "
+                               "share of a whole export: layout alone / layout and painting; filter: 1,000,000 rows / 1,000 rows, and "
+                               "the builder's fixed cost: its hidden run / its test statement alone on the SQLite C API",
+                               {{"Listing_PaintToPdf/iterations:3", "Listing_QPainterBaseline/iterations:3"},
+                                {"Listing_Layout/iterations:3", "Listing_ToPdf/iterations:3"},
+                                {"Filtro_Hidden_1000000Rows", "Filtro_Hidden_1000Rows"},
+                                {"Filtro_Hidden_1000Rows", "FiltroStatement_CApi_1000Rows"}});
 }

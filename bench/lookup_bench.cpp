@@ -6,8 +6,9 @@
 //   ContendoSearch_1000000Rows: in the open TF_PesquisaGlobal5, a search with the operator
 //     "Contendo" in upper case for a word found only in the last 100 of 1,000,000 rows, from
 //     the click to the first rows painted: the search reads the whole table;
-//   ContendoStatement_CApi_1000000Rows: the same searched statement, translated once,
-//     prepared and stepped to its first row on the SQLite C API;
+//   ContendoStatement_CApi_1000000Rows: the same searched statement, translated and prepared
+//     once, stepped to its first row and reset on the SQLite C API;
+//   LookupStatement_CApi_1000Rows: the opening's statement alone, the same way;
 //   ContendoSearchCommonWord_1000000Rows and its C API peer: a word found in about one row in
 //     seventeen, where the first rows come at once: what the dialog adds to a search
 //     (translating, the grid's refresh and painting, the step to a second row).
@@ -94,10 +95,7 @@ struct Bench {
     }
 };
 
-Bench &bench() {
-    static Bench b;
-    return b;
-}
+Bench &bench() { return applicationScoped<Bench>(); }
 
 template <class T>
 T *childOf(QWidget *window, const char *name) {
@@ -189,13 +187,33 @@ void contendoStatement(benchmark::State &state, const char *word) {
                                .arg(QString::fromLatin1(word).toUpper());
     const db::sqlite::Translation translation = db::sqlite::translateOracle(oracle, db::sqlite::OracleCatalog::load(handle));
     const QByteArray sql = translation.statements.front().sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt, nullptr);
         if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("no row");
         benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
     }
+    sqlite3_finalize(stmt);
+}
+
+// The statement the dialog opens with, the empty word listing every row, on its own: the
+// fixed cost of opening a lookup is the dialog's time over this one.
+void LookupStatement_CApi_1000Rows(benchmark::State &state) {
+    sqlite3 *handle = bench().handle;
+    const db::sqlite::Translation translation = db::sqlite::translateOracle(
+        QStringLiteral("SELECT * FROM (\r\n") + lookupStatement("HISTORICO_MIL").join(QStringLiteral("\r\n")) + QStringLiteral("\r\n)"),
+        db::sqlite::OracleCatalog::load(handle));
+    const QByteArray sql = translation.statements.front().sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_text(stmt, 1, "%", 1, SQLITE_STATIC);
+        if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("no row");
+        benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
 }
 
 void ContendoSearch_1000000Rows(benchmark::State &state) { contendoSearch(state, kRareWord); }
@@ -205,6 +223,7 @@ void ContendoStatementCommonWord_CApi_1000000Rows(benchmark::State &state) { con
 
 BENCHMARK(LookupOpen_1000Rows)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LookupOpen_1000000Rows)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LookupStatement_CApi_1000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(ContendoSearch_1000000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(ContendoStatement_CApi_1000000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(ContendoSearchCommonWord_1000000Rows)->Unit(benchmark::kMillisecond);
@@ -213,8 +232,12 @@ BENCHMARK(ContendoStatementCommonWord_CApi_1000000Rows)->Unit(benchmark::kMillis
 } // namespace
 
 int main(int argc, char **argv) {
-    return runWindowBenchmarks(argc, argv, "opening: 1,000,000 rows / 1,000 rows; \"Contendo\" search: dialog / SQLite C API",
+    return runWindowBenchmarks(argc, argv,
+                               "opening: 1,000,000 rows / 1,000 rows; then each window action / its statement alone on the "
+                               "SQLite C API, prepared once, to its first row: the rare word reads the whole table, the "
+                               "opening and the common word are the window's fixed cost (target for a search: 2 ms)",
                                {{"LookupOpen_1000000Rows/manual_time", "LookupOpen_1000Rows/manual_time"},
+                                {"LookupOpen_1000Rows/manual_time", "LookupStatement_CApi_1000Rows"},
                                 {"ContendoSearch_1000000Rows", "ContendoStatement_CApi_1000000Rows"},
                                 {"ContendoSearchCommonWord_1000000Rows", "ContendoStatementCommonWord_CApi_1000000Rows"}});
 }

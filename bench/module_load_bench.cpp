@@ -94,7 +94,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (against dlopen/dlclose of an empty library)\n");
+    reporter.printHeading("against dlopen/dlclose of an empty library");
     reporter.printRatio("ModuleLifecycle_Nexorpatch", "DlopenDlclose_EmptyLibrary");
     reporter.printRatio("HandOverRows", "DlopenDlclose_EmptyLibrary");
     benchmark::Shutdown();

@@ -5,8 +5,11 @@
 //     grid reads only the rows it shows;
 //   TitleClick_1000000Rows: a click on the title "Descrição" of the open list of 1,000,000
 //     rows, which reorders the list through its statement, to the first rows painted again;
-//   OrderedStatement_CApi_1000000Rows: the same ORDER BY statement, translated once, prepared
-//     and stepped to its first row on the SQLite C API.
+//   TitleClick_1000Rows: the same over 1,000 rows, where the sort costs nothing: the click's
+//     fixed cost;
+//   ListStatement_CApi_1000Rows, OrderedStatement_CApi_1000Rows and _1000000Rows: the list's
+//     statement and the same ORDER BY statement alone, translated and prepared once, stepped
+//     to the first row and reset per pass on the SQLite C API.
 // Prints each and then the ratios.
 #include "core/db/sqlite/translate/catalog.h"
 #include "core/db/sqlite/translate/translator.h"
@@ -106,10 +109,7 @@ struct Bench {
     }
 };
 
-Bench &bench() {
-    static Bench b;
-    return b;
-}
+Bench &bench() { return applicationScoped<Bench>(); }
 
 // The newest list window the entry opened.
 QWidget *listWindow() {
@@ -149,9 +149,9 @@ void openList(benchmark::State &state, int rows) {
 void OpenList_1000Rows(benchmark::State &state) { openList(state, 1'000); }
 void OpenList_1000000Rows(benchmark::State &state) { openList(state, 1'000'000); }
 
-void TitleClick_1000000Rows(benchmark::State &state) {
+void titleClick(benchmark::State &state, int rows) {
     Bench &b = bench();
-    b.bind(1'000'000);
+    b.bind(rows);
     b.entry(nullptr, 0);
     QWidget *window = listWindow();
     QTableView *grid = gridOf(window);
@@ -167,30 +167,52 @@ void TitleClick_1000000Rows(benchmark::State &state) {
     closeList(window);
 }
 
-void OrderedStatement_CApi_1000000Rows(benchmark::State &state) {
-    sqlite3 *db = bench().bind(1'000'000).handle();
-    const QString oracle = QStringLiteral("SELECT * FROM (") + patch::ocorrenciaPagarSelect().join(QStringLiteral("\r\n")) +
-                           QStringLiteral(") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"Descrição\" ASC /* ORDER ASC */");
+void TitleClick_1000Rows(benchmark::State &state) { titleClick(state, 1'000); }
+void TitleClick_1000000Rows(benchmark::State &state) { titleClick(state, 1'000'000); }
+
+// A statement on its own, translated and prepared once, then stepped to its first row and
+// reset per pass on the SQLite C API.
+void firstRowOnCApi(benchmark::State &state, int rows, const QString &oracle) {
+    sqlite3 *db = bench().bind(rows).handle();
     const db::sqlite::Translation translation = db::sqlite::translateOracle(oracle, db::sqlite::OracleCatalog::load(db));
     const QByteArray sql = translation.statements.front().sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
         if (sqlite3_step(stmt) != SQLITE_ROW) state.SkipWithError("no row");
         benchmark::DoNotOptimize(sqlite3_column_text(stmt, 2));
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
     }
+    sqlite3_finalize(stmt);
 }
+
+QString listStatement() { return patch::ocorrenciaPagarSelect().join(QStringLiteral("\r\n")); }
+QString orderedStatement() {
+    return QStringLiteral("SELECT * FROM (") + listStatement() +
+           QStringLiteral(") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"Descrição\" ASC /* ORDER ASC */");
+}
+
+void ListStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, listStatement()); }
+void OrderedStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, orderedStatement()); }
+void OrderedStatement_CApi_1000000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000'000, orderedStatement()); }
 
 BENCHMARK(OpenList_1000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenList_1000000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListStatement_CApi_1000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(TitleClick_1000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(OrderedStatement_CApi_1000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(TitleClick_1000000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(OrderedStatement_CApi_1000000Rows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv) {
-    return runWindowBenchmarks(argc, argv, "opening: 1,000,000 rows / 1,000 rows; title click: list window / SQLite C API",
+    return runWindowBenchmarks(argc, argv,
+                               "opening: 1,000,000 rows / 1,000 rows; then each window action / its statement alone on the "
+                               "SQLite C API, prepared once, to its first row: over 1,000 rows the window's fixed cost, "
+                               "over 1,000,000 rows a sort that the window adds little to",
                                {{"OpenList_1000000Rows", "OpenList_1000Rows"},
+                                {"OpenList_1000Rows", "ListStatement_CApi_1000Rows"},
+                                {"TitleClick_1000Rows", "OrderedStatement_CApi_1000Rows"},
                                 {"TitleClick_1000000Rows", "OrderedStatement_CApi_1000000Rows"}});
 }

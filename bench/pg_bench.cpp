@@ -231,7 +231,7 @@ int main(int argc, char **argv) {
     g_bench = std::make_unique<Bench>();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (Query / libpq; open-to-first-row: 1,000,000 rows / 1,000 rows)\n");
+    reporter.printHeading("Query / libpq with the statement prepared once; open-to-first-row: 1,000,000 rows / 1,000 rows");
     reporter.printRatio("PointLookup_Query", "PointLookup_Libpq");
     reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_Libpq/iterations:3");
     reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_LibpqCursor/iterations:3");

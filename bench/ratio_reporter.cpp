@@ -1,6 +1,7 @@
 #include "ratio_reporter.h"
 
 #include <cstdio>
+#include <ostream>
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
     for (const Run &run : runs) {
@@ -8,14 +9,18 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
         m_seconds[run.benchmark_name()] = {run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
     }
     ConsoleReporter::ReportRuns(runs);
+    GetOutputStream() << std::flush;
+}
+
+void RatioReporter::printHeading(const std::string &whatTheyCompare) const {
+    GetOutputStream() << "\nRatios (" << whatTheyCompare << ")" << std::endl;
 }
 
 void RatioReporter::printRatio(const std::string &numerator, const std::string &denominator) const {
     const auto top = m_seconds.find(numerator);
     const auto bottom = m_seconds.find(denominator);
-    if (top == m_seconds.end() || bottom == m_seconds.end() || bottom->second.real == 0 || bottom->second.cpu == 0) return;
-    std::printf("%-60s %8.2fx  (CPU time %.2fx)\n", (numerator + " / " + denominator).c_str(),
-                top->second.real / bottom->second.real, top->second.cpu / bottom->second.cpu);
+    if (top == m_seconds.end() || bottom == m_seconds.end()) return;
+    printLine(numerator + " / " + denominator, top->second, bottom->second);
 }
 
 void RatioReporter::printRatio(const std::string &numerator, const std::vector<std::string> &denominators) const {
@@ -30,7 +35,12 @@ void RatioReporter::printRatio(const std::string &numerator, const std::vector<s
         sum.cpu += part->second.cpu;
         names += (names.empty() ? "" : " + ") + name;
     }
-    if (sum.real == 0 || sum.cpu == 0) return;
-    std::printf("%-60s %8.2fx  (CPU time %.2fx)\n", (numerator + " / (" + names + ")").c_str(), top->second.real / sum.real,
-                top->second.cpu / sum.cpu);
+    printLine(numerator + " / (" + names + ")", top->second, sum);
+}
+
+void RatioReporter::printLine(const std::string &name, const Seconds &top, const Seconds &bottom) const {
+    if (bottom.real == 0 || bottom.cpu == 0) return;
+    char line[1024];
+    std::snprintf(line, sizeof line, "%-60s %8.2fx  (CPU time %.2fx)", name.c_str(), top.real / bottom.real, top.cpu / bottom.cpu);
+    GetOutputStream() << line << std::endl;
 }

@@ -7,11 +7,15 @@
 
 // The console's report, keeping each run's real and CPU time per iteration so that the
 // program can print ratios between its benchmarks once they ran. On a shared machine the
-// CPU-time ratio is the steadier one: waiting for a core counts in real time only.
+// CPU-time ratio is the steadier one: waiting for a core counts in real time only. Ratios go
+// to the report's own stream, flushed line by line, so that they reach a file or a pipe in
+// order with the runs even when the program ends abruptly afterwards.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override;
 
+    // Prints "\nRatios (what they compare)" before a group of ratios.
+    void printHeading(const std::string &whatTheyCompare) const;
     // Prints "numerator / denominator  1.23x  (CPU time 1.20x)" when both ran (names as
     // reported).
     void printRatio(const std::string &numerator, const std::string &denominator) const;
@@ -23,5 +27,7 @@ private:
         double real = 0;
         double cpu = 0;
     };
+    void printLine(const std::string &name, const Seconds &top, const Seconds &bottom) const;
+
     std::map<std::string, Seconds> m_seconds;  // per iteration
 };

@@ -12,9 +12,9 @@ struct ModuleStatement {
     QString sql;      // as the module writes it: lines joined with line breaks
 };
 
-// Every statement text that the module sends to the database, including the ones its
-// windows compose (filters, lookups, title-click ordering) on top of a base statement. The
-// role is enabled with rolePassword.
+// Every statement text that the module sends to the database, taken from the module's own
+// functions, including the ones its windows compose (filters, lookups, title-click ordering)
+// on top of a base statement. The role is enabled with rolePassword.
 std::vector<ModuleStatement> moduleStatements(const QString &rolePassword);
 
 // The statement the host's remittance window fills its cheque dataset from (the host's own).

@@ -47,7 +47,7 @@ Database::~Database() {
 
 Database *Database::find(const QString &databaseName) {
     for (Database *db : registry())
-        if (db->m_name.compare(databaseName, Qt::CaseInsensitive) == 0) return db;
+        if (db->m_name == databaseName || db->m_name.compare(databaseName, Qt::CaseInsensitive) == 0) return db;
     return nullptr;
 }
 

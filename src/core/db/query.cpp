@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/text_lines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nexor::db {
@@ -131,14 +132,18 @@ void Query::setSql(const QStringList &lines) {
 
 void Query::setSqlText(const QString &text) {
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n') continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
+    if (!text.contains(u'\n') && !text.contains(u'\r')) {  // one line, as most statements are set
+        if (!text.isEmpty()) lines.append(text);
+    } else {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != u'\r' && text[i] != u'\n') continue;
+            lines.append(text.mid(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            start = i + 1;
+        }
+        if (start < text.size()) lines.append(text.mid(start));
     }
-    if (start < text.size()) lines.append(text.mid(start));
     close();
     m_sql = lines;
     // The statement runs as typed: a line break inside a literal stays the one typed.
@@ -160,7 +165,7 @@ void Query::textChanged(const QString *asTyped) {
     // A copy of its own: the typed text may be a literal of a library that is unloaded later,
     // and the text is kept as the key of the parameter names.
     m_runText = asTyped ? QString(asTyped->constData(), asTyped->size()) : m_sqlText;
-    m_blankText = m_sqlText.trimmed().isEmpty();
+    m_blankText = std::all_of(m_sqlText.cbegin(), m_sqlText.cend(), [](QChar c) { return c.isSpace(); });
     m_params.reset(cachedParameterNames(m_runText));
 }
 

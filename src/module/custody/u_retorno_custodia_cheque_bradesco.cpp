@@ -19,7 +19,6 @@ namespace nexor::patch {
 
 namespace {
 
-const QString kItemSequence = QStringLiteral("NEXOR_FIN.SQ_CUSTODIA_RETORNO_ITEM");
 // The longest line a return record can be, without its line break.
 constexpr qsizetype kRecordLength = 250;
 // Positions of the custody item id.
@@ -100,8 +99,7 @@ StoredItem storedItem(db::Query &q) {
 // always has one), so that the check of the account costs no query of its own.
 StoredItem custodyItemById(const QString &id) {
     db::Query q;
-    q.setSqlText(QStringLiteral("SELECT /*PRG #8804*/       I.ID_CUSTODIA_CHEQUE_ITEM") + kItemAccountColumns +
-                 QStringLiteral("  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I") + kItemAccountJoins);
+    q.setSql(ItemCustodiaPorIdSql());
     q.paramByName(QStringLiteral("ID")).setAsString(id);
     q.open();
     return storedItem(q);
@@ -111,23 +109,7 @@ StoredItem custodyItemById(const QString &id) {
 // gives; null when there is none.
 QVariant custodyItemOfCheque(const QString &identification) {
     db::Query q;
-    q.setSql({QStringLiteral("SELECT /*PRG #8804*/"),
-              QStringLiteral("       MAX(I.ID_CUSTODIA_CHEQUE_ITEM) ID_CUSTODIA_CHEQUE_ITEM"),
-              QStringLiteral("  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I"),
-              QStringLiteral(" WHERE I.SEQUENCIAL_CHEQUE_PRE = (SELECT CP.SEQUENCIAL_CHEQUE_PRE"),
-              QStringLiteral("                                    FROM NEXOR_FIN.CHEQUE_PRE CP"),
-              QStringLiteral("                                   WHERE CP.CODIGO_BARRA = (SELECT"),
-              QStringLiteral("   SUBSTR(:CODIGO_BARRA_TXT,4,3)   -- 004 03 Número do Banco"),
-              QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,7,4)   -- 007 04 Número da Agência"),
-              QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,11,1)  -- 011 01 C2"),
-              QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,1,3)   -- 001 03 Comp. de Origem"),
-              QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,25,6)  -- 025 06 Número do cheque"),
-              QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,51,1)  -- 051 01 Tipo do Cheque"),
-              QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,24,1)  -- 024 01 C1"),
-              QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,14,10) -- 012 12 Número da Conta Corrente"),
-              QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,31,1)  -- 031 01 C3"),
-              QStringLiteral("   CODIGO_BARRA_CHEQUE"),
-              QStringLiteral("  FROM DUAL))")});
+    q.setSql(ItemCustodiaDoChequeSql());
     q.paramByName(QStringLiteral("CODIGO_BARRA_TXT")).setAsString(identification);
     q.open();
     return q.fieldByName(QStringLiteral("ID_CUSTODIA_CHEQUE_ITEM")).value();
@@ -136,8 +118,7 @@ QVariant custodyItemOfCheque(const QString &identification) {
 // How many return items of earlier imports hold the custody item.
 double earlierImports(const QString &id) {
     db::Query q;
-    q.setSqlText(QStringLiteral("SELECT /*PRG #8804*/       COUNT(1) QUANTIDADE  FROM NEXOR_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM "
-                                "WHERE ID_CUSTODIA_CHEQUE_ITEM = :ID"));
+    q.setSql(ImportacoesAnterioresSql());
     q.paramByName(QStringLiteral("ID")).setAsString(id);
     q.open();
     return q.fieldByName(QStringLiteral("QUANTIDADE")).asFloat();
@@ -181,7 +162,7 @@ public:
 
     void append(const QString &custodyItemId) {
         m_items.append();
-        m_items.field(m_itemField).setAsFloat(GetProximoSequencial(kItemSequence));
+        m_items.field(m_itemField).setAsFloat(GetProximoSequencial(SequenciaRetornoItem()));
         m_items.field(m_batchField).setAsFloat(m_batchId);
         m_items.field(m_custodyItemField).setAsString(custodyItemId);
         m_items.post();
@@ -244,6 +225,38 @@ void RetornoCustodiaChequeBradesco(CustodyReturnWindow &window) {
         items.append(item.id);
     }
     window.Q_RetornoCustodia().applyUpdates();
+}
+
+QString SequenciaRetornoItem() { return QStringLiteral("NEXOR_FIN.SQ_CUSTODIA_RETORNO_ITEM"); }
+
+QStringList ItemCustodiaPorIdSql() {
+    return {QStringLiteral("SELECT /*PRG #8804*/       I.ID_CUSTODIA_CHEQUE_ITEM") + kItemAccountColumns +
+            QStringLiteral("  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I") + kItemAccountJoins};
+}
+
+QStringList ItemCustodiaDoChequeSql() {
+    return {QStringLiteral("SELECT /*PRG #8804*/"),
+            QStringLiteral("       MAX(I.ID_CUSTODIA_CHEQUE_ITEM) ID_CUSTODIA_CHEQUE_ITEM"),
+            QStringLiteral("  FROM NEXOR_FIN.CUSTODIA_CHEQUE_ITEM I"),
+            QStringLiteral(" WHERE I.SEQUENCIAL_CHEQUE_PRE = (SELECT CP.SEQUENCIAL_CHEQUE_PRE"),
+            QStringLiteral("                                    FROM NEXOR_FIN.CHEQUE_PRE CP"),
+            QStringLiteral("                                   WHERE CP.CODIGO_BARRA = (SELECT"),
+            QStringLiteral("   SUBSTR(:CODIGO_BARRA_TXT,4,3)   -- 004 03 Número do Banco"),
+            QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,7,4)   -- 007 04 Número da Agência"),
+            QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,11,1)  -- 011 01 C2"),
+            QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,1,3)   -- 001 03 Comp. de Origem"),
+            QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,25,6)  -- 025 06 Número do cheque"),
+            QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,51,1)  -- 051 01 Tipo do Cheque"),
+            QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,24,1)  -- 024 01 C1"),
+            QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,14,10) -- 012 12 Número da Conta Corrente"),
+            QStringLiteral("|| SUBSTR(:CODIGO_BARRA_TXT,31,1)  -- 031 01 C3"),
+            QStringLiteral("   CODIGO_BARRA_CHEQUE"),
+            QStringLiteral("  FROM DUAL))")};
+}
+
+QStringList ImportacoesAnterioresSql() {
+    return {QStringLiteral("SELECT /*PRG #8804*/       COUNT(1) QUANTIDADE  FROM NEXOR_FIN.CUSTODIA_CHEQUE_RETORNO_ITEM "
+                           "WHERE ID_CUSTODIA_CHEQUE_ITEM = :ID")};
 }
 
 } // namespace nexor::patch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace nexor::patch {
 
@@ -20,5 +21,14 @@ QString RemoveZerosEsquerda(const QString &texto);
 // selecionado! " followed by the detail, discards every cached change of Q_RetornoCustodia,
 // puts MainTable into edit state and ends with the silent abort.
 [[noreturn]] void ErroImportacao(CustodyReturnWindow &window, const QString &detalhe);
+
+// What the reader sends: the sequence of the return items' ids; the custody item with an id
+// (:ID, as text) and the agency and account of its batch; the custody item of the cheque whose CMC-7 line a return line's
+// identification (:CODIGO_BARRA_TXT) gives; how many earlier return items hold a custody
+// item (:ID).
+QString SequenciaRetornoItem();
+QStringList ItemCustodiaPorIdSql();
+QStringList ItemCustodiaDoChequeSql();
+QStringList ImportacoesAnterioresSql();
 
 } // namespace nexor::patch

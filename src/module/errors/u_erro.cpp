@@ -108,7 +108,7 @@ void TF_Erro::Translate(QObject *, const Error &error) {
     }
     sMensagemTecnica = message;
     db::Query q;
-    q.setSqlText(QStringLiteral("select nexor.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+    q.setSqlText(MensagemErroSql());
     q.paramByName(QStringLiteral("1")).setAsString(message);
     q.open();
     MostrarMensagem(q.fieldByName(QStringLiteral("mensagem")).asString());
@@ -126,8 +126,7 @@ void TF_Erro::MostrarMensagem(const QString &mensagem) {
 }
 
 void TF_Erro::ProcessarInconsistencias() {
-    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
-             + QStringLiteral("END;"));
+    runBlock(GravaInconsistenciaSql());
     QPointer<TF_ProcessarContabilizacaoInconsistencia> window;
     std::exception_ptr failure;
     try {
@@ -139,9 +138,19 @@ void TF_Erro::ProcessarInconsistencias() {
         failure = std::current_exception();
     }
     if (window) window->deleteLater();
-    runBlock(QStringLiteral("BEGIN") + QStringLiteral("  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
-             + QStringLiteral("  DELETE NEXOR_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+    runBlock(ZeraInconsistenciaSql());
     if (failure) std::rethrow_exception(failure);
+}
+
+QString TF_Erro::MensagemErroSql() { return QStringLiteral("select nexor.pkg_erro.mensagem_erro(:1) mensagem from dual"); }
+
+QString TF_Erro::GravaInconsistenciaSql() {
+    return QStringLiteral("BEGIN") + QStringLiteral("  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") + QStringLiteral("END;");
+}
+
+QString TF_Erro::ZeraInconsistenciaSql() {
+    return QStringLiteral("BEGIN") + QStringLiteral("  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+           QStringLiteral("  DELETE NEXOR_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
 }
 
 void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }

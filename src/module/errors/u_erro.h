@@ -30,6 +30,12 @@ public:
 
     const QString &mensagemTecnica() const { return sMensagemTecnica; }
 
+    // The statements it sends: the message for the user of a technical text (:1), and the
+    // blocks that record the accounting inconsistencies and then clear them.
+    static QString MensagemErroSql();
+    static QString GravaInconsistenciaSql();
+    static QString ZeraInconsistenciaSql();
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -23,14 +23,6 @@
 namespace nexor::patch {
 
 namespace {
-const QStringList kStatement = {
-    QStringLiteral("select i.*,"),
-    QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
-    QStringLiteral("  from nexor_fis.inconsistencia_contabilizacao i"),
-    QStringLiteral("order by i.data,"),
-    QStringLiteral("         i.especie"),
-};
-
 QList<ui::GridColumn> gridColumns() {
     const Qt::Alignment centred = Qt::AlignCenter;
     return {
@@ -61,7 +53,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Q_Inconsistencia = new db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Inconsistencia->setSql(kStatement);
+    Q_Inconsistencia->setSql(InconsistenciaSql());
     DS_Inconsistencia = new db::DataSource(this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->setDataSet(Q_Inconsistencia);
@@ -98,6 +90,16 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {
     m_relatorio->findElement<report::StaticText>(QStringLiteral("pplbEmpresa"))->setText(sEmpresaContabil);
     m_relatorio->findElement<report::StaticText>(QStringLiteral("pplbPeriodo"))->setText(sPeriodoContabil);
+}
+
+QStringList TF_ProcessarContabilizacaoInconsistencia::InconsistenciaSql() {
+    return {
+        QStringLiteral("select i.*,"),
+        QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
+        QStringLiteral("  from nexor_fis.inconsistencia_contabilizacao i"),
+        QStringLiteral("order by i.data,"),
+        QStringLiteral("         i.especie"),
+    };
 }
 
 } // namespace nexor::patch

@@ -28,6 +28,8 @@ public:
 
     void FormCreate() override;
     void B_ImprimeClick();
+    // The statement of Q_Inconsistencia: every inconsistency, by date and kind.
+    static QStringList InconsistenciaSql();
     void RelatorioBeforePrint();
 
     db::Query *Q_Inconsistencia = nullptr;

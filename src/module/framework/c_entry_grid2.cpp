@@ -175,17 +175,26 @@ void TF_EntryGrid2::filter(const QString &extraCondition, bool hidden) {
 
 void TF_EntryGrid2::OnCliqueTitulo(db::Query &Q, const QString &F) {
     ui::WaitCursor wait;
-    const QString S = Q.sqlText();
+    Q.setSqlText(TituloSql(Q.sqlText(), F));
+    Q.open();
+    auto *owner = qobject_cast<TF_EntryGrid2 *>(Q.parent());
+    if (owner && owner->MainTableFiltro == &Q) owner->ULTIMO_ORDER_BY_Filtro = quotedIdentifier(F);
+}
+
+QString TF_EntryGrid2::TituloSql(const QString &S, const QString &F) {
     const QString QF = quotedIdentifier(F);
     const QString direction = S.contains(QStringLiteral("ORDER BY ") + QF + kAscending) ? kDescending : kAscending;
     const qsizetype marker = S.indexOf(kOrderByMarker);
-    Q.setSqlText(marker >= 0 ? S.left(marker) : QStringLiteral("SELECT * FROM (") + S + QStringLiteral(") X"));
-    Q.addSql(kOrderByMarker);
-    Q.addSql(QStringLiteral("ORDER BY ") + QF + direction);
-    Q.open();
-    auto *owner = qobject_cast<TF_EntryGrid2 *>(Q.parent());
-    if (owner && owner->MainTableFiltro == &Q) owner->ULTIMO_ORDER_BY_Filtro = QF;
+    QString text = marker >= 0 ? S.left(marker) : QStringLiteral("SELECT * FROM (") + S + QStringLiteral(") X");
+    if (!text.endsWith(u'\n') && !text.endsWith(u'\r')) text += QStringLiteral("\r\n");
+    return text + kOrderByMarker + QStringLiteral("\r\n") + QStringLiteral("ORDER BY ") + QF + direction;
 }
+
+QStringList TF_EntryGrid2::LinhaAtualSql(const QString &sqlInicial, const QString &pChaveUnica) {
+    return {QStringLiteral("SELECT * FROM ( ") + sqlInicial + QStringLiteral(" )"), QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica")};
+}
+
+QString TF_EntryGrid2::AtualizacaoInofensivaSql() { return QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY"); }
 
 void TF_EntryGrid2::OnCliqueTitulo(const ui::QueryTableModel &model, int column) {
     db::Query *query = model.dataSource() ? model.dataSource()->dataSet() : nullptr;
@@ -237,8 +246,7 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica) {
     });
 
     db::Query row;
-    row.addSql(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" )"));
-    row.addSql(QStringLiteral(" WHERE ") + pChaveUnica + QStringLiteral(" = :pChaveUnica"));
+    row.setSql(LinhaAtualSql(SQL_INICIAL_Filtro, pChaveUnica));
     // The base statement's parameters come first, in the list query's order.
     for (int i = 0; i < row.params().count(); ++i) {
         db::Param &param = row.params()[i];
@@ -252,7 +260,7 @@ void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica) {
     row.open();
     if (row.isEmpty()) return;
 
-    if (update) update->setModifySql({QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY")});
+    if (update) update->setModifySql({AtualizacaoInofensivaSql()});
     table.edit();
     for (int i = 0; i < row.fieldCount() && i < table.fieldCount(); ++i) table.field(i).setValue(row.field(i).value());
     table.applyUpdates();

@@ -55,6 +55,14 @@ public:
     // Re-reads MainTable's current row from the database by its unique key column, through
     // a modify statement that changes nothing, so the row shows what is stored now.
     void AtualizaValueFields(const QString &pChaveUnica);
+
+    // The statements of a title click (the list's text ordered by the field, the other way
+    // round when it is ordered ascending by it now), of AtualizaValueFields (the base
+    // statement's row whose key column equals :pChaveUnica) and the modify statement that
+    // AtualizaValueFields applies the re-read row with.
+    static QString TituloSql(const QString &sqlText, const QString &fieldName);
+    static QStringList LinhaAtualSql(const QString &sqlInicial, const QString &pChaveUnica);
+    static QString AtualizacaoInofensivaSql();
     // Orders the query by the field: ascending, or descending when it is ordered ascending
     // by it now. The first time the whole statement is wrapped; later only the ordering
     // after the clause marker is replaced.

@@ -374,14 +374,18 @@ void TF_FiltroGlobal::setOrderCommaText(const QString &commaText) {
     ListFieldOrderSelect->addItems(fromCommaText(commaText));
 }
 
-QString TF_FiltroGlobal::composedStatement(const QString &criterion, bool test) const {
-    QString statement = QStringLiteral("SELECT * FROM ( ") + SQL_MAINTABLE + QStringLiteral(") X");
+QString TF_FiltroGlobal::FiltroSql(const QString &base, const QString &criterion, const QString &orderCommaText, bool test) {
+    QString statement = QStringLiteral("SELECT * FROM ( ") + base + QStringLiteral(") X");
     if (!criterion.isEmpty())
         statement += QStringLiteral(" where ") + trimBlanks(criterion) + (test ? QStringLiteral(" and 1 = 0") : QString());
     else if (test)
         statement += QStringLiteral(" where 1 = 0");
-    if (ListFieldOrderSelect->count() > 0) statement += kOrderByMarker + QStringLiteral(" order by ") + OrdemSQL(orderCommaText());
+    if (!orderCommaText.isEmpty()) statement += kOrderByMarker + QStringLiteral(" order by ") + OrdemSQL(orderCommaText);
     return statement;
+}
+
+QString TF_FiltroGlobal::composedStatement(const QString &criterion, bool test) const {
+    return FiltroSql(SQL_MAINTABLE, criterion, ListFieldOrderSelect->count() > 0 ? orderCommaText() : QString(), test);
 }
 
 void TF_FiltroGlobal::B_OKClick() {

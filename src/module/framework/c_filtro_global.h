@@ -63,6 +63,10 @@ public:
     // name in double quotes followed by desc; the others stay as they are, but for a name
     // that no unquoted identifier finds (lower case, accents, blanks), which is quoted too.
     static QString OrdemSQL(const QString &commaText);
+    // The statement the builder makes of a base statement: the criterion (if any) as its
+    // WHERE, with "and 1 = 0" for the test run, and the ordering of a comma text of fields
+    // (if any) after the ORDER BY marker.
+    static QString FiltroSql(const QString &base, const QString &criterion, const QString &orderCommaText, bool test);
 
     // The ordering chosen, as comma text: the caller hands it in and takes it back so.
     QString orderCommaText() const;

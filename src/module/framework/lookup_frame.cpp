@@ -11,10 +11,28 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nexor::patch {
 
 namespace {
+
+// Each column as wide as its title and the values of the rows that fit on screen; measuring
+// every fetched row's text (QTableView::resizeColumnsToContents) was most of the time of
+// opening a lookup.
+void fitColumnsToTheScreen(QTableView &grid) {
+    const QAbstractItemModel *model = grid.model();
+    const int rowHeight = std::max(1, grid.verticalHeader()->defaultSectionSize());
+    const int rows = std::min(model->rowCount(), grid.viewport()->height() / rowHeight + 1);
+    const int gridLine = grid.showGrid() ? 1 : 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (grid.isColumnHidden(column)) continue;
+        int width = grid.horizontalHeader()->sectionSizeHint(column);
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, grid.sizeHintForIndex(model->index(row, column)).width() + gridLine);
+        grid.setColumnWidth(column, width);
+    }
+}
 
 // Keeps a grid's column widths while its query is searched again: the columns of a new
 // statement are sized to what they show, those of the same statement keep the widths they
@@ -43,7 +61,7 @@ private:
         m_titles = titles;
         m_widths = QList<int>(titles.size(), 0);
         for (int c = 0; c < titles.size(); ++c) m_widths[c] = m_grid.columnWidth(c);
-        m_grid.resizeColumnsToContents();
+        fitColumnsToTheScreen(m_grid);
     }
 
     QTableView &m_grid;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace nexor::patch {
 
 // What the session's user may not do in the ERP's registers, as the database says.
@@ -10,6 +12,8 @@ struct PermissionFlags {
 
     // Reads the three flags on "Data_Base": a flag is set exactly when its value is 1.
     static PermissionFlags read();
+    // The statement read() runs.
+    static QString sql();
 };
 
 } // namespace nexor::patch

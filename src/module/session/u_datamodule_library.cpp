@@ -15,7 +15,6 @@
 namespace nexor::patch {
 
 namespace {
-const QString kSetEmpresa = QStringLiteral("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;");
 
 QString configuredRolePassword() {
     const auto password = DeploymentSettings::rolePassword();
@@ -73,6 +72,8 @@ QStringList TDataModule_Library::builtInParameters() {
 }
 
 QString TDataModule_Library::localizerFilePath() {
+    const QString named = qEnvironmentVariable("NEXOR_TOOLKIT_TRANSLATION_FILE");
+    if (!named.isEmpty()) return named;
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
 }
 
@@ -85,14 +86,22 @@ void TDataModule_Library::LoadLocalizer(const QString &path) {
     cxLocalizer->activate();
 }
 
+QString TDataModule_Library::SetRoleSql(const QString &rolePassword) {
+    return QStringLiteral("SET ROLE NEXOR_USER IDENTIFIED BY ") + rolePassword;
+}
+
+QString TDataModule_Library::SetNlsSql() { return QStringLiteral("BEGIN NEXOR.SET_NLS_PARAMETERS; END;"); }
+
+QString TDataModule_Library::SetEmpresaSql() { return QStringLiteral("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;"); }
+
 void TDataModule_Library::Database1AfterConnect() {
     db::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(QStringLiteral("SET ROLE NEXOR_USER IDENTIFIED BY ") + configuredRolePassword());
+    q.setSqlText(SetRoleSql(configuredRolePassword()));
     q.execSql();
-    q.setSqlText(QStringLiteral("BEGIN NEXOR.SET_NLS_PARAMETERS; END;"));
+    q.setSqlText(SetNlsSql());
     q.execSql();
-    q.setSqlText(kSetEmpresa);
+    q.setSqlText(SetEmpresaSql());
     q.paramByName(QStringLiteral("empresa")).setAsFloat(defaultCompany(Database1->params()));
     q.execSql();
 }
@@ -100,7 +109,7 @@ void TDataModule_Library::Database1AfterConnect() {
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {
     db::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.setSqlText(kSetEmpresa);
+    q.setSqlText(SetEmpresaSql());
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
     q.execSql();
 }

@@ -31,9 +31,16 @@ public:
     // Makes the company the session's current company.
     void SetEmpresa(double codigo_empresa);
 
+    // The statements of the connection's start (the role with its password, the national
+    // language, the default company) and of SetEmpresa (:empresa).
+    static QString SetRoleSql(const QString &rolePassword);
+    static QString SetNlsSql();
+    static QString SetEmpresaSql();
+
     // The connection's parameter list before the host hands over its own.
     static QStringList builtInParameters();
-    // The toolkit translation file looked for beside the host executable.
+    // The toolkit translation file: the one NEXOR_TOOLKIT_TRANSLATION_FILE names, else
+    // traducaodevexpress.ini beside the host executable.
     static QString localizerFilePath();
     // Loads the toolkit's translations from the file when there is one, in its second
     // language (or its last); a file that cannot be read raises FileError.

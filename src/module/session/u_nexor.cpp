@@ -16,14 +16,14 @@ const QString kHandOverMarker = QStringLiteral("*BDE*");
 
 db::DateTime GetDataServidor() {
     db::Query q;
-    q.setSqlText(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    q.setSql(GetDataServidorSql());
     q.open();
     return q.fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
 QVariant GetEmpresaAtual() {
     db::Query q;
-    q.setSqlText(QStringLiteral("select NEXOR.PKG_NEXOR.Get_Empresa EMPRESA from dual"));
+    q.setSql(GetEmpresaAtualSql());
     q.open();
     return QVariant(int(q.fieldByName(QStringLiteral("EMPRESA")).asInteger()));
 }
@@ -31,7 +31,7 @@ QVariant GetEmpresaAtual() {
 QString GetNomeEmpresa(double codigoEmpresa) {
     if (!(codigoEmpresa > 0)) return QStringLiteral("<Todas>");
     db::Query q;
-    q.setSqlText(QStringLiteral("select RAZAO_SOCIAL NOME from NEXOR_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q.setSql(GetNomeEmpresaSql());
     q.paramByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
     q.open();
     return asciiUpper(q.fieldByName(QStringLiteral("NOME")).asString());
@@ -40,8 +40,7 @@ QString GetNomeEmpresa(double codigoEmpresa) {
 std::optional<QImage> GetLogotipoEmpresa() {
     try {
         db::Query q;
-        q.addSql(QStringLiteral("SELECT LOGOTIPO FROM NEXOR_FIS.EMPRESA"));
-        q.addSql(QStringLiteral(" WHERE CODIGO_EMPRESA = NEXOR.PKG_NEXOR.GET_EMPRESA"));
+        q.setSql(GetLogotipoEmpresaSql());
         q.open();
         if (q.isEmpty()) return std::nullopt;
         const db::Field &logo = q.fieldByName(QStringLiteral("LOGOTIPO"));
@@ -59,7 +58,7 @@ double GetProximoSequencial(const QString &sequencia) {
     const QString name = trimBlanks(sequencia);
     try {
         db::Query q;
-        q.setSqlText(QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
+        q.setSql(GetProximoSequencialSql(name));
         q.open();
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
     } catch (...) {
@@ -70,9 +69,7 @@ double GetProximoSequencial(const QString &sequencia) {
 QVariant GetValorCampo(const QString &tabela, const QString &campo, const QString &campoChave,
                        const QString &condicaoExtra, const QVariant &valorChave) {
     db::Query q;
-    q.addSql(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ")
-             + campoChave + QStringLiteral(" = :1"));
-    if (!condicaoExtra.isEmpty()) q.addSql(QStringLiteral("AND (") + condicaoExtra + QStringLiteral(")"));
+    q.setSql(GetValorCampoSql(tabela, campo, campoChave, condicaoExtra));
     q.paramByName(QStringLiteral("1")).setAsString(db::Field::textOf(valorChave, db::FieldType::Unknown));
     q.open();
     if (q.isEmpty()) return QVariant();
@@ -81,7 +78,7 @@ QVariant GetValorCampo(const QString &tabela, const QString &campo, const QStrin
 
 QVariant GetConfiguracao(const QString &campo) {
     db::Query q;
-    q.setSqlText(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM NEXOR.CONFIG_NEXOR"));
+    q.setSql(GetConfiguracaoSql(campo));
     q.open();
     if (q.isEmpty()) return QVariant();
     return q.fieldByName(campo).value();
@@ -114,7 +111,7 @@ bool RegistroModificado(db::Query *query) {
 QString LeParametrosSessao() {
     db::Query q;
     q.setDatabaseName(QStringLiteral("data_base"));
-    q.setSqlText(QStringLiteral("select * from nexor.nexor_session where name like '*BDE*%' order by n_value"));
+    q.setSql(LeParametrosSessaoSql());
     q.open();
     QStringList lines;
     for (q.first(); !q.eof(); q.next()) {
@@ -122,9 +119,40 @@ QString LeParametrosSessao() {
         name.remove(kHandOverMarker, Qt::CaseSensitive);
         lines.append(name + QLatin1Char('=') + q.fieldByName(QStringLiteral("c_value")).asString());
     }
-    q.setSqlText(QStringLiteral("delete nexor.nexor_session where name like '*BDE*%'"));
+    q.setSql(ApagaParametrosSessaoSql());
     q.execSql();
     return joinedWithCrLf(lines);
 }
+
+QStringList GetDataServidorSql() { return {QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")}; }
+
+QStringList GetEmpresaAtualSql() { return {QStringLiteral("select NEXOR.PKG_NEXOR.Get_Empresa EMPRESA from dual")}; }
+
+QStringList GetNomeEmpresaSql() {
+    return {QStringLiteral("select RAZAO_SOCIAL NOME from NEXOR_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")};
+}
+
+QStringList GetLogotipoEmpresaSql() {
+    return {QStringLiteral("SELECT LOGOTIPO FROM NEXOR_FIS.EMPRESA"), QStringLiteral(" WHERE CODIGO_EMPRESA = NEXOR.PKG_NEXOR.GET_EMPRESA")};
+}
+
+QStringList GetProximoSequencialSql(const QString &sequencia) {
+    return {QStringLiteral("SELECT ") + sequencia + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")};
+}
+
+QStringList GetValorCampoSql(const QString &tabela, const QString &campo, const QString &campoChave, const QString &condicaoExtra) {
+    QStringList lines{QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") + campoChave +
+                      QStringLiteral(" = :1")};
+    if (!condicaoExtra.isEmpty()) lines << QStringLiteral("AND (") + condicaoExtra + QStringLiteral(")");
+    return lines;
+}
+
+QStringList GetConfiguracaoSql(const QString &campo) { return {QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM NEXOR.CONFIG_NEXOR")}; }
+
+QStringList LeParametrosSessaoSql() {
+    return {QStringLiteral("select * from nexor.nexor_session where name like '*BDE*%' order by n_value")};
+}
+
+QStringList ApagaParametrosSessaoSql() { return {QStringLiteral("delete nexor.nexor_session where name like '*BDE*%'")}; }
 
 } // namespace nexor::patch

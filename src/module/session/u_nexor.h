@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -49,5 +50,17 @@ bool RegistroModificado(db::Query *query);
 // Reads and deletes the host's hand-over rows: "name=value" lines, each followed by CR LF,
 // in the order of n_value.
 QString LeParametrosSessao();
+
+// The statements the routines above send, as lines, exactly as they send them.
+QStringList GetDataServidorSql();
+QStringList GetEmpresaAtualSql();
+QStringList GetNomeEmpresaSql();  // :empresa
+QStringList GetLogotipoEmpresaSql();
+QStringList GetProximoSequencialSql(const QString &sequencia);
+QStringList GetValorCampoSql(const QString &tabela, const QString &campo, const QString &campoChave,
+                             const QString &condicaoExtra);  // :1, the key as text
+QStringList GetConfiguracaoSql(const QString &campo);
+QStringList LeParametrosSessaoSql();
+QStringList ApagaParametrosSessaoSql();
 
 } // namespace nexor::patch

@@ -74,6 +74,25 @@ TEST_F(DbFixture, FieldsAreTypedFromDeclaredTypesAndComputedValues) {
     }
 }
 
+// The same text opened again after its table was made anew with other column types: the
+// fields take the new declarations, not those of the statement's earlier runs.
+TEST_F(DbFixture, FieldsFollowATableMadeAnewWithOtherTypes) {
+    auto typesOf = [](const char *sql) {
+        Query q;
+        q.setSqlText(sql);
+        q.open();
+        std::vector<FieldType> types;
+        for (int c = 0; c < q.fieldCount(); ++c) types.push_back(q.field(c).dataType());
+        return types;
+    };
+    exec({"CREATE TABLE TROCA (A VARCHAR2(10), B DATE)", "INSERT INTO TROCA VALUES ('x', SYSDATE)"});
+    const char *select = "SELECT A, B, A || 'y' C FROM TROCA";
+    EXPECT_EQ(typesOf(select), (std::vector<FieldType>{FieldType::Text, FieldType::DateTime, FieldType::Text}));
+    EXPECT_EQ(typesOf(select), (std::vector<FieldType>{FieldType::Text, FieldType::DateTime, FieldType::Text}));
+    exec({"DROP TABLE TROCA", "CREATE TABLE TROCA (A NUMBER(10), B BLOB)", "INSERT INTO TROCA VALUES (1, NULL)"});
+    EXPECT_EQ(typesOf(select), (std::vector<FieldType>{FieldType::Float, FieldType::Blob, FieldType::Text}));
+}
+
 TEST_F(DbFixture, FieldReadersByNameAndPosition) {
     createPeople();
     Query q;

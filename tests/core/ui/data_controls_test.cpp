@@ -11,6 +11,7 @@
 #include "core/ui/form.h"
 #include "core/ui/popup_menu.h"
 #include "core/ui/scripted_dialogs.h"
+#include "support/event_wait.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 
 using namespace nexor::ui;
 using nexor::db::Query;
+using nexor::testing::eventually;
 
 namespace {
 
@@ -216,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     PopupMenu menu(t.edit);
                                     menu.addItem("Item1", "&Item", {}, {});
                                     menu.popup(t.edit->mapToGlobal(QPoint(2, 2)));
-                                    QTRY_VERIFY(menu.isVisible());
+                                    ASSERT_TRUE(eventually([&] { return menu.isVisible(); })) << "the menu opens";
                                     menu.close();
                                 }},
                       FocusLoss{"AnotherWindow",
@@ -226,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     elsewhere.show();
                                     QApplication::setActiveWindow(&elsewhere);
                                     field->setFocus();
-                                    QTRY_VERIFY(elsewhere.isActiveWindow());
+                                    ASSERT_TRUE(eventually([&] { return elsewhere.isActiveWindow(); }))
+                                        << "the other window becomes active";
                                 }},
                       FocusLoss{"ModalBox",
                                 [](DataControls &t) {
@@ -274,7 +277,7 @@ TEST_F(DataControls, AnExitHandlerErrorGoesToTheGuardAndAValueTheFieldRefusesKee
     leaveTo(other);
     EXPECT_EQ(errors.size(), 1) << "the field refuses text in a number column";
     EXPECT_EQ(exits, 1) << "no exit handler after a refused write";
-    QTRY_COMPARE(QApplication::focusWidget(), value);
+    EXPECT_TRUE(eventually([&] { return QApplication::focusWidget() == value; })) << "the refused control takes the focus back";
     EXPECT_TRUE(value->isModified()) << "the change stays pending";
 }
 
@@ -335,7 +338,7 @@ TEST_F(DataControls, MovingBetweenTheItemsOfARadioGroupIsNoExit) {
 TEST_F(DataControls, RadioItemsRunDownTheColumns) {
     radio->setItems({"A", "B", "C"});
     radio->setColumns(2);
-    QTRY_VERIFY(radio->button(2)->isVisible());
+    ASSERT_TRUE(eventually([&] { return radio->button(2)->isVisible(); })) << "the third item shows";
     radio->layout()->activate();
     EXPECT_EQ(radio->button(0)->x(), radio->button(1)->x());
     EXPECT_LT(radio->button(0)->y(), radio->button(1)->y());

@@ -2,6 +2,7 @@
 #include "core/ui/application.h"
 #include "core/ui/form.h"
 #include "core/ui/scripted_dialogs.h"
+#include "support/event_wait.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 
 using nexor::ui::Application;
 using nexor::ui::Form;
+using nexor::testing::eventually;
 
 namespace {
 
@@ -244,7 +246,7 @@ TEST_F(FormClosing, FreeDestroysTheWindowAfterItClosed) {
     window->show();
     window->close();
     EXPECT_FALSE(window->isVisible());
-    QTRY_VERIFY(alive.isNull());
+    EXPECT_TRUE(eventually([&] { return alive.isNull(); })) << "Free destroys the window";
 }
 
 TEST_F(FormClosing, TheShowHandlerRunsAtEachShowingAndCanBeDetachedAndPutBack) {
@@ -253,7 +255,8 @@ TEST_F(FormClosing, TheShowHandlerRunsAtEachShowingAndCanBeDetachedAndPutBack) {
     form.setOnActivate([&] { ++activations; });
     form.show();
     QApplication::setActiveWindow(&form);
-    QTRY_COMPARE(activations, 1);
+    ASSERT_TRUE(eventually([&] { return activations > 0; })) << "the activation handler runs";
+    EXPECT_EQ(activations, 1);
     const auto saved = form.onShow();
     form.setOnShow({});
     form.hide();

@@ -2,6 +2,7 @@
 #include "core/ui/application.h"
 #include "core/ui/form.h"
 #include "core/ui/popup_menu.h"
+#include "support/event_wait.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace nexor::ui;
+using nexor::testing::eventually;
 
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(PopupMenus, OnAGridTheMenuOpensWhereTheClickWas) {
     const QPoint at(20, 15);
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid->viewport(), &click);
-    QTRY_VERIFY(menu.isVisible());
+    ASSERT_TRUE(eventually([&] { return menu.isVisible(); })) << "the menu opens";
     EXPECT_EQ(menu.pos(), grid->viewport()->mapToGlobal(at));
     menu.close();
 }

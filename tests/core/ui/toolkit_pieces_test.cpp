@@ -3,6 +3,7 @@
 #include "core/ui/control_look.h"
 #include "core/ui/page_control.h"
 #include "core/ui/wait_cursor.h"
+#include "support/event_wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace nexor::ui;
+using nexor::testing::eventually;
 
 namespace {
 
@@ -90,7 +92,8 @@ TEST(CheckBoxFrameTest, NestedFramesWithLayoutsGetTheRoomTheirContentAsks) {
     EXPECT_GE(outer->sizeHint().height(), title + inner->sizeHint().height());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(edit->height(), edit->sizeHint().height());
+    ASSERT_TRUE(eventually([&] { return edit->height() == edit->sizeHint().height(); }))
+        << "the edit gets the height it asks, not " << edit->height();
     EXPECT_GE(inner->y(), outer->checkBox()->geometry().bottom()) << "below the outer title";
     EXPECT_GE(edit->mapTo(inner, QPoint(0, 0)).y(), inner->checkBox()->geometry().bottom());
     EXPECT_LE(edit->mapTo(&window, QPoint(0, edit->height())).y(), outer->mapTo(&window, QPoint(0, outer->height())).y());

@@ -6,10 +6,12 @@
 #include "core/ui/application.h"
 #include "core/ui/scripted_dialogs.h"
 #include "support/erp_fixture.h"
+#include "support/scoped_environment.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <sqlite3.h>
@@ -214,15 +216,15 @@ TEST_F(ModuleLifecycleTest, BeforeDBSyncAnErrorInAWindowGetsAPlainMessage) {
     EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Falha na janela"));
 }
 
-// A translation file beside the host executable that cannot be read fails the start-up; the
+// A translation file that cannot be read (here a folder by its name) fails the start-up; the
 // host learns it from its first entry call.
 TEST_F(ModuleLifecycleTest, AnUnreadableTranslationFileFailsTheStartUp) {
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
-    struct FolderInTheWay {
-        QString path;
-        explicit FolderInTheWay(QString p) : path(std::move(p)) { QDir().mkpath(path); }
-        ~FolderInTheWay() { QDir().rmdir(path); }
-    } folder(path);
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QString path = own.filePath(QStringLiteral("traducaodevexpress.ini"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    ScopedEnvironment environment;
+    environment.set("NEXOR_TOOLKIT_TRANSLATION_FILE", path.toLocal8Bit());
     LoadedModule module;
     try {
         module.dbSync(session->handle());

@@ -1,7 +1,10 @@
 // The before-post step of the occurrence register: which stored codes it derives from the
-// descriptions the detail window edits, and what it clears.
+// descriptions the detail window edits, and what it clears; and the code tables it uses
+// against the descriptions the list statement shows.
 
 #include "module/occurrences/occurrence_codes.h"
+#include "module/occurrences/occurrence_statements.h"
+#include "support/erp_fixture.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -10,6 +13,75 @@ using namespace nexor::patch;
 namespace f = nexor::patch::ocorrencia;
 
 namespace {
+
+struct Pair {
+    const char *code;
+    const char *description;
+};
+using Pairs = std::vector<Pair>;
+
+// The codes and what the register calls them, in the order the detail window offers them.
+const Pairs kComplementTypes{{"D", "Data"}, {"N", "Número"}, {"C", "Caracter"}, {"V", ""}};
+const Pairs kTitleFields{{"D", "Data Vencimento"},
+                         {"V", "Valor Título"},
+                         {"A", "Abatimento"},
+                         {"O", "Vencimento Original"},
+                         {"L", "Empresa Local"},
+                         {"T", "Espécie Título"},
+                         {"B", "Observação"},
+                         {"M", "Multa"},
+                         {"I", "Mora Diária"},
+                         {"P", "Despesas"},
+                         {"U", "Número Título"},
+                         {"X", "Taxa de Boleto"},
+                         {"E", "Data Emissão"},
+                         {"R", "Número Título Banco"},
+                         {"S", "Data Desconto"},
+                         {"G", "Pagamento Antecipado Liberado"},
+                         {"N", ""}};
+const Pairs kModificationTypes{{"U", "Sobrepor"}, {"A", "Somar"}, {"S", "Subtrair"}, {"N", ""}};
+
+// "D=Data; N=Número; ..."
+template <typename Table>
+std::string text(const Table &table) {
+    std::string out;
+    for (const auto &entry : table) out += std::string(entry.code) + '=' + entry.description + "; ";
+    return out;
+}
+
+TEST(OccurrenceCodes, TheTablesHoldTheRegistersCodesInOrder) {
+    EXPECT_EQ(text(complementTypes()), text(kComplementTypes));
+    EXPECT_EQ(text(titleFields()), text(kTitleFields));
+    EXPECT_EQ(text(modificationTypes()), text(kModificationTypes));
+}
+
+// The detail window turns the description the list statement shows back into the code through
+// the tables: for every code, the list's DECODE and the table must name it alike.
+class OccurrenceListDescriptions : public ErpFixture {};
+
+TEST_F(OccurrenceListDescriptions, AreTheTablesDescriptions) {
+    nexor::erp::ErpSession &session = open(demoDatabase());
+    const struct {
+        const char *column;
+        const QString &shown;
+        const std::vector<CodeDescription> &table;
+    } lists[] = {
+        {"tipo_complemento", f::DescricaoTipoComplemento, complementTypes()},
+        {"campo_modificacao", f::DescricaoCampoModificacao, titleFields()},
+        {"tipo_modificacao", f::DescricaoTipoModificacao, modificationTypes()},
+    };
+    auto list = session.query(ocorrenciaPagarSelect().join(u'\n'));
+    for (const auto &l : lists) {
+        for (const CodeDescription &c : l.table) {
+            exec(session, QStringLiteral("UPDATE nexor_fin.ocorrencia_pagar SET %1 = '%2' WHERE id_ocorrencia_pagar = 1")
+                              .arg(QLatin1String(l.column), QLatin1String(c.code)));
+            list->close();
+            list->open();
+            ASSERT_EQ(list->fieldByName(f::ID_OCORRENCIA_PAGAR).asInteger(), 1);
+            EXPECT_EQ(list->fieldByName(l.shown).asString(), QString::fromUtf8(c.description)) << l.column << " = " << c.code;
+        }
+    }
+}
 
 // A row as read, with stored codes that no description produces, so that a kept code shows.
 QMap<QString, QVariant> storedRow() {
@@ -68,9 +140,9 @@ TEST(OccurrenceCodes, BeforePostDerivation) {
 // Saving without touching the lists keeps every code: each description the list query makes
 // maps back to its own code.
 TEST(OccurrenceCodes, EveryDescriptionMapsBackToItsCode) {
-    for (const CodeDescription &field : titleFields()) {
+    for (const Pair &field : kTitleFields) {
         if (!*field.description) continue;
-        for (const CodeDescription &modification : modificationTypes()) {
+        for (const Pair &modification : kModificationTypes) {
             if (!*modification.description) continue;
             const DerivedCodes derived = deriveOccurrenceCodes({1, 1, 1, "Número", QString::fromUtf8(field.description),
                                                                 QString::fromUtf8(modification.description)});
@@ -82,6 +154,7 @@ TEST(OccurrenceCodes, EveryDescriptionMapsBackToItsCode) {
     }
     EXPECT_EQ(descriptionsOf(titleFields()).size(), 16);
     EXPECT_EQ(descriptionsOf(complementTypes()), (QStringList{"Data", "Número", "Caracter"}));
+    EXPECT_EQ(descriptionsOf(modificationTypes()), (QStringList{"Sobrepor", "Somar", "Subtrair"}));
 }
 
 } // namespace

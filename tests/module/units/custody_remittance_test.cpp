@@ -309,30 +309,56 @@ TEST_F(CustodyRemittanceTest, ADatasetErrorLeavesNoFile) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// Writes the batch into target and expects the file error that names it, with no file left in
+// the folder it would have gone to.
+void expectRefusedTarget(RemittanceWindow &window, const QString &target, const char *use) {
+    window.path = target;
+    try {
+        RemessaCustodiaChequeBradesco(window);
+        ADD_FAILURE() << "written: " << use;
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo ") + window.path + u':'))
+            << use << ": " << e.message().toStdString();
+    }
+    const QString folder = QFileInfo(target).path();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty()) << use;
+}
+
+// Causes that stop every user, the superuser too.
 TEST_F(CustodyRemittanceTest, AFolderThatCannotBeWrittenRaisesAFileErrorAndLeavesNothing) {
     writeFile(directory + QStringLiteral("/plain"), "a file, not a folder");
+    ASSERT_TRUE(QDir().mkpath(directory + QStringLiteral("/taken/CUST0605.REM")));
+    const struct {
+        const char *use;
+        QString target;
+    } cases[] = {
+        {"a folder that does not exist", directory + QStringLiteral("/missing/CUST0605.REM")},
+        {"a folder that is a file", directory + QStringLiteral("/plain/CUST0605.REM")},
+        {"a folder of the file's name in its place", directory + QStringLiteral("/taken/CUST0605.REM")},
+        {"a folder name longer than the system allows", directory + u'/' + QString(300, u'p') + QStringLiteral("/CUST0605.REM")},
+    };
+    window.showBatch(902);
+    for (const auto &c : cases) {
+        expectRefusedTarget(window, c.target, c.use);
+        EXPECT_FALSE(QFileInfo(c.target).isFile()) << c.use;
+    }
+    EXPECT_TRUE(QFileInfo(directory + QStringLiteral("/taken/CUST0605.REM")).isDir()) << "the folder in the way stays";
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+TEST_F(CustodyRemittanceTest, AFolderWithoutWritePermissionRaisesAFileErrorAndLeavesNothing) {
     const QString readOnly = directory + QStringLiteral("/readonly");
     ASSERT_TRUE(QDir().mkpath(readOnly));
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
-    // Permissions do not stop the superuser.
     const bool permissionsHold = !QFile(readOnly + QStringLiteral("/probe")).open(QIODevice::WriteOnly);
     QFile::remove(readOnly + QStringLiteral("/probe"));
-
-    QStringList folders{directory + QStringLiteral("/missing"), directory + QStringLiteral("/plain")};
-    if (permissionsHold) folders << readOnly;
-    window.showBatch(902);
-    for (const QString &folder : folders) {
-        window.path = folder + QStringLiteral("/CUST0605.REM");
-        try {
-            RemessaCustodiaChequeBradesco(window);
-            ADD_FAILURE() << "written into " << folder.toStdString();
-        } catch (const FileError &e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo ") + window.path + u':'))
-                << e.message().toStdString();
-        }
-        EXPECT_FALSE(QFile::exists(window.path));
-        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty()) << folder.toStdString();
+    if (!permissionsHold) {
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "running as the superuser, whom folder permissions do not stop; the causes that stop "
+                        "everyone are in AFolderThatCannotBeWrittenRaisesAFileErrorAndLeavesNothing";
     }
+    window.showBatch(902);
+    expectRefusedTarget(window, readOnly + QStringLiteral("/CUST0605.REM"), "a read-only folder");
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(dialogs.shown().empty());
 }

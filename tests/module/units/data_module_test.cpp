@@ -45,8 +45,15 @@ TEST_F(DataModuleTest, CreatedClosedInPortugueseWithTheBuiltInParameters) {
     EXPECT_EQ(dataModule.Database1->params().value(QStringLiteral("BATCH COUNT")), QStringLiteral("200"));
     EXPECT_EQ(dataModule.Database1->params().value(QStringLiteral("SCHEMA CACHE DIR")), QString());
     EXPECT_FALSE(dataModule.cxLocalizer->isActive());
+}
+
+TEST_F(DataModuleTest, TheToolkitTranslationFileIsBesideTheExecutableUnlessTheEnvironmentNamesOne) {
+    ScopedEnvironment environment;
+    environment.unset("NEXOR_TOOLKIT_TRANSLATION_FILE");
     EXPECT_EQ(TDataModule_Library::localizerFilePath(),
               QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini")));
+    environment.set("NEXOR_TOOLKIT_TRANSLATION_FILE", "/tmp/elsewhere/textos.ini");
+    EXPECT_EQ(TDataModule_Library::localizerFilePath(), QStringLiteral("/tmp/elsewhere/textos.ini"));
 }
 
 TEST_F(DataModuleTest, LoggingInByItselfEnablesTheRoleAndSetsTheDefaultCompany) {

@@ -97,6 +97,36 @@ TEST_F(PesquisaGlobalTest, TheWordSearchValue) {
     }
 }
 
+// Each column is as wide as its title and the values the rows on screen show at the opening,
+// and still after a search on the same statement, which keeps the widths.
+TEST_F(PesquisaGlobalTest, ColumnsFitTheirTitlesAndTheValuesOnScreen) {
+    exec(*session, QStringLiteral("INSERT INTO nexor.teste_historico VALUES (7, 'JUROS DE MORA SOBRE DUPLICATAS VENCIDAS', 'DESPESA')"));
+    std::vector<std::string> narrow;
+    auto checkWidths = [&](const char *when) {
+        QTableView *grid = dialog->DBGrid1;
+        QCoreApplication::processEvents();
+        const QAbstractItemModel *model = grid->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const int title = grid->horizontalHeader()->sectionSizeHint(column);
+            if (grid->columnWidth(column) < title) narrow.push_back(std::string(when) + ": title of column " + std::to_string(column));
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (grid->rowViewportPosition(row) > grid->viewport()->height()) break;
+                if (grid->columnWidth(column) < grid->sizeHintForIndex(model->index(row, column)).width())
+                    narrow.push_back(std::string(when) + ": row " + std::to_string(row) + " of column " + std::to_string(column));
+            }
+        }
+    };
+    whileShown(*dialog, [&] {
+        checkWidths("opening");
+        search(QStringLiteral("mora"), dialog->RadioButton1);
+        EXPECT_EQ(listed(), QStringList{"7"});
+        checkWidths("search");
+    });
+    dialog->Open();
+    EXPECT_TRUE(narrow.empty()) << narrow.front();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_F(PesquisaGlobalTest, OpensWithEveryRowWhoseColumnIsNotNullAndSearchesInTheThreeModes) {
     dialog->Word_Search->setText(QStringLiteral("left from before"));
     dialog->RadioButton2->setChecked(true);

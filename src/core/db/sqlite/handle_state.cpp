@@ -104,6 +104,8 @@ void HandleState::catalogChanged() {
     m_catalog.reset();
     m_translations.clear();
     m_stamp.reset();
+    m_recent.clear();  // idle statements: their column descriptions may be out of date
+    m_idle.clear();
     privilegesChanged();  // a grant may have changed
 }
 

@@ -1,6 +1,7 @@
 #include "core/db/sqlite/prepared_statement.h"
 
 #include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/sqlite_cursor.h"
 
 #include <cstring>
 #include <sqlite3.h>
@@ -50,8 +51,22 @@ PreparedStatement &PreparedStatement::operator=(PreparedStatement &&other) noexc
         sqlite3_finalize(m_stmt);
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_sql = std::move(other.m_sql);
+        m_declaredColumns = std::move(other.m_declaredColumns);
+        m_described = std::exchange(other.m_described, false);
     }
     return *this;
+}
+
+const std::vector<ColumnInfo> &PreparedStatement::declaredColumns() {
+    if (m_described) return m_declaredColumns;
+    const int count = sqlite3_column_count(m_stmt);
+    m_declaredColumns.clear();
+    m_declaredColumns.reserve(std::size_t(count));
+    for (int c = 0; c < count; ++c)
+        m_declaredColumns.push_back(
+            ColumnInfo{QString::fromUtf8(sqlite3_column_name(m_stmt, c)), fieldTypeFromDeclaration(sqlite3_column_decltype(m_stmt, c))});
+    m_described = true;
+    return m_declaredColumns;
 }
 
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/db/driver.h"
+
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,7 +21,9 @@ public:
     PreparedStatement() = default;
     PreparedStatement(sqlite3 *db, const QString &sql);  // throws DatabaseError
     ~PreparedStatement();
-    PreparedStatement(PreparedStatement &&other) noexcept : m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)) {
+    PreparedStatement(PreparedStatement &&other) noexcept
+        : m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)), m_declaredColumns(std::move(other.m_declaredColumns)),
+          m_described(std::exchange(other.m_described, false)) {
         other.m_stmt = nullptr;
     }
     PreparedStatement &operator=(PreparedStatement &&other) noexcept;
@@ -28,9 +34,16 @@ public:
     explicit operator bool() const { return m_stmt != nullptr; }
     const QString &sql() const { return m_sql; }  // the text it was compiled from
 
+    // Its result columns: names, and the types their declarations give (Unknown for an
+    // expression). Read from the engine at the first call only, since a statement runs many
+    // times as its cache hands it out again.
+    const std::vector<ColumnInfo> &declaredColumns();
+
 private:
     sqlite3_stmt *m_stmt = nullptr;
     QString m_sql;
+    std::vector<ColumnInfo> m_declaredColumns;
+    bool m_described = false;
 };
 
 } // namespace nexor::db::sqlite

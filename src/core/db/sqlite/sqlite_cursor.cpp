@@ -7,8 +7,11 @@
 #include "core/text.h"
 
 #include <QScopeGuard>
+#include <cctype>
 #include <cmath>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
 
 namespace nexor::db::sqlite {
 
@@ -74,16 +77,20 @@ void bindValue(sqlite3_stmt *stmt, int index, const BoundValue &bound) {
 
 } // namespace
 
+// Runs for every column of every opened statement: no allocation for the usual short names.
 FieldType fieldTypeFromDeclaration(const char *declaredType) {
     if (!declaredType || !*declaredType) return FieldType::Unknown;
-    const QByteArray t = QByteArray(declaredType).toUpper();
-    if (t.contains("BLOB") || t.contains("RAW")) return FieldType::Blob;
-    if (t.contains("CLOB") || t.startsWith("LONG")) return FieldType::Memo;
-    if (t.contains("CHAR") || t.contains("TEXT")) return FieldType::Text;
-    if (t.startsWith("DATE") || t.startsWith("TIMESTAMP")) return FieldType::DateTime;
-    if (t.contains("INT")) return FieldType::Integer;
-    if (t.startsWith("NUMBER") || t.startsWith("NUMERIC") || t.startsWith("DECIMAL") || t.contains("FLOA") ||
-        t.contains("REAL") || t.contains("DOUB"))
+    std::string t(declaredType);
+    for (char &c : t) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const auto contains = [&t](std::string_view part) { return t.find(part) != std::string::npos; };
+    const auto startsWith = [&t](std::string_view part) { return std::string_view(t).starts_with(part); };
+    if (contains("BLOB") || contains("RAW")) return FieldType::Blob;
+    if (contains("CLOB") || startsWith("LONG")) return FieldType::Memo;
+    if (contains("CHAR") || contains("TEXT")) return FieldType::Text;
+    if (startsWith("DATE") || startsWith("TIMESTAMP")) return FieldType::DateTime;
+    if (contains("INT")) return FieldType::Integer;
+    if (startsWith("NUMBER") || startsWith("NUMERIC") || startsWith("DECIMAL") || contains("FLOA") || contains("REAL") ||
+        contains("DOUB"))
         return FieldType::Float;
     return FieldType::Unknown;
 }
@@ -101,16 +108,11 @@ QStringList SqliteCursor::parameterNames() const {
     return names;
 }
 
-void SqliteCursor::describeColumns(sqlite3_stmt *stmt) {
-    m_columns.clear();
-    const int count = sqlite3_column_count(stmt);
-    m_columns.reserve(std::size_t(count));
+void SqliteCursor::describeColumns(PreparedStatement &stmt) {
+    m_columns = stmt.declaredColumns();
     const std::vector<FieldType> &computed = m_translation->columnTypes;
-    for (int c = 0; c < count; ++c) {
-        FieldType type = fieldTypeFromDeclaration(sqlite3_column_decltype(stmt, c));
-        if (type == FieldType::Unknown && std::size_t(c) < computed.size()) type = computed[std::size_t(c)];
-        m_columns.push_back(ColumnInfo{QString::fromUtf8(sqlite3_column_name(stmt, c)), type});
-    }
+    for (std::size_t c = 0; c < m_columns.size() && c < computed.size(); ++c)
+        if (m_columns[c].type == FieldType::Unknown) m_columns[c].type = computed[c];
 }
 
 void SqliteCursor::bind(sqlite3_stmt *stmt, const SqliteStatement &statement, const ParamLookup &lookup) {
@@ -137,7 +139,7 @@ void SqliteCursor::execute(const ParamLookup &lookup) {
             m_state->release(std::move(stmt));
             throw;
         }
-        describeColumns(stmt.get());
+        describeColumns(stmt);
         if (!sqlite3_stmt_readonly(stmt.get()) && sqlite3_get_autocommit(db)) m_state->drainReaders(this);
         m_stmt = std::move(stmt);
         step();

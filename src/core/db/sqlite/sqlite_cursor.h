@@ -35,7 +35,7 @@ public:
     void bufferRemainingRows();
 
 private:
-    void describeColumns(sqlite3_stmt *stmt);
+    void describeColumns(PreparedStatement &stmt);
     static void bind(sqlite3_stmt *stmt, const SqliteStatement &statement, const ParamLookup &lookup);
     void runBlock(const ParamLookup &lookup);
     void readRow(QVariant *values) const;

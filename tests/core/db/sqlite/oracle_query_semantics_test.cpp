@@ -193,7 +193,14 @@ TEST_F(OracleQuerySemantics, AdditionAndSubtractionWorkOnNumbersAndDates) {
         {"- 2 + 5 - -2", 5},
         {"10 - 2 - 3", 5},
         {"'4' + 1", 5},
-        {"0.1 + 0.2", 0.1 + 0.2},
+        // NUMBER is decimal: sums of decimals are exact, as the ERP's server gives them.
+        {"0.1 + 0.2", 0.3},
+        {"0.3 - 0.1", 0.2},
+        {"1234.56 + 0.07 - 0.01", 1234.62},
+        {"-0.1 - 0.2", -0.3},
+        {"1.1 * 1.1", 1.21},
+        {"0.1 * 3", 0.3},
+        {"19.99 * 3 - 0.01", 59.96},
         {"DATE '2024-02-28' + 1", "2024-02-29 00:00:00"},
         {"1 + DATE '2024-12-31'", "2025-01-01 00:00:00"},
         {"DATE '2024-03-05' + 0.5", "2024-03-05 12:00:00"},
@@ -222,6 +229,14 @@ TEST_F(OracleQuerySemantics, RownumNumbersRowsAndLimitsThem) {
     EXPECT_EQ(rows("select id from cliente where 1 >= rownum"), (QList<QVariantList>{{1}}));
     EXPECT_EQ(rows("select id from cliente where rownum = 1"), (QList<QVariantList>{{1}}));
     EXPECT_EQ(rows("select id from cliente where rownum <= :n", {{"n", 2}}), (QList<QVariantList>{{1}, {2}}));
+    const struct {
+        int bound;
+        QList<QVariantList> ids;
+    } strictlyBelow[] = {{0, {}}, {1, {}}, {2, {{1}}}, {3, {{1}, {2}}}, {4, {{1}, {2}, {3}}}, {9, {{1}, {2}, {3}}}};
+    for (const auto &c : strictlyBelow) {
+        EXPECT_EQ(rows("select id from cliente where rownum < :n", {{"n", c.bound}}), c.ids) << "rownum < " << c.bound;
+        EXPECT_EQ(rows("select id from cliente where :n > rownum", {{"n", c.bound}}), c.ids) << c.bound << " > rownum";
+    }
     EXPECT_EQ(rows("select id from cliente where rownum < 0"), (QList<QVariantList>{}));
     // The top-n idiom: sort inside, count outside.
     EXPECT_EQ(rows("select * from (select id from cliente order by id desc) where rownum <= 2"), (QList<QVariantList>{{3}, {2}}));

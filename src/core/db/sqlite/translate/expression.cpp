@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <utility>
@@ -907,33 +908,51 @@ private:
         resolve(e, m_scope.dialect->routineName(routine.name) + u'(' + written.join(QStringLiteral(", ")) + u')', routine.returns);
     }
 
-    // + and - of known numbers and * of known numbers are SQLite's own; anything else goes
-    // through the functions that keep Oracle's conversions and dates.
+    // + - and * of known whole numbers are SQLite's own; anything else goes through the
+    // functions that keep Oracle's conversions, dates and exact decimal results.
     void chain(Expr &e) {
         for (Expr &part : e.parts) rewrite(part);
         FieldType type = e.parts.front().type;
+        bool whole = isWhole(e.parts.front());
         e.d().leftTypes.clear();
         for (size_t i = 0; i < e.d().ops.size(); ++i) {
             e.d().leftTypes.push_back(type);
             const FieldType right = e.parts[i + 1].type;
             Op &op = e.d().ops[i];
+            whole = whole && isWhole(e.parts[i + 1]);
             switch (op) {
             case Op::Concat: type = FieldType::Text; break;
             case Op::Add:
             case Op::Subtract: {
                 const bool plus = op == Op::Add;
-                if (isNumber(type) && isNumber(right)) op = plus ? Op::NumberAdd : Op::NumberSubtract;
+                if (isNumber(type) && isNumber(right) && whole && isWhole(e.parts[i + 1])) op = plus ? Op::NumberAdd : Op::NumberSubtract;
                 type = additiveType(plus, type, right);
                 break;
             }
             case Op::Multiply:
-                if (isNumber(type) && isNumber(right)) op = Op::NumberMultiply;
+                if (isNumber(type) && isNumber(right) && whole) op = Op::NumberMultiply;
                 type = FieldType::Float;
                 break;
             default: type = FieldType::Float; break;
             }
         }
         e.type = type;
+    }
+
+    // Whether an operand, already rewritten, can only be a whole number: an integer, a literal
+    // without a fraction, or SQLite's own arithmetic on such. Their sums need no decimal care.
+    static bool isWhole(const Expr &e) {
+        switch (e.kind) {
+        case Expr::Kind::Sql:
+            return e.type == FieldType::Integer ||
+                   (e.type == FieldType::Float && !e.text.isEmpty() && std::all_of(e.text.begin(), e.text.end(), [](QChar c) { return c.isDigit(); }));
+        case Expr::Kind::Negation: return e.number && isWhole(e.parts.front());
+        case Expr::Kind::Chain:
+            return std::all_of(e.d().ops.begin(), e.d().ops.end(),
+                               [](Op op) { return op == Op::NumberAdd || op == Op::NumberSubtract || op == Op::NumberMultiply; }) &&
+                   std::all_of(e.parts.begin(), e.parts.end(), [](const Expr &part) { return isWhole(part); });
+        default: return e.type == FieldType::Integer;
+        }
     }
 
     // The type of an Oracle + or - from the types of its operands: dates move by days, two
