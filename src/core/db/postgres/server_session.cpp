@@ -23,6 +23,7 @@ QByteArray BoundParams::typeSignature() const {
 namespace {
 
 constexpr unsigned int kTextOid = 25;
+constexpr qsizetype kMaxPrepared = 500;
 const QByteArray kSavepoint = QByteArrayLiteral("SAVEPOINT nexor_statement");
 const QByteArray kRelease = QByteArrayLiteral("RELEASE SAVEPOINT nexor_statement");
 const QByteArray kRollbackTo = QByteArrayLiteral("ROLLBACK TO SAVEPOINT nexor_statement");
@@ -296,6 +297,19 @@ void ServerSession::loadCatalog() {
 const PreparedStatement &ServerSession::prepare(const QByteArray &sql, const BoundParams &params) {
     const QByteArray key = params.typeSignature() + '\n' + sql;
     if (auto found = m_prepared.constFind(key); found != m_prepared.constEnd()) return *found.value();
+    if (m_prepared.size() >= kMaxPrepared) {
+        // Texts made of what users type (the filter builder's) are each new: the server keeps
+        // no more than this many for the session.
+        // Only the layer's own: the host may have prepared statements of its own on the session.
+        std::vector<Step> steps;
+        for (const auto &p : std::as_const(m_prepared)) steps.push_back(Step::query("DEALLOCATE " + p->name));
+        if (block() != Block::None) {
+            steps.insert(steps.begin(), Step::query(kSavepoint));
+            steps.push_back(Step::query(kRelease));
+        }
+        pipeline(steps, {kRollbackTo, kRelease}).raise(m_conn);
+        m_prepared.clear();
+    }
     auto statement = std::make_shared<PreparedStatement>();
     statement->name = newName("nexor_s");
     statement->types = params.types;

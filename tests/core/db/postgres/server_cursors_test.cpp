@@ -112,4 +112,13 @@ TEST_F(ServerCursors, RepeatedStatementsReadEveryRow) {
     }
 }
 
+// Statements whose texts are each new (what users type into a filter) do not pile up on the
+// server; the host's own prepared statements stay.
+TEST_F(ServerCursors, TheSessionKeepsABoundedNumberOfPreparedStatements) {
+    raw("PREPARE do_anfitriao AS SELECT 1");
+    for (int n = 1; n <= 1200; ++n) EXPECT_EQ(count(QStringLiteral("numeros WHERE n <= %1").arg(n)), n);
+    EXPECT_LE(std::stoi(rawValue("SELECT count(*) FROM pg_prepared_statements")), 501);
+    EXPECT_EQ(rawValue("SELECT count(*) FROM pg_prepared_statements WHERE name = 'do_anfitriao'"), "1");
+}
+
 } // namespace
