@@ -337,7 +337,7 @@ const PreparedStatement &ServerSession::prepare(const QByteArray &sql, const Bou
     return *statement;
 }
 
-Result ServerSession::runStatement(const Command &command, bool commitsAlone) {
+ServerSession::Step ServerSession::stepOf(const Command &command) {
     Step step;
     step.op = command.prepared ? Step::Op::Execute : Step::Op::Query;
     step.sql = command.sql;
@@ -346,6 +346,11 @@ Result ServerSession::runStatement(const Command &command, bool commitsAlone) {
     step.types = command.prepared ? &command.prepared->types : nullptr;
     step.kind = command.kind;
     step.wanted = true;
+    return step;
+}
+
+Result ServerSession::runStatement(const Command &command, bool commitsAlone) {
+    const Step step = stepOf(command);
     const Block b = block();
     if (b == Block::None) {
         Outcome outcome = pipeline({step}, {});
@@ -365,17 +370,7 @@ qint64 ServerSession::runBlock(const std::vector<Command> &commands) {
     const Block b = block();
     std::vector<Step> steps;
     steps.push_back(Step::query(b == Block::None ? QByteArrayLiteral("BEGIN") : kSavepoint));
-    for (const Command &c : commands) {
-        Step step;
-        step.op = c.prepared ? Step::Op::Execute : Step::Op::Query;
-        step.sql = c.sql;
-        if (c.prepared) step.name = c.prepared->name;
-        step.params = c.params;
-        step.types = c.prepared ? &c.prepared->types : nullptr;
-        step.kind = c.kind;
-        step.wanted = true;
-        steps.push_back(step);
-    }
+    for (const Command &c : commands) steps.push_back(stepOf(c));
     if (b == Block::None) {
         steps.push_back(Step::query("COMMIT"));
     } else {

@@ -116,6 +116,7 @@ public:
 private:
     struct Step;
     struct Outcome;
+    static Step stepOf(const Command &command);  // a statement whose result is wanted
     // Sends every step in one round trip; on the first failure runs recovery (another round
     // trip) and gives that failure in the outcome.
     Outcome pipeline(const std::vector<Step> &steps, const std::vector<QByteArray> &recovery);
