@@ -233,7 +233,7 @@ void ServerCursor::execute(const ParamLookup &lookup) {
         }
         return;
     }
-    PreparedStatement &prepared = const_cast<PreparedStatement &>(session.prepare(sql, params));
+    PreparedStatement &prepared = session.prepare(sql, params);
     if (prepared.columns == 0) {
         const Result result = session.runStatement(Command{sql, &params, &prepared, kind}, true);
         m_changes = QByteArray(PQcmdTuples(result.get())).toLongLong();

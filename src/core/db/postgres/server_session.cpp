@@ -294,13 +294,13 @@ void ServerSession::loadCatalog() {
     m_catalogLoaded = true;
 }
 
-const PreparedStatement &ServerSession::prepare(const QByteArray &sql, const BoundParams &params) {
+PreparedStatement &ServerSession::prepare(const QByteArray &sql, const BoundParams &params) {
     const QByteArray key = params.typeSignature() + '\n' + sql;
     if (auto found = m_prepared.constFind(key); found != m_prepared.constEnd()) return *found.value();
     if (m_prepared.size() >= kMaxPrepared) {
         // Texts made of what users type (the filter builder's) are each new: the server keeps
-        // no more than this many for the session.
-        // Only the layer's own: the host may have prepared statements of its own on the session.
+        // no more than this many for the session. Only the layer's own: the host may have
+        // prepared statements of its own on the session.
         std::vector<Step> steps;
         for (const auto &p : std::as_const(m_prepared)) steps.push_back(Step::query("DEALLOCATE " + p->name));
         if (block() != Block::None) {
@@ -311,30 +311,34 @@ const PreparedStatement &ServerSession::prepare(const QByteArray &sql, const Bou
         m_prepared.clear();
     }
     auto statement = std::make_shared<PreparedStatement>();
-    statement->name = newName("nexor_s");
     statement->types = params.types;
+    parse(*statement, sql);
+    m_prepared.insert(key, statement);
+    return *statement;
+}
+
+void ServerSession::parse(PreparedStatement &statement, const QByteArray &sql) {
+    statement.name = newName("nexor_s");
     const bool wrapped = block() != Block::None;
     auto attempt = [&] {
         std::vector<Step> steps;
         if (wrapped) steps.push_back(Step::query(kSavepoint));
-        Step parse{Step::Op::Prepare, sql, statement->name, nullptr, &statement->types, StatementKind::Other, false};
-        steps.push_back(parse);
-        steps.push_back(Step{Step::Op::Describe, {}, statement->name, nullptr, nullptr, StatementKind::Other, true});
+        steps.push_back(Step{Step::Op::Prepare, sql, statement.name, nullptr, &statement.types, StatementKind::Other, false});
+        steps.push_back(Step{Step::Op::Describe, {}, statement.name, nullptr, nullptr, StatementKind::Other, true});
         if (wrapped) steps.push_back(Step::query(kRelease));
         return pipeline(steps, wrapped ? std::vector<QByteArray>{kRollbackTo, kRelease} : std::vector<QByteArray>{});
     };
     Outcome outcome = attempt();
     // A text parameter whose type nothing around it tells (":p IS NULL") is taken as text.
     if (outcome.failure && (outcome.sqlState() == QLatin1String("42P08") || outcome.sqlState() == QLatin1String("42P18"))) {
-        for (unsigned int &type : statement->types)
+        for (unsigned int &type : statement.types)
             if (type == 0) type = kTextOid;
         outcome = attempt();
     }
     outcome.raise(m_conn);
-    statement->columns = outcome.wanted.empty() ? 0 : PQnfields(outcome.wanted.front().get());
-    statement->cursorable = statement->columns > 0 && cursorable(sql);
-    m_prepared.insert(key, statement);
-    return *statement;
+    statement.columns = outcome.wanted.empty() ? 0 : PQnfields(outcome.wanted.front().get());
+    statement.cursorable = statement.columns > 0 && cursorable(sql);
+    statement.smallResults = false;
 }
 
 ServerSession::Step ServerSession::stepOf(const Command &command) {
@@ -349,11 +353,12 @@ ServerSession::Step ServerSession::stepOf(const Command &command) {
     return step;
 }
 
-Result ServerSession::runStatement(const Command &command, bool commitsAlone) {
+Result ServerSession::runStatement(const Command &command, bool commitsAlone, bool retried) {
     const Step step = stepOf(command);
     const Block b = block();
     if (b == Block::None) {
         Outcome outcome = pipeline({step}, {});
+        if (preparedAgain(command, outcome, retried)) return runStatement(command, commitsAlone, true);
         outcome.raise(m_conn);
         return std::move(outcome.wanted.front());
     }
@@ -361,9 +366,19 @@ Result ServerSession::runStatement(const Command &command, bool commitsAlone) {
     std::vector<Step> steps{Step::query(kSavepoint), step, Step::query(kRelease)};
     if (commit) steps.push_back(Step::query("COMMIT"));
     Outcome outcome = pipeline(steps, {kRollbackTo, kRelease});
+    if (preparedAgain(command, outcome, retried)) return runStatement(command, commitsAlone, true);
     outcome.raise(m_conn);
     if (commit) blockCommitted();
     return std::move(outcome.wanted.front());
+}
+
+// A table changed since the statement was prepared so that its rows changed shape: the server
+// refuses the cached plan; the statement is prepared anew under a new name, once.
+bool ServerSession::preparedAgain(const Command &command, const Outcome &outcome, bool retried) {
+    if (retried || !command.prepared || outcome.sqlState() != QLatin1String("0A000")) return false;
+    PQclear(PQexec(m_conn, ("DEALLOCATE " + command.prepared->name).constData()));
+    parse(*command.prepared, command.sql);
+    return true;
 }
 
 qint64 ServerSession::runBlock(const std::vector<Command> &commands) {

@@ -48,7 +48,7 @@ struct PreparedStatement {
 struct Command {
     QByteArray sql;
     const BoundParams *params = nullptr;
-    const PreparedStatement *prepared = nullptr;
+    PreparedStatement *prepared = nullptr;
     StatementKind kind = StatementKind::Other;
 };
 
@@ -92,7 +92,7 @@ public:
 
     std::shared_ptr<const PostgresTranslation> translate(const QString &oracleSql);
     void catalogChanged();
-    const PreparedStatement &prepare(const QByteArray &sql, const BoundParams &params);
+    PreparedStatement &prepare(const QByteArray &sql, const BoundParams &params);
 
     Block block() const;
     bool inTransaction() const;  // a transaction of the caller's (ours or the host's)
@@ -101,7 +101,7 @@ public:
     void rollback();
 
     // Runs one statement with statement-level atomicity; gives its result.
-    Result runStatement(const Command &command, bool commitsAlone);
+    Result runStatement(const Command &command, bool commitsAlone, bool retried = false);
     // Runs several statements as one unit: all or nothing. Gives the rows they changed.
     qint64 runBlock(const std::vector<Command> &commands);
 
@@ -117,6 +117,8 @@ private:
     struct Step;
     struct Outcome;
     static Step stepOf(const Command &command);  // a statement whose result is wanted
+    void parse(PreparedStatement &statement, const QByteArray &sql);  // prepares and describes it
+    bool preparedAgain(const Command &command, const Outcome &outcome, bool retried);
     // Sends every step in one round trip; on the first failure runs recovery (another round
     // trip) and gives that failure in the outcome.
     Outcome pipeline(const std::vector<Step> &steps, const std::vector<QByteArray> &recovery);

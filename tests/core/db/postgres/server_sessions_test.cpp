@@ -70,6 +70,26 @@ TEST_F(ServerSessions, ConnectionsTakingTurnsOnOneSession) {
     }
 }
 
+// A table changed under a statement the session prepared before: the statement is prepared
+// again, its rows read with the table's new columns.
+TEST_F(ServerSessions, StatementsPreparedBeforeATableChangedStillRun) {
+    raw("CREATE TABLE t (a integer)");
+    raw("INSERT INTO t VALUES (1)");
+    auto columns = [] {
+        Query q;
+        q.setSqlText(QStringLiteral("SELECT * FROM t"));
+        q.open();
+        return q.fieldNames().join(u',');
+    };
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(columns(), QStringLiteral("a"));
+    raw("ALTER TABLE t ADD COLUMN b integer");
+    EXPECT_EQ(columns(), QStringLiteral("a,b"));
+    db->startTransaction();
+    raw("ALTER TABLE t ADD COLUMN c integer");
+    EXPECT_EQ(columns(), QStringLiteral("a,b,c"));
+    db->commit();
+}
+
 TEST_F(ServerSessions, AServerThatCannotBeReachedIsAClearError) {
     Database own(QStringLiteral("Servidor"));
     own.params().setLines({QStringLiteral("SERVER NAME=postgresql://eu:segredo@/nenhum?host=/nonexistent")});
