@@ -21,9 +21,10 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<pg_result, ResultDeleter>;
 
-// The parameter values of one execution in libpq's form. Text goes with no type, so that the
-// server takes it as the context needs (as the ERP's server converts); numbers, dates and
-// bytes go typed.
+// The parameter values of one execution in libpq's form. Values go as text with no type, so
+// that the server takes each as its context needs (as the ERP's server converts: '5' into a
+// number column, a key compared with an integer column through its index); the translation
+// casts a parameter where nothing around it tells. Bytes go typed, in binary.
 struct BoundParams {
     std::vector<QByteArray> data;
     std::vector<const char *> values;  // null for NULL
@@ -123,6 +124,7 @@ private:
     // trip) and gives that failure in the outcome.
     Outcome pipeline(const std::vector<Step> &steps, const std::vector<QByteArray> &recovery);
     void exec(const char *sql);
+    void keepContext(const pg_result *failure);
     void blockCommitted();  // the cursors open until now are held by the server
     void loadCatalog();
 
