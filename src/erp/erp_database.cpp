@@ -2,6 +2,8 @@
 
 #include "core/db/database.h"
 #include "core/db/query.h"
+#include "core/db/database_error.h"
+#include "core/db/postgres/oracle_support.h"
 #include "core/db/postgres/postgres_driver.h"
 #include "core/db/sqlite/sqlite_driver.h"
 #include "core/errors.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <libpq-fe.h>
 
 namespace nexor::erp {
 
@@ -38,6 +41,15 @@ void fillNewDatabase(void *handle, const QString &rolePassword, DemoData demo) {
     transaction.commit();
 }
 
+// SQL of the server's own, outside the translation.
+void runNative(pg_conn *conn, const QByteArray &sql) {
+    PGresult *r = PQexec(conn, sql.constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+    if (!ok) throw db::DatabaseError(message);
+}
+
 // The ERP's schemas in a database of a PostgreSQL server, made in one transaction: a failure
 // leaves nothing behind. A database that holds any of them already is refused.
 void createErpDatabaseOnServer(const QString &uri, DemoData demo) {
@@ -47,16 +59,23 @@ void createErpDatabaseOnServer(const QString &uri, DemoData demo) {
         database.attach(conn);
         db::Query existing;
         existing.setDatabaseName(database.databaseName());
-        existing.setSqlText(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname IN ('nexor', 'nexor_fin', 'nexor_fis', 'nexor_ger')"));
+        existing.setSqlText(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE upper(nspname) IN ('NEXOR', 'NEXOR_FIN', 'NEXOR_FIS', 'NEXOR_GER')"));
         existing.open();
         if (existing.field(0).asInteger() > 0)
             throw Error(QStringLiteral("O banco de dados %1 já tem os esquemas do ERP e não será substituído")
                             .arg(db::postgres::withoutPassword(uri)));
         existing.close();
         database.detach();
+        // The server's own SQL of the support schema first, then the ERP's scripts through the
+        // translation, all in one transaction.
+        const QString rolePassword = rolePasswordForNewDatabase();
         try {
-            fillNewDatabase(conn, rolePasswordForNewDatabase(), demo);
+            runNative(conn, "BEGIN");
+            for (const QString &statement : db::postgres::oracleSupportStatements()) runNative(conn, statement.toUtf8());
+            fillNewDatabase(conn, rolePassword, demo);
+            runNative(conn, "COMMIT");
         } catch (const Error &e) {
+            PQclear(PQexec(conn, "ROLLBACK"));
             throw Error(QStringLiteral("Não foi possível criar o ERP no servidor %1: %2").arg(db::postgres::withoutPassword(uri), e.message()));
         }
     } catch (...) {

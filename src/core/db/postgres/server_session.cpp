@@ -1,5 +1,7 @@
 #include "core/db/postgres/server_session.h"
 
+#include "core/db/postgres/oracle_support.h"
+#include "core/db/postgres/postgres_catalog.h"
 #include "core/db/postgres/server_cursor.h"
 #include "core/db/sql_tokenizer.h"
 
@@ -241,9 +243,20 @@ ServerSession::Outcome ServerSession::pipeline(const std::vector<Step> &steps, c
         }
         PQexitPipelineMode(m_conn);
     }
-    if (outcome.failure)
+    if (outcome.failure) {
         for (const QByteArray &sql : recovery) PQclear(PQexec(m_conn, sql.constData()));
+        keepContext(outcome.failure.get());
+    }
     return outcome;
+}
+
+// Undoing a failed statement undoes the session settings it made; Oracle's contexts survive
+// it. An error that carries them in its detail has them set again.
+void ServerSession::keepContext(const pg_result *failure) {
+    const char *detail = PQresultErrorField(failure, PG_DIAG_MESSAGE_DETAIL);
+    if (!detail || qstrncmp(detail, kKeptContextTag, qstrlen(kKeptContextTag)) != 0) return;
+    const char *values[] = {detail};
+    PQclear(PQexecParams(m_conn, "SELECT nexor_ora.keep_context($1)", 1, nullptr, values, nullptr, nullptr, 0));
 }
 
 void ServerSession::exec(const char *sql) { pipeline({Step::query(sql)}, {}).raise(m_conn); }
@@ -261,36 +274,21 @@ void ServerSession::catalogChanged() {
     m_translations.clear();
 }
 
-// What the translator needs to know of the database, from the server's own catalog.
+// What the translator needs to know of the database, from the server's own catalog, each
+// query run on the session.
 void ServerSession::loadCatalog() {
-    m_catalog = sqlite::OracleCatalog();
-    const Result rows = runStatement(
-        Command{QByteArrayLiteral(
-            "SELECT 'S', upper(nspname), NULL, NULL FROM pg_namespace "
-            " WHERE nspname NOT LIKE 'pg\\_%' AND nspname <> 'information_schema' "
-            "UNION ALL SELECT 'Q', upper(schemaname || '.' || sequencename), NULL, NULL FROM pg_sequences "
-            "UNION ALL SELECT CASE WHEN p.prokind = 'f' AND p.prorettype <> 'void'::regtype THEN 'F' ELSE 'P' END, "
-            "       upper(n.nspname || '.' || p.proname), "
-            "       upper(array_to_string(p.proargnames[1:p.pronargs], ',')), NULL "
-            "  FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-            " WHERE n.nspname NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema'")},
-        false);
-    for (int r = 0; r < PQntuples(rows.get()); ++r) {
-        const char kind = PQgetvalue(rows.get(), r, 0)[0];
-        const QString name = QString::fromUtf8(PQgetvalue(rows.get(), r, 1));
-        if (kind == 'S') {
-            m_catalog.addSchema(name);
-        } else if (kind == 'Q') {
-            m_catalog.addSequence(name);
-        } else {
-            sqlite::OracleRoutine routine;
-            routine.name = name;
-            routine.isFunction = kind == 'F';
-            const QString parameters = QString::fromUtf8(PQgetvalue(rows.get(), r, 2));
-            if (!parameters.isEmpty()) routine.parameters = parameters.split(u',');
-            m_catalog.addRoutine(routine);
+    m_catalog = loadPostgresCatalog([this](const QString &sql) {
+        const Result result = runStatement(Command{sql.toUtf8()}, false);
+        QList<QStringList> rows;
+        const int columns = PQnfields(result.get());
+        for (int r = 0; r < PQntuples(result.get()); ++r) {
+            QStringList row;
+            for (int c = 0; c < columns; ++c)
+                row << (PQgetisnull(result.get(), r, c) ? QString() : QString::fromUtf8(PQgetvalue(result.get(), r, c)));
+            rows << row;
         }
-    }
+        return rows;
+    });
     m_catalogLoaded = true;
 }
 
@@ -396,7 +394,12 @@ qint64 ServerSession::runBlock(const std::vector<Command> &commands) {
     outcome.raise(m_conn);
     if (b == Block::Reading) blockCommitted();
     qint64 changes = 0;
-    for (const Result &r : outcome.wanted) changes += QByteArray(PQcmdTuples(r.get())).toLongLong();
+    // Rows the block's statements changed; the calls in it (SELECT routine(...)) change none.
+    for (const Result &r : outcome.wanted) {
+        const QByteArray status = PQcmdStatus(r.get());
+        if (status.startsWith("INSERT") || status.startsWith("UPDATE") || status.startsWith("DELETE") || status.startsWith("MERGE"))
+            changes += QByteArray(PQcmdTuples(r.get())).toLongLong();
+    }
     return changes;
 }
 
