@@ -55,6 +55,24 @@ TEST(ServerErrorTexts, KeyValuesStayOutOfTheMessage) {
               QStringLiteral("ORA-00001: unique constraint (NEXOR_FIN.CLIENTE.CPF, NEXOR_FIN.CLIENTE.CONTA) violated"));
 }
 
+// Undoing a failed statement undoes the session settings it made; the contexts its error
+// carries in its detail are set again, inside a transaction and outside one.
+TEST_F(ServerErrors, ContextsCarriedByAnErrorAreKept) {
+    raw("CREATE SCHEMA nexor_ora");
+    raw("CREATE TABLE guardado (detalhe text)");
+    raw("CREATE FUNCTION nexor_ora.keep_context(detalhe text) RETURNS void LANGUAGE sql AS "
+        "$$INSERT INTO guardado VALUES (detalhe)$$");
+    raw("CREATE FUNCTION falha() RETURNS integer LANGUAGE plpgsql AS "
+        "$$BEGIN RAISE EXCEPTION 'ORA-20100: CTB_ONLINE: recusada' USING DETAIL = 'nexor-context:CTB_CHAVE=7'; END$$");
+    EXPECT_EQ(errorOf(QStringLiteral("SELECT falha()")), "ORA-20100: CTB_ONLINE: recusada");
+    EXPECT_EQ(rawValue("SELECT string_agg(detalhe, ';') FROM guardado"), "nexor-context:CTB_CHAVE=7");
+    db->startTransaction();
+    EXPECT_EQ(errorOf(QStringLiteral("SELECT falha()")), "ORA-20100: CTB_ONLINE: recusada");
+    EXPECT_EQ(count(QStringLiteral("guardado")), 2);  // the transaction goes on
+    db->commit();
+    EXPECT_EQ(rawValue("SELECT count(*) FROM guardado"), "2");
+}
+
 // A session the server ends gives a clear error, every time it is used, and no crash.
 TEST_F(ServerErrors, ALostConnectionGivesAClearError) {
     raw("CREATE TABLE t (n integer)");
