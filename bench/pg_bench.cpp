@@ -5,10 +5,14 @@
 //   batches), and opening a query of 1,000 and of 1,000,000 rows up to its first row.
 // The server is the one NEXOR_BENCH_SERVER names (a postgresql:// URI of a database the
 // bench may fill), or else a throw-away server of its own, started and stopped here.
+// Query runs the same statement texts as libpq (the server's SQL as written), so the ratios are
+// the database layer's own.
 // Prints each run and then the ratios (Query time / libpq time; first row: 1,000,000 rows /
 // 1,000 rows).
 #include "core/db/database.h"
 #include "core/db/native_handles.h"
+#include "core/db/postgres/postgres_driver.h"
+#include "core/db/postgres/server_sql.h"
 #include "core/db/query.h"
 #include "ratio_reporter.h"
 
@@ -72,7 +76,10 @@ struct Bench {
                     "FROM generate_series(1, 1000000) i");
         run(handle, "VACUUM ANALYZE item");
         nexor::db::registerNativeHandle(handle, nexor::db::Engine::Server);
-        db = std::make_unique<Database>("Data_Base");
+        // The driver's cost is measured on the statements as written; the ERP's dialect costs its
+        // translation once per text and session, on top.
+        db = std::make_unique<Database>("Data_Base", std::make_unique<nexor::db::postgres::PostgresDriver>(
+                                                         nexor::db::postgres::serverSqlAsWritten));
         db->attach(handle);
     }
     ~Bench() {

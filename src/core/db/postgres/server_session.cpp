@@ -261,11 +261,12 @@ void ServerSession::keepContext(const pg_result *failure) {
 
 void ServerSession::exec(const char *sql) { pipeline({Step::query(sql)}, {}).raise(m_conn); }
 
-std::shared_ptr<const PostgresTranslation> ServerSession::translate(const QString &oracleSql) {
-    if (auto found = m_translations.constFind(oracleSql); found != m_translations.constEnd()) return found.value();
+std::shared_ptr<const PostgresTranslation> ServerSession::translate(const QString &sql, Translator translator) {
+    auto &cache = m_translations[translator];
+    if (auto found = cache.constFind(sql); found != cache.constEnd()) return found.value();
     if (!m_catalogLoaded) loadCatalog();
-    auto translation = std::make_shared<const PostgresTranslation>(translateForPostgres(oracleSql, m_catalog));
-    if (translation->cacheable && !translation->changesCatalog) m_translations.insert(oracleSql, translation);
+    auto translation = std::make_shared<const PostgresTranslation>(translator(sql, m_catalog));
+    if (translation->cacheable && !translation->changesCatalog) cache.insert(sql, translation);
     return translation;
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -91,7 +92,8 @@ public:
     // Settings every session gets: UTF-8, ISO dates, exact floats.
     void prepareSession();
 
-    std::shared_ptr<const PostgresTranslation> translate(const QString &oracleSql);
+    using Translator = PostgresTranslation (*)(const QString &sql, const sqlite::OracleCatalog &catalog);
+    std::shared_ptr<const PostgresTranslation> translate(const QString &sql, Translator translator);
     void catalogChanged();
     PreparedStatement &prepare(const QByteArray &sql, const BoundParams &params);
 
@@ -135,7 +137,7 @@ private:
     int m_readingCursors = 0;  // open cursors declared in the current reading block
     std::vector<ServerCursor *> m_cursors;
     QHash<QByteArray, std::shared_ptr<PreparedStatement>> m_prepared;  // by type signature and text
-    QHash<QString, std::shared_ptr<const PostgresTranslation>> m_translations;
+    std::map<Translator, QHash<QString, std::shared_ptr<const PostgresTranslation>>> m_translations;
     sqlite::OracleCatalog m_catalog;
     bool m_catalogLoaded = false;
 

@@ -3,6 +3,8 @@
 #include "core/db/database.h"
 #include "core/db/database_error.h"
 #include "core/db/native_handles.h"
+#include "core/db/postgres/postgres_driver.h"
+#include "core/db/postgres/server_sql.h"
 #include "core/db/query.h"
 #include "support/test_server.h"
 
@@ -12,7 +14,8 @@
 
 // A database of the test's own on the test server, a session on it owned by the test (as
 // the host owns its session), and the connection "Data_Base" attached to that session.
-// Tables are made through the session itself, in the server's own SQL.
+// The statements are the server's own SQL, run as written: these tests are of the driver, and
+// the ERP's dialect on the server is the translation's, tested with it.
 class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,7 +27,7 @@ protected:
         }
         // A session the layer did not open is declared as the server's by whoever opened it.
         nexor::db::registerNativeHandle(handle, nexor::db::Engine::Server);
-        db = std::make_unique<nexor::db::Database>(QStringLiteral("Data_Base"));
+        db = asWritten(QStringLiteral("Data_Base"));
         db->attach(handle);
     }
 
@@ -35,6 +38,12 @@ protected:
             PQfinish(handle);
         }
         server.reset();
+    }
+
+    // A connection on the server whose statements are the server's own SQL.
+    static std::unique_ptr<nexor::db::Database> asWritten(const QString &name) {
+        return std::make_unique<nexor::db::Database>(
+            name, std::make_unique<nexor::db::postgres::PostgresDriver>(nexor::db::postgres::serverSqlAsWritten));
     }
 
     // Runs server SQL on the test's session, outside the database layer.

@@ -36,16 +36,21 @@ TEST_F(ServerSessions, AServerUriLogsInAsTheUsersRole) {
                            QStringLiteral("USER NAME=") + clerk.toUpper()});
     own.open();
     ASSERT_TRUE(own.isConnected());
+    EXPECT_NE(dynamic_cast<nexor::db::postgres::PostgresDriver *>(&own.driver()), nullptr);
     EXPECT_EQ(nexor::db::engineOfHandle(own.nativeHandle()), nexor::db::Engine::Server);
+    Database attached(QStringLiteral("Anexado"));
+    attached.attach(own.nativeHandle());
+    EXPECT_NE(dynamic_cast<nexor::db::postgres::PostgresDriver *>(&attached.driver()), nullptr);
+    attached.detach();
 
-    Database borrower(QStringLiteral("Emprestado"));
-    borrower.attach(own.nativeHandle());
+    const auto borrower = asWritten(QStringLiteral("Emprestado"));
+    borrower->attach(own.nativeHandle());
     Query q;
     q.setDatabaseName(QStringLiteral("Emprestado"));
     q.setSqlText(QStringLiteral("SELECT current_user AS usuario"));
     q.open();
     EXPECT_EQ(q.field(0).asString(), clerk);
-    borrower.detach();
+    borrower->detach();
     own.close();
 }
 
@@ -56,8 +61,8 @@ TEST_F(ServerSessions, ConnectionsTakingTurnsOnOneSession) {
     raw("INSERT INTO t VALUES (1), (2)");
     for (int turn = 0; turn < 3; ++turn) {
         db.reset();
-        Database next(QStringLiteral("Data_Base"));
-        next.attach(handle);
+        const auto next = asWritten(QStringLiteral("Data_Base"));
+        next->attach(handle);
         for (int run = 0; run < 3; ++run) {
             EXPECT_EQ(count(QStringLiteral("t")), 2) << turn;
             Query q;
@@ -66,7 +71,7 @@ TEST_F(ServerSessions, ConnectionsTakingTurnsOnOneSession) {
             q.open();
             EXPECT_EQ(q.field(0).asInteger(), 2) << turn;
         }
-        next.detach();
+        next->detach();
     }
 }
 
