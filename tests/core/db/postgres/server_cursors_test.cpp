@@ -122,3 +122,44 @@ TEST_F(ServerCursors, TheSessionKeepsABoundedNumberOfPreparedStatements) {
 }
 
 } // namespace
+
+namespace {
+
+// Statements separated by ';' as one block, as the translation gives an anonymous block.
+nexor::db::postgres::PostgresTranslation asBlock(const QString &sql, const nexor::db::sqlite::OracleCatalog &catalog) {
+    nexor::db::postgres::PostgresTranslation block;
+    for (const QString &part : sql.split(u';', Qt::SkipEmptyParts))
+        block.statements.push_back(nexor::db::postgres::serverSqlAsWritten(part, catalog).statements.front());
+    block.block = true;
+    return block;
+}
+
+class ServerBlocks : public ServerCursors {
+protected:
+    qint64 runBlock(const QString &sql) {
+        nexor::db::Database blocks(QStringLiteral("Blocos"), std::make_unique<nexor::db::postgres::PostgresDriver>(asBlock));
+        blocks.attach(handle);
+        Query q;
+        q.setDatabaseName(QStringLiteral("Blocos"));
+        q.setSqlText(sql);
+        q.paramByName(QStringLiteral("n")).setAsInteger(7000);
+        q.execSql();
+        return q.rowsAffected();
+    }
+};
+
+// A block runs all or nothing, inside a transaction and outside one, and gives the rows its
+// statements changed.
+TEST_F(ServerBlocks, ABlockRunsAsOneUnit) {
+    EXPECT_EQ(runBlock(QStringLiteral("INSERT INTO numeros VALUES (:n); UPDATE numeros SET n = n + 10000 WHERE n <= 2; SELECT count(*) FROM numeros")), 3);
+    EXPECT_EQ(rawValue("SELECT count(*) FROM numeros WHERE n >= 7000"), "3");
+    for (bool inTransaction : {false, true}) {
+        if (inTransaction) db->startTransaction();
+        EXPECT_THROW(runBlock(QStringLiteral("DELETE FROM numeros WHERE n >= 7000; INSERT INTO numeros VALUES (:n); INSERT INTO numeros VALUES (:n)")),
+                     nexor::db::DatabaseError);
+        EXPECT_EQ(count(QStringLiteral("numeros WHERE n >= 7000")), 3) << inTransaction;
+        if (inTransaction) db->commit();
+    }
+}
+
+} // namespace
