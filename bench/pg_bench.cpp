@@ -112,6 +112,23 @@ void PointLookup_Query(benchmark::State &state) {
     }
 }
 
+// The same lookup on the driver's cursor alone: what the server driver costs without the dataset.
+void PointLookup_Cursor(benchmark::State &state) {
+    auto &driver = bench().db->driver();
+    int key = 1;
+    QVariant row[2];
+    for (auto _ : state) {
+        auto cursor = driver.prepare("SELECT nome, valor FROM item WHERE id = :id");
+        cursor->execute([key](const QString &) { return nexor::db::BoundValue{qint64(key), nexor::db::FieldType::Integer}; });
+        if (cursor->fetchRow(row)) {
+            benchmark::DoNotOptimize(row[0].toString());
+            benchmark::DoNotOptimize(row[1].toDouble());
+        }
+        cursor->close();
+        key = nextKey(key);
+    }
+}
+
 void PointLookup_Libpq(benchmark::State &state) {
     PGconn *conn = bench().handle;
     PGresult *prepared = PQprepare(conn, "bench_lookup", "SELECT nome, valor FROM item WHERE id = $1", 1, nullptr);
@@ -220,6 +237,7 @@ void OpenToFirstRow_LibpqCursor(benchmark::State &state) {
 }
 
 BENCHMARK(PointLookup_Query);
+BENCHMARK(PointLookup_Cursor);
 BENCHMARK(PointLookup_Libpq);
 BENCHMARK(ReadAll_Query_UniDirectional)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_Libpq)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -238,6 +256,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (Query / libpq; open-to-first-row: 1,000,000 rows / 1,000 rows)\n");
     reporter.printRatio("PointLookup_Query", "PointLookup_Libpq");
+    reporter.printRatio("PointLookup_Cursor", "PointLookup_Libpq");
     reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_Libpq/iterations:3");
     reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_LibpqCursor/iterations:3");
     reporter.printRatio("OpenToFirstRow_Query", "OpenToFirstRow_Query_1000Rows");
