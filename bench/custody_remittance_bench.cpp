@@ -5,7 +5,9 @@
 // The writer saves the file the safe way (a temporary file beside the target, synced to disk and
 // renamed into place), so the same bytes are also written once that way for comparison.
 // The host's cheque statement on its own: opened through Query and every row read, against
-// the engine stepping the statement as translated, on the C API.
+// the engine stepping the statement as translated, and as written by hand for SQLite, on the
+// C API. The remittance reading its rows is also set against that hand-written statement
+// plus one buffered write of the same bytes.
 // Prints each run and then the ratios (writer / one buffered write; Query / C API).
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -136,6 +138,22 @@ void HostStatement_Query(benchmark::State &state) {
     }
 }
 
+// Steps the statement to its end, reading every column of every row as text or number; the
+// lines are numbered too when asked, as a reader of the hand-written statement must.
+void readRows(sqlite3_stmt *stmt, bool numberLines) {
+    const int columns = sqlite3_column_count(stmt);
+    long long line = 1;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (numberLines) benchmark::DoNotOptimize(++line);
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+        }
+    }
+}
+
 void HostStatement_CApi(benchmark::State &state) {
     Bench &b = bench();
     sqlite3 *handle = b.session->handle();
@@ -146,15 +164,39 @@ void HostStatement_CApi(benchmark::State &state) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr);
         sqlite3_bind_int(stmt, 1, 1);
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c))));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-            }
-        }
+        readRows(stmt, false);
+        sqlite3_finalize(stmt);
+    }
+}
+
+// The host's statement as one would write it for SQLite by hand: the amounts formatted by
+// printf, the lines numbered by the loop that reads them.
+constexpr char kHandWrittenStatement[] =
+    "SELECT CC.CODIGO_EMPRESA_CUSTODIA, AG.CODIGO_AGENCIA, CC.NUMERO_CONTA, CC.DIGITO, CC.CODIGO_FILIAL_CUSTODIA, "
+    "CP.CODIGO_BARRA, printf('%013d', CAST(round(CP.VALOR * 100) AS INTEGER)) AS VALOR_CHEQUE, CP.DATA, CP.VENCIMENTO, "
+    "CP.CODIGO_CLIENTE_EMITENTE, EM.CGC, EM.TIPO_PESSOA, CH.ID_CUSTODIA_CHEQUE, CI.ID_CUSTODIA_CHEQUE_ITEM, "
+    "LOTE.QTDE + 2 AS TOTAL_LINHAS, LOTE.QTDE AS QTDE_REGISTROS, "
+    "printf('%013d', CAST(round(LOTE.VALOR * 100) AS INTEGER)) AS VALOR_TOTAL "
+    "FROM \"NEXOR_FIN.AGENCIA\" AG, \"NEXOR_FIN.CONTA_CORRENTE\" CC, \"NEXOR_FIN.CHEQUE_PRE\" CP "
+    "LEFT JOIN \"NEXOR_FIN.CLIENTE\" EM ON EM.CODIGO_CLIENTE = CP.CODIGO_CLIENTE_EMITENTE, "
+    "\"NEXOR_FIN.CUSTODIA_CHEQUE_ITEM\" CI, \"NEXOR_FIN.CUSTODIA_CHEQUE\" CH, "
+    "(SELECT COUNT(1) AS QTDE, SUM(CP2.VALOR) AS VALOR FROM \"NEXOR_FIN.AGENCIA\" AG2, \"NEXOR_FIN.CONTA_CORRENTE\" CC2, "
+    "\"NEXOR_FIN.CHEQUE_PRE\" CP2, \"NEXOR_FIN.CUSTODIA_CHEQUE_ITEM\" CI2, \"NEXOR_FIN.CUSTODIA_CHEQUE\" CH2 "
+    "WHERE CC2.SEQUENCIAL_AGENCIA = AG2.SEQUENCIAL_AGENCIA AND CH2.SEQUENCIAL_CONTA_CORRENTE = CC2.SEQUENCIAL_CONTA_CORRENTE "
+    "AND CI2.SEQUENCIAL_CHEQUE_PRE = CP2.SEQUENCIAL_CHEQUE_PRE AND CH2.ID_CUSTODIA_CHEQUE = CI2.ID_CUSTODIA_CHEQUE "
+    "AND CH2.ID_CUSTODIA_CHEQUE = ?1) LOTE "
+    "WHERE CC.SEQUENCIAL_AGENCIA = AG.SEQUENCIAL_AGENCIA AND CH.SEQUENCIAL_CONTA_CORRENTE = CC.SEQUENCIAL_CONTA_CORRENTE "
+    "AND CI.SEQUENCIAL_CHEQUE_PRE = CP.SEQUENCIAL_CHEQUE_PRE AND CH.ID_CUSTODIA_CHEQUE = CI.ID_CUSTODIA_CHEQUE "
+    "AND CH.ID_CUSTODIA_CHEQUE = ?1";
+
+void HostStatementByHand_CApi(benchmark::State &state) {
+    Bench &b = bench();
+    sqlite3 *handle = b.session->handle();
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(handle, kHandWrittenStatement, -1, &stmt, nullptr);
+        sqlite3_bind_int(stmt, 1, 1);
+        readRows(stmt, true);
         sqlite3_finalize(stmt);
     }
 }
@@ -165,6 +207,7 @@ BENCHMARK(Remittance_OneBufferedWrite_SavedSafely)->Unit(benchmark::kMillisecond
 BENCHMARK(Remittance_Writer_ReadingRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(HostStatement_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(HostStatement_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HostStatementByHand_CApi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -177,8 +220,11 @@ int main(int argc, char **argv) {
     reporter.printRatio("Remittance_Writer", "Remittance_OneBufferedWrite");
     reporter.printRatio("Remittance_Writer", "Remittance_OneBufferedWrite_SavedSafely");
     reporter.printRatio("Remittance_Writer_ReadingRows/iterations:3", "Remittance_OneBufferedWrite");
+    reporter.printRatio("Remittance_Writer_ReadingRows/iterations:3",
+                        std::vector<std::string>{"HostStatementByHand_CApi/iterations:3", "Remittance_OneBufferedWrite"});
     std::printf("\nRatios (Query / C API)\n");
     reporter.printRatio("HostStatement_Query/iterations:3", "HostStatement_CApi/iterations:3");
+    reporter.printRatio("HostStatement_Query/iterations:3", "HostStatementByHand_CApi/iterations:3");
     benchmark::Shutdown();
     return 0;
 }

@@ -5,14 +5,11 @@
 //   batches), and opening a query of 1,000 and of 1,000,000 rows up to its first row.
 // The server is the one NEXOR_BENCH_SERVER names (a postgresql:// URI of a database the
 // bench may fill), or else a throw-away server of its own, started and stopped here.
-// Query runs the same statement texts as libpq (the server's SQL as written), so the ratios are
-// the database layer's own.
 // Prints each run and then the ratios (Query time / libpq time; first row: 1,000,000 rows /
 // 1,000 rows).
 #include "core/db/database.h"
 #include "core/db/native_handles.h"
-#include "core/db/postgres/postgres_driver.h"
-#include "core/db/postgres/server_sql.h"
+#include "core/db/postgres/oracle_support.h"
 #include "core/db/query.h"
 #include "ratio_reporter.h"
 
@@ -70,21 +67,19 @@ struct Bench {
             std::exit(1);
         }
         PQsetNoticeProcessor(handle, [](void *, const char *) {}, nullptr);
-        run(handle, "DROP TABLE IF EXISTS item");
-        run(handle, "CREATE TABLE item (id integer PRIMARY KEY, nome varchar(40), valor numeric(15,2), data timestamp(0))");
-        run(handle, "INSERT INTO item SELECT i, 'Item ' || i, i * 0.25, timestamp '2024-03-05 10:00:00' "
+        run(handle, "DROP TABLE IF EXISTS \"ITEM\"");
+        run(handle, "CREATE TABLE \"ITEM\" (\"ID\" integer PRIMARY KEY, \"NOME\" varchar(40), \"VALOR\" numeric(15,2), \"DATA\" timestamp(0))");
+        run(handle, "INSERT INTO \"ITEM\" SELECT i, 'Item ' || i, i * 0.25, timestamp '2024-03-05 10:00:00' "
                     "FROM generate_series(1, 1000000) i");
-        run(handle, "VACUUM ANALYZE item");
+        run(handle, "VACUUM ANALYZE \"ITEM\"");
+        nexor::db::postgres::installOracleSupport(handle);
         nexor::db::registerNativeHandle(handle, nexor::db::Engine::Server);
-        // The driver's cost is measured on the statements as written; the ERP's dialect costs its
-        // translation once per text and session, on top.
-        db = std::make_unique<Database>("Data_Base", std::make_unique<nexor::db::postgres::PostgresDriver>(
-                                                         nexor::db::postgres::serverSqlAsWritten));
+        db = std::make_unique<Database>("Data_Base");
         db->attach(handle);
     }
     ~Bench() {
         db.reset();
-        run(handle, "DROP TABLE IF EXISTS item");
+        run(handle, "DROP TABLE IF EXISTS \"ITEM\"");
         nexor::db::unregisterNativeHandle(handle);
         PQfinish(handle);
         if (!serverDir.isEmpty()) QProcess::execute(QStringLiteral(NEXOR_TEST_SERVER_SCRIPT), {QStringLiteral("stop"), serverDir});
@@ -112,26 +107,9 @@ void PointLookup_Query(benchmark::State &state) {
     }
 }
 
-// The same lookup on the driver's cursor alone: what the server driver costs without the dataset.
-void PointLookup_Cursor(benchmark::State &state) {
-    auto &driver = bench().db->driver();
-    int key = 1;
-    QVariant row[2];
-    for (auto _ : state) {
-        auto cursor = driver.prepare("SELECT nome, valor FROM item WHERE id = :id");
-        cursor->execute([key](const QString &) { return nexor::db::BoundValue{qint64(key), nexor::db::FieldType::Integer}; });
-        if (cursor->fetchRow(row)) {
-            benchmark::DoNotOptimize(row[0].toString());
-            benchmark::DoNotOptimize(row[1].toDouble());
-        }
-        cursor->close();
-        key = nextKey(key);
-    }
-}
-
 void PointLookup_Libpq(benchmark::State &state) {
     PGconn *conn = bench().handle;
-    PGresult *prepared = PQprepare(conn, "bench_lookup", "SELECT nome, valor FROM item WHERE id = $1", 1, nullptr);
+    PGresult *prepared = PQprepare(conn, "bench_lookup", "SELECT \"NOME\", \"VALOR\" FROM \"ITEM\" WHERE \"ID\" = $1", 1, nullptr);
     check(prepared, "prepare");
     PQclear(prepared);
     int key = 1;
@@ -177,7 +155,7 @@ double readRows(PGresult *r) {
 
 void ReadAll_Libpq(benchmark::State &state) {
     PGconn *conn = bench().handle;
-    PGresult *prepared = PQprepare(conn, "bench_all", "SELECT id, nome, valor, data FROM item", 0, nullptr);
+    PGresult *prepared = PQprepare(conn, "bench_all", "SELECT \"ID\", \"NOME\", \"VALOR\", \"DATA\" FROM \"ITEM\"", 0, nullptr);
     check(prepared, "prepare");
     PQclear(prepared);
     for (auto _ : state) {
@@ -193,7 +171,7 @@ void ReadAll_LibpqCursor(benchmark::State &state) {
     PGconn *conn = bench().handle;
     for (auto _ : state) {
         run(conn, "BEGIN");
-        run(conn, "DECLARE bench_c NO SCROLL CURSOR FOR SELECT id, nome, valor, data FROM item");
+        run(conn, "DECLARE bench_c NO SCROLL CURSOR FOR SELECT \"ID\", \"NOME\", \"VALOR\", \"DATA\" FROM \"ITEM\"");
         double sum = 0;
         for (;;) {
             PGresult *r = PQexec(conn, "FETCH FORWARD 5000 FROM bench_c");
@@ -228,7 +206,7 @@ void OpenToFirstRow_LibpqCursor(benchmark::State &state) {
     PGconn *conn = bench().handle;
     for (auto _ : state) {
         run(conn, "BEGIN");
-        run(conn, "DECLARE bench_c NO SCROLL CURSOR FOR SELECT id, nome, valor, data FROM item");
+        run(conn, "DECLARE bench_c NO SCROLL CURSOR FOR SELECT \"ID\", \"NOME\", \"VALOR\", \"DATA\" FROM \"ITEM\"");
         PGresult *r = PQexec(conn, "FETCH FORWARD 100 FROM bench_c");
         benchmark::DoNotOptimize(QString::fromUtf8(PQgetvalue(r, 0, 1)));
         PQclear(r);
@@ -237,7 +215,6 @@ void OpenToFirstRow_LibpqCursor(benchmark::State &state) {
 }
 
 BENCHMARK(PointLookup_Query);
-BENCHMARK(PointLookup_Cursor);
 BENCHMARK(PointLookup_Libpq);
 BENCHMARK(ReadAll_Query_UniDirectional)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_Libpq)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -256,7 +233,6 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (Query / libpq; open-to-first-row: 1,000,000 rows / 1,000 rows)\n");
     reporter.printRatio("PointLookup_Query", "PointLookup_Libpq");
-    reporter.printRatio("PointLookup_Cursor", "PointLookup_Libpq");
     reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_Libpq/iterations:3");
     reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_LibpqCursor/iterations:3");
     reporter.printRatio("OpenToFirstRow_Query", "OpenToFirstRow_Query_1000Rows");

@@ -17,3 +17,20 @@ void RatioReporter::printRatio(const std::string &numerator, const std::string &
     std::printf("%-60s %8.2fx  (CPU time %.2fx)\n", (numerator + " / " + denominator).c_str(),
                 top->second.real / bottom->second.real, top->second.cpu / bottom->second.cpu);
 }
+
+void RatioReporter::printRatio(const std::string &numerator, const std::vector<std::string> &denominators) const {
+    const auto top = m_seconds.find(numerator);
+    if (top == m_seconds.end()) return;
+    Seconds sum;
+    std::string names;
+    for (const std::string &name : denominators) {
+        const auto part = m_seconds.find(name);
+        if (part == m_seconds.end()) return;
+        sum.real += part->second.real;
+        sum.cpu += part->second.cpu;
+        names += (names.empty() ? "" : " + ") + name;
+    }
+    if (sum.real == 0 || sum.cpu == 0) return;
+    std::printf("%-60s %8.2fx  (CPU time %.2fx)\n", (numerator + " / (" + names + ")").c_str(), top->second.real / sum.real,
+                top->second.cpu / sum.cpu);
+}

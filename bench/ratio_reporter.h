@@ -15,6 +15,8 @@ public:
     // Prints "numerator / denominator  1.23x  (CPU time 1.20x)" when both ran (names as
     // reported).
     void printRatio(const std::string &numerator, const std::string &denominator) const;
+    // The same against the sum of several runs: "numerator / (a + b)".
+    void printRatio(const std::string &numerator, const std::vector<std::string> &denominators) const;
 
 private:
     struct Seconds {

@@ -3,7 +3,9 @@
 #include "core/db/date_time.h"
 
 #include <QChar>
+#include <QDate>
 #include <QString>
+#include <optional>
 
 namespace nexor {
 
@@ -20,5 +22,11 @@ FormatSettings &defaultFormatSettings();
 
 // A date as text in the default short date format.
 QString dateToStr(db::DateTime dayCount);
+
+// A date typed in the order of the default short date format (day, month, year), its parts
+// split by the date separator; empty when the text is no date. A missing year is today's; a
+// year of one or two digits is the one within 50 years of today, as date settings place it
+// (from fifty years before today to 49 after: in 2026, 99 is 1999, 75 is 2075, 76 is 1976).
+std::optional<QDate> strToDate(const QString &typed, QDate today);
 
 } // namespace nexor

@@ -68,7 +68,18 @@ HostMainWindow::HostMainWindow(ui::Application &application, const erp::ErpSessi
     setCentralWidget(m_summary);
     resize(1024, 700);
     addFeature(QStringLiteral("&Arquivo"), QStringLiteral("Sai&r"), [this] { close(); });
+    // Help stays the last menu: features add theirs before it.
+    m_helpMenu = menuTitled(QStringLiteral("Aj&uda"));
+    addFeature(QStringLiteral("Aj&uda"), QStringLiteral("&Sobre o módulo..."), [this] { showAbout(); });
     showSession(session);
+}
+
+void HostMainWindow::showAbout() {
+    QStringList lines{QStringLiteral("Nexor - Sistemas Corporativos"), QString(),
+                      QStringLiteral("Banco de dados: %1").arg(m_databaseFile),
+                      QStringLiteral("Módulo: %1").arg(m_moduleLine.isEmpty() ? QStringLiteral("não carregado") : m_moduleLine)};
+    if (!m_entries.isEmpty()) lines << QStringLiteral("Entradas: %1").arg(m_entries.join(QStringLiteral(", ")));
+    ui::showInformation(lines.join(u'\n'));
 }
 
 QAction *HostMainWindow::addFeature(const QString &menu, const QString &caption, std::function<void()> action) {
@@ -96,8 +107,12 @@ void HostMainWindow::closeEvent(QCloseEvent *event) {
 QMenu *HostMainWindow::menuTitled(const QString &title) {
     const QString name = objectNameOf(QStringLiteral("Menu"), title);
     if (auto *menu = menuBar()->findChild<QMenu *>(name, Qt::FindDirectChildrenOnly)) return menu;
-    QMenu *menu = menuBar()->addMenu(title);
+    auto *menu = new QMenu(title, menuBar());
     menu->setObjectName(name);
+    if (m_helpMenu)
+        menuBar()->insertMenu(m_helpMenu->menuAction(), menu);
+    else
+        menuBar()->addMenu(menu);
     return menu;
 }
 
@@ -108,30 +123,32 @@ void HostMainWindow::showSession(const erp::ErpSession &session) {
     statusBar()->addWidget(statusLabel(QStringLiteral("DatabaseLabel"), QStringLiteral("Banco de dados: %1").arg(session.location()), this));
     statusBar()->addWidget(statusLabel(QStringLiteral("UserLabel"), QStringLiteral("Usuário: %1").arg(session.user()), this));
     statusBar()->addWidget(statusLabel(QStringLiteral("CompanyLabel"), QStringLiteral("Empresa: %1").arg(companyText), this));
-    m_sessionLines = {QStringLiteral("Banco de dados:"), session.location(), QStringLiteral("Usuário:"),
-                      session.user(), QStringLiteral("Empresa:"), companyText};
+    m_company = companyText;
+    m_user = session.user();
+    m_databaseFile = session.location();
     updateSummary();
 }
 
+// What a clerk looks for: for whom and as whom the system runs, and what its menus offer. The
+// module's file and entries are in the "about" box of the help menu.
 void HostMainWindow::updateSummary() {
     if (!m_summary) return;
-    QStringList lines = m_sessionLines;
-    lines << QStringLiteral("Módulo:") << (m_moduleLine.isEmpty() ? QStringLiteral("não carregado") : m_moduleLine);
-    if (!m_entries.isEmpty()) lines << QStringLiteral("Entradas:") << m_entries.join(QStringLiteral(", "));
-    QString rows;
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
-        rows += QStringLiteral("<tr><td align=\"right\"><b>%1</b></td><td>%2</td></tr>")
-                    .arg(lines[i].toHtmlEscaped(), lines[i + 1].toHtmlEscaped());
-    QStringList features;
-    for (const QAction *menu : menuBar()->actions()) {
-        if (!menu->menu() || menu->menu()->objectName() == QLatin1String("MenuArquivo")) continue;
-        for (const QAction *feature : menu->menu()->actions())
-            features << QStringLiteral("%1 &gt; %2").arg(withoutMnemonic(menu->text()).toHtmlEscaped(),
-                                                          withoutMnemonic(feature->text()).toHtmlEscaped());
+    QString offers;
+    for (const QAction *menuAction : menuBar()->actions()) {
+        const QMenu *menu = menuAction->menu();
+        if (!menu || menu == m_helpMenu || menu->objectName() == QLatin1String("MenuArquivo")) continue;
+        QStringList items;
+        for (const QAction *feature : menu->actions())
+            if (!feature->isSeparator()) items << withoutMnemonic(feature->text()).toHtmlEscaped();
+        if (items.isEmpty()) continue;
+        offers += QStringLiteral("<tr><td align=\"right\" valign=\"top\"><b>%1:</b></td><td>%2</td></tr>")
+                      .arg(withoutMnemonic(menuAction->text()).toHtmlEscaped(), items.join(QStringLiteral("<br>")));
     }
-    const QString featureList = features.isEmpty() ? QString()
-                                                   : QStringLiteral("<p><b>Funções:</b><br>%1</p>").arg(features.join(QStringLiteral("<br>")));
-    m_summary->setText(QStringLiteral("<h2 style=\"color: navy\">Sessão do ERP</h2><table align=\"center\" cellspacing=\"6\">%1</table>%2").arg(rows, featureList));
+    const QString menus = offers.isEmpty()
+                              ? QStringLiteral("<p>Nenhuma função disponível.</p>")
+                              : QStringLiteral("<p style=\"color: gray\">Nos menus:</p><table align=\"center\" cellspacing=\"6\">%1</table>").arg(offers);
+    m_summary->setText(QStringLiteral("<h1 style=\"color: navy\">%1</h1><p>Usuário: <b>%2</b></p>%3")
+                           .arg(m_company.toHtmlEscaped(), m_user.toHtmlEscaped(), menus));
 }
 
 void addCustodyFeatures(HostMainWindow &window, ui::Application &application, HostSession &host) {

@@ -23,15 +23,16 @@ class HostSession;
 class ModuleLoader;
 struct MainWindowOptions;
 
-// The stand-in ERP's main window: its menus offer the features, its client area tells what
-// the session is (database, user, company, the module and its entries), its status bar shows
-// the database file, the user and the current company with its name. Every menu action runs
-// through the application's guard, so an error becomes an error box and never reaches Qt's
-// event loop.
+// The stand-in ERP's main window: its menus offer the features, its client area shows a
+// clerk's view (the current company, the user, what each menu offers), its status bar the
+// database file, the user and the current company with its name; "Ajuda > Sobre o módulo..."
+// tells the database file, the module's file and its entries. Every menu action runs through
+// the application's guard, so an error becomes an error box and never reaches Qt's event loop.
 //
 // Object names: menus "Menu" and actions "Action" followed by the letters and digits of their
-// text without accents ("MenuArquivo", "ActionSair"); the status bar's labels
-// "DatabaseLabel", "UserLabel" and "CompanyLabel"; the client area's text "SessionSummary".
+// text without accents ("MenuArquivo", "ActionSair", "ActionSobreOModulo"); the status bar's
+// labels "DatabaseLabel", "UserLabel" and "CompanyLabel"; the client area's text
+// "SessionSummary".
 class HostMainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -42,7 +43,7 @@ public:
     // above.
     QAction *addFeature(const QString &menu, const QString &caption, std::function<void()> action);
 
-    // Tells in the client area which module is loaded and which of its entries it has.
+    // Tells in the "about" box which module is loaded and which of its entries it has.
     void showModule(ModuleLoader &module);
 
 signals:
@@ -56,10 +57,15 @@ private:
     QMenu *menuTitled(const QString &title);
     void showSession(const erp::ErpSession &session);
     void updateSummary();
+    // The "about" box: the database file, the module's file and its entries.
+    void showAbout();
 
     ui::Application &m_application;
     QLabel *m_summary = nullptr;
-    QStringList m_sessionLines;  // label and value, alternating
+    QMenu *m_helpMenu = nullptr;
+    QString m_company;
+    QString m_user;
+    QString m_databaseFile;
     QString m_moduleLine;
     QStringList m_entries;
 };

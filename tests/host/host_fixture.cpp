@@ -8,6 +8,7 @@
 #include "support/scoped_environment.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTextStream>
 
 namespace {
@@ -66,4 +67,12 @@ CommandOutcome runHostCommand(const QStringList &arguments) {
     outStream.flush();
     errStream.flush();
     return {code, out, err};
+}
+
+CommandOutcome runHostProcess(const QString &executable, const QStringList &arguments) {
+    QProcess process;
+    process.start(executable, arguments);
+    if (!process.waitForFinished(60000)) return {-1, QString(), QStringLiteral("the process did not finish")};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }

@@ -17,6 +17,9 @@ struct CommandOutcome {
     QString err;
 };
 CommandOutcome runHostCommand(const QStringList &arguments);
+// The same run by the host's executable as a process of its own (another session); an exit
+// code of -1 when it did not finish.
+CommandOutcome runHostProcess(const QString &executable, const QStringList &arguments);
 
 // Each test gets path, a fresh copy of an empty ERP database made once per test program. The
 // role password comes from the environment: no deployment file of the user is read or written.

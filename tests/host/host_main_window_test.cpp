@@ -49,9 +49,13 @@ protected:
     std::unique_ptr<HostMainWindow> window;
 };
 
-TEST_F(HostMainWindowTest, ShowsTheSessionAndOffersOnlyExitAtFirst) {
+TEST_F(HostMainWindowTest, ShowsTheSessionAndOffersOnlyExitAndAboutAtFirst) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Nexor - Sistemas Corporativos"));
-    EXPECT_EQ(menuTitles(), QStringList{QStringLiteral("&Arquivo")});
+    EXPECT_EQ(menuTitles(), (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("Aj&uda")}));
+    const auto *help = window->findChild<QMenu *>(QStringLiteral("MenuAjuda"));
+    ASSERT_TRUE(help);
+    ASSERT_EQ(help->actions().size(), 1);
+    EXPECT_EQ(help->actions().front()->objectName(), QStringLiteral("ActionSobreOModulo"));
     const auto *file = window->findChild<QMenu *>(QStringLiteral("MenuArquivo"));
     ASSERT_TRUE(file);
     ASSERT_EQ(file->actions().size(), 1);
@@ -62,24 +66,37 @@ TEST_F(HostMainWindowTest, ShowsTheSessionAndOffersOnlyExitAtFirst) {
     EXPECT_EQ(label("CompanyLabel"), QStringLiteral("Empresa: 1 - %1").arg(companyName));
 }
 
-// The client area tells what the session is, and which module with which entries serves it.
-TEST_F(HostMainWindowTest, TheClientAreaShowsTheSessionAndTheModule) {
+// The client area is a clerk's: the company, the user and what the menus offer. The
+// database file, the module and its entries are told by the "about" box.
+TEST_F(HostMainWindowTest, TheClientAreaShowsTheClerksViewAndAboutTheModule) {
+    auto about = [this] {
+        dialogs.clear();
+        window->findChild<QAction *>(QStringLiteral("ActionSobreOModulo"))->trigger();
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+        return dialogs.texts().join(u'\n');
+    };
     const QString summary = label("SessionSummary");
-    for (const QString &expected : {QFileInfo(path).absoluteFilePath(), QStringLiteral("NEXOR"),
-                                    QStringLiteral("1 - %1").arg(companyName), QStringLiteral("não carregado")})
+    for (const QString &expected : {QStringLiteral("NEXOR"), QStringLiteral("1 - %1").arg(companyName)})
         EXPECT_TRUE(summary.contains(expected.toHtmlEscaped())) << expected.toStdString() << "\n" << summary.toStdString();
+    EXPECT_FALSE(summary.contains(QFileInfo(path).fileName())) << "no file names for the clerk";
+    const QString aboutAlone = about();
+    for (const QString &expected : {QFileInfo(path).absoluteFilePath(), QStringLiteral("não carregado")})
+        EXPECT_TRUE(aboutAlone.contains(expected)) << expected.toStdString() << "\n" << aboutAlone.toStdString();
 
     nexor::host::ModuleLoader module(QStringLiteral(NEXOR_FAKE_MODULE));
     module.load();
     window->addFeature(QStringLiteral("&Financeiro"), QStringLiteral("&Remessa"), [] {});
     window->showModule(module);
-    const QString withModule = label("SessionSummary");
+    const QString withModule = about();
     EXPECT_TRUE(withModule.contains(QStringLiteral("%1 (carregado)").arg(QStringLiteral(NEXOR_FAKE_MODULE)))) << withModule.toStdString();
     EXPECT_TRUE(withModule.contains(
         QStringLiteral("DBSync, LibExit, ex_remessa_custodia_cheque_bradesco, ex_retorno_custodia_cheque_bradesco")))
         << withModule.toStdString();
     EXPECT_FALSE(withModule.contains(QStringLiteral("Ex_F_OcorrenciaPagar"))) << "the fake module has no occurrence register";
-    EXPECT_TRUE(withModule.contains(QStringLiteral("Financeiro &gt; Remessa"))) << withModule.toStdString();
+    const QString offers = label("SessionSummary");
+    EXPECT_TRUE(offers.contains(QStringLiteral("Financeiro:"))) << offers.toStdString();
+    EXPECT_TRUE(offers.contains(QStringLiteral("Remessa"))) << offers.toStdString();
+    EXPECT_FALSE(offers.contains(QStringLiteral(NEXOR_FAKE_MODULE))) << offers.toStdString();
     module.close();
 }
 
@@ -106,7 +123,8 @@ TEST_F(HostMainWindowTest, FeaturesRunThroughTheGuard) {
         {QStringLiteral("Nada"), QStringLiteral("ActionNada"), [] {}, {}},
     };
     for (const auto &c : cases) window->addFeature(QStringLiteral("&Financeiro"), c.caption, c.action);
-    EXPECT_EQ(menuTitles(), (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("&Financeiro")}));
+    EXPECT_EQ(menuTitles(), (QStringList{QStringLiteral("&Arquivo"), QStringLiteral("&Financeiro"), QStringLiteral("Aj&uda")}))
+        << "help stays last";
     const auto *finance = window->findChild<QMenu *>(QStringLiteral("MenuFinanceiro"));
     ASSERT_TRUE(finance);
     ASSERT_EQ(finance->actions().size(), qsizetype(std::size(cases)));

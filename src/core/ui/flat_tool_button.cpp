@@ -4,7 +4,7 @@ namespace nexor::ui {
 
 FlatToolButton::FlatToolButton(const QString &objectName, const QString &caption, const QString &hint,
                                QWidget *parent, int width, int height)
-    : QToolButton(parent) {
+    : QToolButton(parent), m_hint(hint) {
     setObjectName(objectName);
     setText(caption);
     setToolTip(hint);
@@ -19,6 +19,15 @@ FlatToolButton::FlatToolButton(const QString &objectName, const QString &caption
     navy.setColor(QPalette::Active, QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
     navy.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
     setPalette(navy);
+}
+
+void FlatToolButton::setShortcutHint(const QKeySequence &key) {
+    setToolTip(key.isEmpty() ? m_hint : m_hint + QStringLiteral(" (") + shortcutText(key) + u')');
+}
+
+QString shortcutText(const QKeySequence &key) {
+    // The portable names, the same whatever the language of Qt's own texts.
+    return key.toString(QKeySequence::PortableText).replace(QStringLiteral("Return"), QStringLiteral("Enter"));
 }
 
 } // namespace nexor::ui

@@ -60,7 +60,10 @@ void Form::setPopupMenu(PopupMenu *menu) { PopupMenu::attach(this, menu); }
 PopupMenu *Form::popupMenu() const { return PopupMenu::of(this); }
 
 void Form::showEvent(QShowEvent *event) {
-    if (m_centred && !event->spontaneous()) centreOnScreen(*this);
+    if (m_centred && !event->spontaneous()) {
+        centreOnScreen(*this);
+        cascadeOverSiblings(*this);
+    }
     QDialog::showEvent(event);
     if (event->spontaneous() || !m_onShow) return;
     const std::function<void()> handler = m_onShow;

@@ -64,6 +64,7 @@ QAction *PopupMenu::addItem(const QString &objectName, const QString &caption, c
     // Shown in the menu, served by the window: Qt's own dispatch would fire neither of two
     // enabled items with one key.
     action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutVisibleInContextMenu(true);
     addAction(action);
     if (handler)
         connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {

@@ -1,5 +1,6 @@
 #include "core/ui/window_placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -22,6 +23,26 @@ void centreOnScreen(QWidget &window) {
     placed.moveCenter(available.center());
     placed.moveTopLeft(QPoint(std::max(placed.left(), available.left()), std::max(placed.top(), available.top())));
     window.move(placed.topLeft());
+}
+
+void cascadeOverSiblings(QWidget &window) {
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen || window.objectName().isEmpty()) return;
+    const QRect available = screen->availableGeometry();
+    constexpr int step = 24;
+    const auto taken = [&window](QPoint at) {
+        for (const QWidget *other : QApplication::topLevelWidgets())
+            if (other != &window && other->isVisible() && other->objectName() == window.objectName() && other->pos() == at)
+                return true;
+        return false;
+    };
+    QPoint at = window.pos();
+    for (int tries = 0; tries < 64 && taken(at); ++tries) {
+        at += QPoint(step, step);
+        const QRect placed(at, window.frameGeometry().size());
+        if (!available.contains(placed)) at = available.topLeft() + QPoint(step * (tries % 8), 0);
+    }
+    window.move(at);
 }
 
 } // namespace nexor::ui

@@ -9,4 +9,9 @@ namespace nexor::ui {
 // has its final size: from its show event.
 void centreOnScreen(QWidget &window);
 
+// Moves a window off the place of another shown window of its name (a second register of the
+// same kind), down and right by a title bar's height, as windows cascade; back to the top
+// left of the available area where it would leave it.
+void cascadeOverSiblings(QWidget &window);
+
 } // namespace nexor::ui

@@ -3,49 +3,23 @@
 #include "core/db/database.h"
 #include "core/db/database_error.h"
 #include "core/db/native_handles.h"
+#include "core/db/postgres/oracle_support.h"
 #include "core/db/sqlite/prepared_statement.h"
 #include "core/text.h"
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace nexor::erp::demo {
-
-namespace {
-
-// On a server the sequence is the server's own: setval, inside the transaction that is
-// creating the database (the server's sequences are not undone by a rollback, as Oracle's).
-void advanceServerSequence(pg_conn *conn, const QString &sequence, qint64 lastUsedId) {
-    const QStringList parts = asciiUpper(sequence).split(u'.');
-    const QByteArray schema = parts.value(0).toUtf8();
-    const QByteArray name = parts.value(1).toUtf8();
-    const QByteArray last = QByteArray::number(lastUsedId);
-    const char *values[] = {schema.constData(), name.constData(), last.constData()};
-    PGresult *r = PQexecParams(conn,
-                               "SELECT setval(format('%I.%I', schemaname, sequencename), "
-                               "              GREATEST($3::bigint, COALESCE(last_value, 0))) "
-                               "  FROM pg_sequences WHERE upper(schemaname) = $1 AND upper(sequencename) = $2",
-                               3, nullptr, values, nullptr, nullptr, 0);
-    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
-    const int rows = ok ? PQntuples(r) : 0;
-    const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-    PQclear(r);
-    if (!ok) throw db::DatabaseError(message);
-    if (rows != 1) throw db::DatabaseError(QStringLiteral("ORA-02289: sequence does not exist: %1").arg(sequence));
-}
-
-} // namespace
 
 // The embedded engine keeps each sequence's last number in its dictionary table
 // ORA$SEQUENCE. Setting it on the connection's native handle moves the sequence in one
 // statement, where NEXTVAL would take one per id used, and stays inside the transaction that
 // is creating the database.
+// On a server the sequence is the server's own.
 void advanceSequencePast(const QString &connectionName, const QString &sequence, qint64 lastUsedId) {
     void *native = db::Database::byName(connectionName).nativeHandle();
-    if (db::engineOfHandle(native) == db::Engine::Server) {
-        advanceServerSequence(static_cast<pg_conn *>(native), sequence, lastUsedId);
-        return;
-    }
+    if (db::engineOfHandle(native) == db::Engine::Server)
+        return db::postgres::advanceSequencePast(static_cast<pg_conn *>(native), sequence, lastUsedId);
     auto *handle = static_cast<sqlite3 *>(native);
     const db::sqlite::PreparedStatement update(
         handle, QStringLiteral("UPDATE \"ORA$SEQUENCE\" SET LAST_NUMBER = MAX(LAST_NUMBER, ?2) WHERE NAME = ?1"));

@@ -6,6 +6,7 @@
 #include "core/ui/db_edit.h"
 #include "core/ui/db_grid.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/field_link.h"
 #include "core/ui/flat_tool_button.h"
 #include "core/ui/popup_menu.h"
 #include "module/framework/permission_flags.h"
@@ -13,12 +14,13 @@
 #include "module/session/u_datamodule_library.h"
 #include "module/session/u_nexor.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QToolBar>
-#include <typeinfo>
 
 namespace nexor::patch {
 
@@ -26,16 +28,26 @@ namespace {
 const QString kSpeedButton = QStringLiteral("TSpeedButton");
 const QString kMenuItem = QStringLiteral("TMenuItem");
 const QString kDataGrid = QStringLiteral("TDBGrid");
+const QString kDataControl = QStringLiteral("TDBEdit");
 
 bool canTakeFocus(const QWidget *widget) {
     return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
 }
 
+// The pieces Qt builds inside its own widgets (a tool bar's extension button, a tab bar's
+// scroll buttons) have no component name: they are no control of the window.
+bool isToolkitPart(const QObject *object) {
+    return object->objectName().isEmpty() || object->objectName().startsWith(QLatin1String("qt_"));
+}
+
+bool hasReadOnly(const QWidget *control) { return control->metaObject()->indexOfProperty("readOnly") >= 0; }
+
 // Walks the window's objects, parents before their children, each level in creation order.
-void forEachObject(QObject *parent, const std::function<void(QObject *)> &visit) {
+// The insides of a data control belong to it and are not visited.
+void forEachLockable(QObject *parent, const std::function<void(QObject *)> &visit) {
     for (QObject *child : parent->children()) {
         visit(child);
-        forEachObject(child, visit);
+        if (!dynamic_cast<ui::DataBound *>(child)) forEachLockable(child, visit);
     }
 }
 
@@ -71,6 +83,8 @@ TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, QWidget *parent) : 
     PopupMenu1->addSeparator();
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
                                 guarded([this] { Sair1Click(); }));
+    for (auto [button, item] : {std::pair{B_Novo, Novo1}, {B_Grava, Grava1}, {B_Sair, Sair1}})
+        button->setShortcutHint(item->shortcut());
 
     PopupMenu2 = new ui::PopupMenu(nullptr);
     PopupMenu2->setParent(this, PopupMenu2->windowFlags());
@@ -127,6 +141,13 @@ void TF_DetailGrid2::restoreSavedObjects() {
         if (!saved.SavedObject) continue;
         if (saved.SavedClass == kDataGrid) {
             if (auto *grid = qobject_cast<ui::DbGrid *>(saved.SavedObject)) grid->setReadOnly(saved.ReadOnly);
+        } else if (saved.SavedClass == kDataControl) {
+            auto *control = qobject_cast<QWidget *>(saved.SavedObject);
+            if (!control) continue;
+            if (hasReadOnly(control))
+                control->setProperty("readOnly", saved.ReadOnly);
+            else
+                control->setEnabled(saved.Enabled);
         } else if (auto *action = qobject_cast<QAction *>(saved.SavedObject)) {
             action->setEnabled(saved.Enabled);
         } else if (auto *widget = qobject_cast<QWidget *>(saved.SavedObject)) {
@@ -136,12 +157,38 @@ void TF_DetailGrid2::restoreSavedObjects() {
     SavedObjectsCount = 0;
 }
 
-void TF_DetailGrid2::showModalAndEndEdit() {
-    const auto endEdit = qScopeGuard([this] {
-        if (MainTable && (MainTable->state() == db::Query::State::Edit || MainTable->state() == db::Query::State::Insert))
-            MainTable->cancel();
-    });
-    showModal();
+void TF_DetailGrid2::endEdit() {
+    if (!MainTable) return;
+    if (MainTable->state() == db::Query::State::Edit || MainTable->state() == db::Query::State::Insert) MainTable->cancel();
+    // What was posted to the cache but never saved (a new row the database refused, left
+    // without the question of a user who may not update) must not stay in the list, nor go
+    // to the database with the next save.
+    if (MainTable->isActive() && MainTable->cachedUpdates() && MainTable->updatesPending()) MainTable->cancelUpdates();
+}
+
+void TF_DetailGrid2::showAndEndEdit(const std::function<void()> &enter) {
+    try {
+        enter();
+        showModal();
+    } catch (...) {
+        // The error that ended the showing is the one to tell.
+        try {
+            endEdit();
+        } catch (...) {
+        }
+        throw;
+    }
+    endEdit();
+}
+
+void TF_DetailGrid2::startNew() {
+    // A new row whose defaults cannot be drawn leaves the list as it was.
+    try {
+        Novo();
+    } catch (...) {
+        if (MainTable && MainTable->state() == db::Query::State::Insert) MainTable->cancel();
+        throw;
+    }
 }
 
 void TF_DetailGrid2::NovoRegistro(db::Query &MTable) {
@@ -151,8 +198,7 @@ void TF_DetailGrid2::NovoRegistro(db::Query &MTable) {
     Novo1->setEnabled(!NO_Insert);
     MainTable = &MTable;
     SaveObjectsNow = false;
-    Novo();
-    showModalAndEndEdit();
+    showAndEndEdit([this] { startNew(); });
 }
 
 void TF_DetailGrid2::AlteraRegistro(db::Query &MTable) {
@@ -162,8 +208,7 @@ void TF_DetailGrid2::AlteraRegistro(db::Query &MTable) {
     Novo1->setEnabled(!NO_Insert);
     if (!onShow() && SavedObjectsCount > 0) setOnShow(SavedObjects[0].OnShow);
     SaveObjectsNow = NO_Update;
-    Altera();
-    showModalAndEndEdit();
+    showAndEndEdit([this] { Altera(); });
 }
 
 void TF_DetailGrid2::ConsultaRegistro(db::Query &MTable) {
@@ -224,7 +269,9 @@ void TF_DetailGrid2::applyInTransaction(bool deleting) {
 }
 
 void TF_DetailGrid2::ExecutaOnExit() {
-    QPointer<ui::DbEdit> edit = qobject_cast<ui::DbEdit *>(QApplication::focusWidget());
+    // The window's own focus: while a box above it (the close question) has the focus, or
+    // until the window is active again, the application's is elsewhere.
+    QPointer<ui::DbEdit> edit = qobject_cast<ui::DbEdit *>(focusWidget());
     ui::ExitHandler handler;
     if (edit) {
         handler = edit->onExit();
@@ -257,29 +304,35 @@ void TF_DetailGrid2::FormActivate() {
     SavedObjects[0].OnShow = onShow();
     setOnShow({});
     SavedObjectsCount = 1;
-    forEachObject(this, [this](QObject *object) {
+    forEachLockable(this, [this](QObject *object) {
         if (std::size_t(SavedObjectsCount) >= SavedObjects.size()) return;
-        // Exactly these kinds: a control of a class derived from them is not locked.
-        const std::type_info &kind = typeid(*object);
         TSavedObject saved;
         saved.SavedObject = object;
-        if (kind == typeid(ui::FlatToolButton)) {
-            if (object == B_Sair) return;
-            auto *button = static_cast<ui::FlatToolButton *>(object);
-            saved.SavedClass = kSpeedButton;
-            saved.Enabled = button->isEnabled();
-            button->setEnabled(false);
-        } else if (kind == typeid(QAction)) {
-            auto *item = static_cast<QAction *>(object);
+        if (auto *item = qobject_cast<QAction *>(object)) {
             if (item == Sair1 || item->isSeparator() || !qobject_cast<QMenu *>(item->parent())) return;
             saved.SavedClass = kMenuItem;
             saved.Enabled = item->isEnabled();
             item->setEnabled(false);
-        } else if (kind == typeid(ui::DbGrid)) {
-            auto *grid = static_cast<ui::DbGrid *>(object);
+        } else if (auto *grid = qobject_cast<ui::DbGrid *>(object)) {
             saved.SavedClass = kDataGrid;
             saved.ReadOnly = grid->isReadOnly();
             grid->setReadOnly(true);
+        } else if (auto *control = qobject_cast<QWidget *>(object); control && dynamic_cast<ui::DataBound *>(control)) {
+            if (qobject_cast<QLabel *>(control)) return;  // shows, takes nothing
+            saved.SavedClass = kDataControl;
+            saved.Enabled = control->isEnabled();
+            saved.ReadOnly = control->property("readOnly").toBool();
+            // An edit keeps showing its text; a box, list or group that cannot be read-only is
+            // disabled instead.
+            if (hasReadOnly(control))
+                control->setProperty("readOnly", true);
+            else
+                control->setEnabled(false);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
+            if (button == B_Sair || isToolkitPart(button)) return;
+            saved.SavedClass = kSpeedButton;
+            saved.Enabled = button->isEnabled();
+            button->setEnabled(false);
         } else {
             return;
         }
@@ -311,7 +364,7 @@ void TF_DetailGrid2::FormClose(ui::CloseAction &Action) {
 
 void TF_DetailGrid2::B_NovoClick() {
     Grava();
-    Novo();
+    startNew();
     if (const auto show = onShow()) show();
 }
 

@@ -27,9 +27,10 @@ namespace nexor::patch {
 // handler instead.
 struct TSavedObject {
     QPointer<QObject> SavedObject;
-    QString SavedClass;  // "TSpeedButton", "TMenuItem" or "TDBGrid"
+    // "TSpeedButton" (any button), "TMenuItem", "TDBGrid" or "TDBEdit" (any other data control)
+    QString SavedClass;
     bool Enabled = false;
-    bool ReadOnly = false;
+    bool ReadOnly = false;  // a grid's, or a data edit's
     std::function<void()> OnShow;
 };
 using TSavedObjects = std::array<TSavedObject, 513>;
@@ -117,7 +118,14 @@ private:
     void readPermissions();
     void restoreSavedObjects();
     void lockForViewing();
-    void showModalAndEndEdit();
+    // After a showing: an unposted edit is cancelled, and so is anything left unsaved in
+    // the cache.
+    void endEdit();
+    // Puts the row into its mode (enter), shows the window modally, and ends the edit after,
+    // also when entering or showing fails.
+    void showAndEndEdit(const std::function<void()> &enter);
+    // Novo, and on failure no half-made row.
+    void startNew();
     // Posts (or deletes) MainTable's current row and applies the cached updates in a
     // transaction, running OnCommit before the commit.
     void applyInTransaction(bool deleting);

@@ -83,6 +83,9 @@ TF_EntryGrid2::TF_EntryGrid2(ui::Application &application, QWidget *parent) : TF
     PopupMenu1->addSeparator();
     // No action is defined for it in the module.
     Permisses1 = PopupMenu1->addItem(QStringLiteral("Permisses1"), QStringLiteral("Permissões"), QKeySequence(), {});
+    for (auto [button, item] : {std::pair{B_Novo, Novo1}, {B_Altera, Altera1}, {B_Exclui, Exclui1}, {B_Filtro, Filtro1},
+                                {B_Print, Imprime1}, {B_Sair, Sair1}})
+        button->setShortcutHint(item->shortcut());
 
     setOnShow([this] { FormShow(); });
 }

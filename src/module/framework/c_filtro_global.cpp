@@ -8,11 +8,13 @@
 #include "core/text.h"
 #include "core/ui/dialogs.h"
 #include "module/framework/comma_text.h"
+#include "module/framework/lookup_search.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -31,6 +33,15 @@ namespace {
 
 const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
 const QString kDescending = QStringLiteral(" desc");
+
+// A column name that an unquoted identifier finds: an unquoted name is taken in upper case,
+// so "Descrição" or "nome" must be written quoted to find its column.
+bool standsUnquoted(const QString &name) {
+    if (name.isEmpty() || name[0] < u'A' || name[0] > u'Z') return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' || c == u'#';
+    });
+}
 
 // A comparison button: its input box asks for the value compared with the operator.
 struct Comparison {
@@ -93,41 +104,12 @@ QStringList itemsOf(const QListWidget &list) {
     return items;
 }
 
-// A date typed in the order of the short date format (day, month, year), its parts split by
-// the date separator; a year of one or two digits is in this century, and a missing year is
-// the current one.
-std::optional<QDate> readDate(const QString &typed) {
-    const FormatSettings &settings = defaultFormatSettings();
-    const QStringList parts = trimBlanks(typed).split(settings.dateSeparator);
-    if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
-    int numbers[3] = {0, 0, QDate::currentDate().year()};
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString &part = parts[i];
-        if (part.isEmpty() || part.size() > (i == 2 ? 4 : 2)) return std::nullopt;
-        if (!std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return std::nullopt;
-        numbers[i] = part.toInt();
-        if (i == 2 && part.size() <= 2) numbers[i] += QDate::currentDate().year() / 100 * 100;
-    }
-    // The letters of the format tell the order of day, month and year.
-    const QString order = settings.shortDateFormat.toLower();
-    const auto position = [&](QChar letter) {
-        const qsizetype at = order.indexOf(letter);
-        return at < 0 ? 0 : int(std::count(order.begin(), order.begin() + at, u'/'));
-    };
-    const int day = position(u'd');
-    const int month = position(u'm');
-    const int year = position(u'y');
-    if (day == month || day == year || month == year || std::max({day, month, year}) > 2) return std::nullopt;
-    const QDate date(numbers[year], numbers[month], numbers[day]);
-    if (!date.isValid()) return std::nullopt;
-    return date;
-}
-
 } // namespace
 
 TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, QWidget *parent) : TF_Global_Form5(application, parent) {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     setWindowTitle(QStringLiteral("Filtro"));
+    setKeyPreview(true);
     setFixedSize(600, 430);
 
     B_OK = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma o filtro"),
@@ -359,7 +341,7 @@ QString TF_FiltroGlobal::ValorSQL(const QString &valor) {
     case db::FieldType::Text:
         return quotedText(valor);
     case db::FieldType::DateTime: {
-        const std::optional<QDate> date = readDate(valor);
+        const std::optional<QDate> date = strToDate(valor, Hoje());
         if (!date) {
             ui::showError(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"));
             throw SilentAbort();
@@ -375,14 +357,14 @@ QString TF_FiltroGlobal::ValorSQL(const QString &valor) {
 }
 
 QString TF_FiltroGlobal::OrdemSQL(const QString &commaText) {
-    static const QString descendingQuote = QStringLiteral(" desc\"");
-    QString list = trimBlanks(commaText);
-    for (qsizetype at = list.indexOf(descendingQuote, 0, Qt::CaseInsensitive); at >= 0;
-         at = list.indexOf(descendingQuote, 0, Qt::CaseInsensitive)) {
-        list.remove(at + descendingQuote.size() - 1, 1);
-        list.insert(at, u'"');
+    QStringList orderBy;
+    for (const QString &item : fromCommaText(trimBlanks(commaText))) {
+        if (item.endsWith(kDescending, Qt::CaseInsensitive))
+            orderBy << quotedSqlIdentifier(item.chopped(kDescending.size())) + item.right(kDescending.size());
+        else
+            orderBy << (standsUnquoted(item) ? item : quotedSqlIdentifier(item));
     }
-    return list;
+    return orderBy.join(u',');
 }
 
 QString TF_FiltroGlobal::orderCommaText() const { return toCommaText(itemsOf(*ListFieldOrderSelect)); }
@@ -427,6 +409,12 @@ void TF_FiltroGlobal::B_OKClick() {
 }
 
 void TF_FiltroGlobal::B_CancelaClick() { reject(); }
+
+bool TF_FiltroGlobal::formKeyPress(QKeyEvent *event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return false;
+    B_Cancela->click();
+    return true;
+}
 
 void TF_FiltroGlobal::SpeedButton1Click() { MemoWhere->clear(); }
 

@@ -3,7 +3,9 @@
 #include "core/db/field_type.h"
 #include "module/errors/c_global_form5.h"
 
+#include <QDate>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -58,7 +60,8 @@ public:
     // TO_DATE (the silent abort after a message for an invalid date), anything else as typed.
     QString ValorSQL(const QString &valor);
     // The ORDER BY list of a comma text of ordering items: a descending item becomes the
-    // name in double quotes followed by desc; the others stay as they are.
+    // name in double quotes followed by desc; the others stay as they are, but for a name
+    // that no unquoted identifier finds (lower case, accents, blanks), which is quoted too.
     static QString OrdemSQL(const QString &commaText);
 
     // The ordering chosen, as comma text: the caller hands it in and takes it back so.
@@ -72,6 +75,9 @@ public:
     void SpeedButton12Click();  // "Período"
     void B_adicionaClick();
     void B_RemoveClick();
+
+    // Today, for a date typed with a two-digit year.
+    std::function<QDate()> Hoje = [] { return QDate::currentDate(); };
 
     db::Query *MTable = nullptr;
     QString SQL_MAINTABLE;
@@ -95,6 +101,10 @@ public:
     QToolButton *B_OK = nullptr;
     QToolButton *B_Cancela = nullptr;
     db::Query *Query1 = nullptr;
+
+protected:
+    // Esc cancels the dialog, wherever the focus is.
+    bool formKeyPress(QKeyEvent *event) override;
 
 private:
     QWidget *criterionPage();

@@ -54,8 +54,10 @@ ListingSource collect(const QTableView &view, const ui::QueryTableModel &model, 
         listed.width = widthOf(view, column, index);
         listed.displayFormat = column.displayFormat;
         if (rule == RightAligned::AsTheGrid) {
-            listed.captionAlignment = column.headerAlignment & Qt::AlignHorizontal_Mask;
+            // On paper a title sits over its values, aligned as they are, whatever the grid's
+            // title does on screen (the register's titles are centred over left-aligned text).
             listed.valueAlignment = model.columnAlignment(index) & Qt::AlignHorizontal_Mask;
+            listed.captionAlignment = listed.valueAlignment;
         } else {
             const Qt::Alignment alignment =
                 isRightAligned(fieldTypeOf(source.dataSet, column.fieldName), rule) ? Qt::AlignRight : Qt::AlignLeft;

@@ -8,10 +8,50 @@
 
 #include <QFrame>
 #include <QHeaderView>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace nexor::patch {
+
+namespace {
+
+// Keeps a grid's column widths while its query is searched again: the columns of a new
+// statement are sized to what they show, those of the same statement keep the widths they
+// had (also as the user left them). It lives with the grid, which owns it.
+class ColumnWidthKeeper : public QObject {
+public:
+    explicit ColumnWidthKeeper(QTableView &grid) : QObject(&grid), m_grid(grid) {
+        connect(grid.model(), &QAbstractItemModel::modelReset, this, [this] { placeColumns(); });
+        connect(grid.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+            if (column >= 0 && column < m_widths.size()) m_widths[column] = width;
+        });
+    }
+
+private:
+    void placeColumns() {
+        QStringList titles;
+        const QAbstractItemModel &model = *m_grid.model();
+        for (int c = 0; c < model.columnCount(); ++c) titles << model.headerData(c, Qt::Horizontal).toString();
+        // A closed query shows no columns: nothing to keep or size until it opens again.
+        if (titles.isEmpty()) return;
+        if (titles == m_titles) {
+            const QList<int> kept = m_widths;
+            for (int c = 0; c < kept.size(); ++c) m_grid.setColumnWidth(c, kept[c]);
+            return;
+        }
+        m_titles = titles;
+        m_widths = QList<int>(titles.size(), 0);
+        for (int c = 0; c < titles.size(); ++c) m_widths[c] = m_grid.columnWidth(c);
+        m_grid.resizeColumnsToContents();
+    }
+
+    QTableView &m_grid;
+    QStringList m_titles;
+    QList<int> m_widths;
+};
+
+} // namespace
 
 TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
     setWindowTitle(QStringLiteral("Pesquisa "));
@@ -48,9 +88,12 @@ TF_PesquisaFrame::TF_PesquisaFrame(ui::Application &application, QWidget *parent
     QFont bold = DBGrid1->horizontalHeader()->font();
     bold.setBold(true);
     DBGrid1->horizontalHeader()->setFont(bold);
-    // Each result shows its values on one line, the columns as wide as what they show.
+    // Each result shows its values on one line. The columns of a new statement are as wide as
+    // what they show, the last one filling the grid; a search on the same statement keeps them
+    // as they are (also as the user left them).
     DBGrid1->setWordWrap(false);
-    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, DBGrid1, [grid = DBGrid1] { grid->resizeColumnsToContents(); });
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    new ColumnWidthKeeper(*DBGrid1);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OK->click(); });
     connect(DBGrid1, &ui::DbGrid::titleClicked, this, [this](int column) { guard([&] { titleClicked(column); }); });
 

@@ -11,6 +11,7 @@
 #include "core/report/static_text.h"
 #include "core/report/system_data.h"
 #include "core/report/units.h"
+#include "core/ui/dialogs.h"
 #include "module/session/u_nexor.h"
 
 #include <QPainter>
@@ -128,7 +129,11 @@ report::Document ReportTemplate::layOut() {
 
 void ReportTemplate::Preview() {
     report::Document document = layOut();
-    if (document.pageCount() == 0) return;
+    // Without a page a preview would be an empty window, or none: the user is told instead.
+    if (document.pageCount() == 0) {
+        ui::showInformation(QStringLiteral("Não há registros para imprimir."));
+        return;
+    }
     report::PreviewWindow window(std::move(document));
     window.exec();
 }

@@ -51,7 +51,8 @@ public:
     // The report laid out into pages (none when there is nothing to print).
     report::Document layOut();
     // Shows the pages in the preview window (maximized, the whole page in view, PDF as the
-    // save format, printing through the print dialog); nothing when there are no pages.
+    // save format, printing through the print dialog); without pages, a box says there is
+    // nothing to print.
     void Preview();
     // Writes the pages to a PDF file; false, writing nothing, when there are no pages.
     bool exportToPdf(const QString &fileName);

@@ -47,10 +47,6 @@ void giveLook(QWidget *control, bool enabled) {
     ui::setControlLook(control, enabled ? ui::ControlLook::Window : ui::ControlLook::Menu);
 }
 
-void untick(QCheckBox *box) {
-    if (box->isChecked()) box->setChecked(false);
-}
-
 QLabel *label(const QString &name, const QString &caption, QWidget *parent) {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(name);
@@ -306,7 +302,7 @@ void TF_OcorrenciaPagarDetalhe::DBCheckBox2Click() {
     } else {
         for (QWidget *list : {DBComboBox1, DBComboBox2, DBComboBox3}) giveLook(list, false);
         DBCheckBox3->setEnabled(false);
-        untick(DBCheckBox3);
+        Desmarca(DBCheckBox3);
     }
     DBCheckBox3Click();
 }
@@ -317,6 +313,7 @@ void TF_OcorrenciaPagarDetalhe::DBCheckBox3Click() {
     giveLook(DBComboBox3, updatesTitle);
     DBCheckBox1->setEnabled(updatesTitle);
     DBCheckBox1Click();
+    RestringePeloCampo();
 }
 
 void TF_OcorrenciaPagarDetalhe::DBCheckBox1Click() {
@@ -324,7 +321,19 @@ void TF_OcorrenciaPagarDetalhe::DBCheckBox1Click() {
     giveLook(DBEdit2, accounted);
     giveLook(DBEdit3, accounted);
     for (QWidget *control : std::initializer_list<QWidget *>{SpeedButton1, SpeedButton2, cxDBRadioGroup1}) control->setEnabled(accounted);
-    if (!accounted) untick(DBCheckBox1);
+    if (!accounted) Desmarca(DBCheckBox1);
+}
+
+// A box that the chain unticks stores its unticked value too: the screen shows what will be
+// stored, also when its parent box is ticked again.
+void TF_OcorrenciaPagarDetalhe::Desmarca(ui::DbCheckBox *box) {
+    if (!box->isChecked()) return;
+    db::Field *bound = box->field();
+    const bool editing = MainTable && (MainTable->state() == db::Query::State::Edit || MainTable->state() == db::Query::State::Insert);
+    if (bound && editing)
+        bound->setAsString(box->valueUnchecked());
+    else
+        box->setChecked(false);
 }
 
 void TF_OcorrenciaPagarDetalhe::AjustaCampoModificacao() {
@@ -344,23 +353,28 @@ void TF_OcorrenciaPagarDetalhe::AjustaCampoModificacao() {
             MainTable->fieldByName(DescricaoTipoComplemento).setAsString(QStringLiteral("Data"));
             MainTable->fieldByName(DescricaoTipoModificacao).setAsString(QStringLiteral("Sobrepor"));
         }
-        DBComboBox1->setEnabled(false);
-        DBComboBox3->setEnabled(false);
-        DBCheckBox1->setEnabled(true);
     } else if (campo == QStringLiteral("Pagamento Antecipado Liberado")) {
         if (forced()) {
             MainTable->fieldByName(DescricaoTipoComplemento).setAsString(QStringLiteral("Caracter"));
             MainTable->fieldByName(DescricaoTipoModificacao).setAsString(QStringLiteral("Sobrepor"));
             MainTable->fieldByName(CONTABILIZAR).setAsInteger(0);
         }
-        DBComboBox1->setEnabled(false);
-        DBComboBox3->setEnabled(false);
-        DBCheckBox1->setEnabled(false);
-    } else {
-        DBComboBox1->setEnabled(true);
-        DBComboBox3->setEnabled(true);
-        DBCheckBox1->setEnabled(true);
     }
+    RestringePeloCampo();
+}
+
+// The title field fixes the complement and modification types of "Data Desconto" and
+// "Pagamento Antecipado Liberado", and the latter is never accounted; within what the boxes
+// above allow, the rest can be used. A control that cannot be used also looks so.
+void TF_OcorrenciaPagarDetalhe::RestringePeloCampo() {
+    const QString campo = DBComboBox2->currentText();
+    const bool antecipado = campo == QStringLiteral("Pagamento Antecipado Liberado");
+    const bool tiposFixos = antecipado || campo == QStringLiteral("Data Desconto");
+    const bool complemento = DBCheckBox2->isChecked();
+    const bool atualizaTitulo = complemento && DBCheckBox3->isChecked();
+    giveLook(DBComboBox1, complemento && !tiposFixos);
+    giveLook(DBComboBox3, atualizaTitulo && !tiposFixos);
+    DBCheckBox1->setEnabled(atualizaTitulo && !antecipado);
 }
 
 void TF_OcorrenciaPagarDetalhe::DBComboBox2Change() { AjustaCampoModificacao(); }
@@ -369,6 +383,8 @@ void TF_OcorrenciaPagarDetalhe::DBEdit2Exit() {
     using namespace ocorrencia;
     const db::Field &empenho = MainTable->fieldByName(Empenho);
     if (!empenho.isNull() && !EmpenhoCadastrado(empenho.value(), g_planoContasUnificado)) {
+        // The description of the code before it would pass for this one's.
+        MainTable->fieldByName(DescricaoEmpenho).clear();
         ui::showError(EmpenhoRecusado(g_planoContasUnificado));
         DBEdit2->setFocus();
         throw SilentAbort();
@@ -382,6 +398,7 @@ void TF_OcorrenciaPagarDetalhe::DBEdit3Exit() {
     using namespace ocorrencia;
     const db::Field &historico = MainTable->fieldByName(Historico);
     if (!historico.isNull() && !HistoricoCadastrado(DBEdit3->text())) {
+        MainTable->fieldByName(DescricaoHistorico).clear();
         ui::showError(HistoricoRecusado());
         DBEdit3->setFocus();
         throw SilentAbort();

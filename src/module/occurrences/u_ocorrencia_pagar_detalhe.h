@@ -109,6 +109,8 @@ private:
     void AbreUsuarioPermissao();
     // The read-only view of a user who may not update: the user list cannot be changed.
     bool VisualizacaoSomente() const;
+    void Desmarca(ui::DbCheckBox *box);
+    void RestringePeloCampo();
     // Refuses to let the window go while the occurrence uses user permission without a user.
     void VerificaPermissaoUsuario();
 };

@@ -38,4 +38,19 @@ TEST(WindowPlacementTest, ACentredFormIsPlacedAtItsFinalSizeWithinTheScreen) {
     }
 }
 
+// A second window of the same name does not open exactly over the first; others do.
+TEST(WindowPlacementTest, TwoWindowsOfOneNameOpenOffsetFromEachOther) {
+    Application application;
+    Form first(application), second(application), other(application);
+    for (Form *form : {&first, &second, &other}) {
+        form->setObjectName(form == &other ? QStringLiteral("F_Outra") : QStringLiteral("F_Registro"));
+        form->resize(630, 341);
+        form->setCentred(true);
+        form->show();
+    }
+    EXPECT_NE(second.pos(), first.pos());
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(second.frameGeometry()));
+    EXPECT_EQ(other.pos(), first.pos()) << "a window of another kind is centred as it is";
+}
+
 } // namespace

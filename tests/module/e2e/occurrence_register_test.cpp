@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -74,6 +75,7 @@ TEST_F(OccurrenceRegisterTest, NonModalWindowsLiveUntilClosedAndEndNothing) {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == kList && w->isVisible()) lists << w;
     ASSERT_EQ(lists.size(), 2);
+    EXPECT_NE(lists[0]->pos(), lists[1]->pos()) << "the second opens offset, not over the first";
     QPointer<QWidget> detail = lists[0]->findChild<QWidget *>(kDetail);
     ASSERT_TRUE(detail);
     EXPECT_GT(child<QTableView>(*lists[0], "DBGrid1").model()->rowCount(), 0);
@@ -139,6 +141,51 @@ TEST_F(OccurrenceRegisterTest, BlockedHistoryRollsBackKeepsTheEditAndListsTheInc
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?")});
     EXPECT_EQ(occurrence(4).value(0).section(u'\t', 7, 7), QStringLiteral("3")) << "rolled back";
     EXPECT_FALSE(session->database().inTransaction());
+}
+
+// A real box takes the focus from the window while it is shown, and the window gets it back
+// only once it is active again: the save from the close question checks the typed history
+// code all the same, and a refused code shows no description left from the code before it.
+TEST_F(OccurrenceRegisterTest, TheCloseQuestionsSaveChecksTheTypedCodeAsGravaDoes) {
+    QWidget box;  // stands in for the box on screen
+    box.setObjectName(QStringLiteral("box"));
+    dialogs.onMessage = [&box](const ui::ScriptedDialogs::Shown &) {
+        box.show();
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.hide();
+    };
+    QString refusedDescription = QStringLiteral("(not refused)");
+    ModalScript script;
+    script.then(kList, [](QWidget &list) {
+        goToOccurrence(list, 4);
+        click(list, "B_Altera");
+    });
+    std::function<void(QWidget &)> leave = [&](QWidget &detail) {
+        if (dialogs.shown().size() < 2) {  // the delayed close has not run yet
+            QTimer::singleShot(0, &detail, [&] { leave(detail); });
+            return;
+        }
+        refusedDescription = child<QLabel>(detail, "DBText3").text();
+        dialogs.queueAnswer(ui::Answer::No);  // discard
+        click(detail, "B_Sair");
+    };
+    script.then(kDetail, [&](QWidget &detail) {
+        auto &history = child<ui::DbEdit>(detail, "DBEdit3");
+        history.setFocus();
+        typeInto(history, QStringLiteral("999"));
+        dialogs.queueAnswer(ui::Answer::Yes);  // save
+        click(detail, "B_Sair");
+        QTimer::singleShot(0, &detail, [&] { leave(detail); });
+    });
+    script.then(kList, [](QWidget &list) { click(list, "B_Sair"); });
+    runModal(script);
+    dialogs.onMessage = {};
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                            QStringLiteral("Histórico não cadastrado !"),
+                                            QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+    EXPECT_EQ(refusedDescription, QString());
+    EXPECT_EQ(occurrence(4).value(0).section(u'\t', 7, 7), QStringLiteral("3")) << "the history as stored";
 }
 
 TEST_F(OccurrenceRegisterTest, DeletingAReferencedOccurrenceIsExplainedAndChangesNothing) {
@@ -211,6 +258,31 @@ TEST_F(OccurrenceRegisterTest, UserPermissionWithoutAUserKeepsTheDetailWindowOpe
     EXPECT_EQ(storedPermission(), 0);
 }
 
+// CONSULTA may insert but not update, so leaving the detail window asks nothing: a new
+// occurrence the database refused (it has no description) goes with the window and leaves no
+// row behind in the list.
+TEST_F(OccurrenceRegisterTest, ARefusedNewOccurrenceLeftWithEscLeavesNoRowInTheList) {
+    TearDown();
+    start(QStringLiteral("CONSULTA"));
+    ModalScript script;
+    int rowsShown = -1;
+    bool pending = true;
+    script.then(kList, [](QWidget &list) { click(list, "B_Novo"); });
+    script.then(kDetail, [](QWidget &detail) { click(detail, "B_Grava"); });
+    script.then(QStringLiteral("F_Erro"), [](QWidget &error) { error.close(); });
+    script.then(kDetail, [](QWidget &detail) { QTest::keyClick(&detail, Qt::Key_Escape); });
+    script.then(kList, [&](QWidget &list) {
+        rowsShown = child<QTableView>(list, "DBGrid1").model()->rowCount();
+        pending = child<db::Query>(list, "Q_Ocorrencia_Pagar").updatesPending();
+        click(list, "B_Sair");
+    });
+    runModal(script);
+    EXPECT_EQ(rowsShown, 10);
+    EXPECT_FALSE(pending);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(occurrence(11).isEmpty());
+}
+
 TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
     const struct {
         const char *user;
@@ -227,6 +299,7 @@ TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
         SCOPED_TRACE(c.user);
         TearDown();
         start(QString::fromLatin1(c.user));
+        const QStringList storedBefore = occurrence(4);
         ModalScript script;
         script.then(kList, [&](QWidget &list) {
             EXPECT_EQ(child<QToolButton>(list, "B_Altera").text(), QString::fromLatin1(c.alterCaption));
@@ -234,12 +307,21 @@ TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
             EXPECT_EQ(child<QAction>(list, "Novo1").isEnabled(), c.mayInsert);
             EXPECT_EQ(child<QToolButton>(list, "B_Exclui").isEnabled(), c.mayDelete);
             EXPECT_EQ(child<QAction>(list, "Exclui1").isEnabled(), c.mayDelete);
-            if (c.viewOnly) click(list, "B_Altera");
+            if (c.viewOnly) {
+                goToOccurrence(list, 4);  // accounted: its lookups are offered to those who may change it
+                click(list, "B_Altera");
+            }
             click(list, "B_Sair");
         });
         if (c.viewOnly)
             script.then(kDetail, [](QWidget &detail) {
-                typeInto(child<ui::DbEdit>(detail, "DBEdit1"), QStringLiteral("Apenas olhando"));
+                auto &description = child<ui::DbEdit>(detail, "DBEdit1");
+                const QString stored = description.text();
+                typeInto(description, QStringLiteral("Apenas olhando"));
+                EXPECT_EQ(description.text(), stored) << "no typing taken";
+                for (const char *lookup : {"SpeedButton1", "SpeedButton2"})
+                    EXPECT_FALSE(child<QToolButton>(detail, lookup).isEnabled()) << lookup;
+                EXPECT_FALSE(child<ui::DbCheckBox>(detail, "DBCheckBox5").isEnabled());
                 EXPECT_FALSE(child<QToolButton>(detail, "B_Grava").isEnabled());
                 EXPECT_FALSE(child<QToolButton>(detail, "B_Novo").isEnabled());
                 EXPECT_TRUE(child<QAction>(detail, "Sair1").isEnabled());
@@ -248,6 +330,7 @@ TEST_F(OccurrenceRegisterTest, PermissionFlagsOfTheUser) {
         runModal(script);
         EXPECT_TRUE(dialogs.shown().empty()) << "nothing asked on leaving the view";
         EXPECT_EQ(occurrence(1).value(0).section(u'\t', 0, 0), QStringLiteral("Aviso de cobrança recebido"));
+        EXPECT_EQ(occurrence(4), storedBefore);
     }
 }
 

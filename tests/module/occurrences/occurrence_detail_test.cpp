@@ -16,6 +16,7 @@
 #include "core/ui/db_edit.h"
 #include "core/ui/db_grid.h"
 #include "core/ui/db_radio_group.h"
+#include "core/ui/flat_tool_button.h"
 #include "core/ui/page_control.h"
 #include "core/ui/scripted_dialogs.h"
 #include "module/errors/create_window.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace nexor;
@@ -75,17 +77,35 @@ protected:
 
 bool enabledLook(QWidget *control) { return control->isEnabled() && ui::controlLook(control) == ui::ControlLook::Window; }
 
-TEST_F(OccurrenceDetailTest, WithoutComplementTheTitleFieldRuleHasTheLastWord) {
-    showOccurrence(1);  // no complement, no title field
-    EXPECT_FALSE(detail->DBCheckBox3->isEnabled());
-    EXPECT_FALSE(detail->DBComboBox2->isEnabled());
-    // Enabled again by the title-field rule, but with the disabled colour of the chain.
-    for (QWidget *control : std::initializer_list<QWidget *>{detail->DBComboBox1, detail->DBComboBox3}) {
-        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-        EXPECT_EQ(ui::controlLook(control), ui::ControlLook::Menu) << control->objectName().toStdString();
+// What cannot be used under the boxes ticked, or because of the title field, is disabled and
+// looks so: the title-field rule never enables what an unticked box above it locks.
+TEST_F(OccurrenceDetailTest, OnlyWhatCanBeUsedIsEnabled) {
+    const struct {
+        int id;  // 0: a new occurrence
+        bool tipo, campo, operacao, contabilizar;
+    } cases[] = {
+        {0, false, false, false, false},
+        {1, false, false, false, false},  // no complement
+        {2, true, false, false, false},   // complement without title update
+        {5, true, true, true, true},      // "Valor Título"
+        {7, false, true, false, true},    // "Data Desconto" fixes both types
+        {8, false, true, false, false},   // "Pagamento Antecipado Liberado" is never accounted
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        c.id ? showOccurrence(c.id) : showNewOccurrence();
+        const struct {
+            QWidget *control;
+            bool usable;
+        } controls[] = {{detail->DBComboBox1, c.tipo}, {detail->DBComboBox2, c.campo}, {detail->DBComboBox3, c.operacao}};
+        for (const auto &control : controls) {
+            EXPECT_EQ(control.control->isEnabled(), control.usable) << control.control->objectName().toStdString();
+            EXPECT_EQ(ui::controlLook(control.control), control.usable ? ui::ControlLook::Window : ui::ControlLook::Menu)
+                << control.control->objectName().toStdString();
+        }
+        EXPECT_EQ(detail->DBCheckBox1->isEnabled(), c.contabilizar);
+        query->cancel();
     }
-    EXPECT_TRUE(detail->DBCheckBox1->isEnabled());
-    EXPECT_FALSE(detail->DBEdit2->isEnabled());
     EXPECT_EQ(detail->Label6->text(), QStringLiteral("Empenho"));
     EXPECT_EQ(detail->pgAbas->currentWidget(), detail->tbsGeral);
 }
@@ -98,7 +118,7 @@ TEST_F(OccurrenceDetailTest, UntickingTheComplementLocksTheChain) {
     EXPECT_EQ(field("Complemento"), QStringLiteral("0"));
     EXPECT_FALSE(detail->DBCheckBox3->isChecked());
     EXPECT_FALSE(detail->DBCheckBox3->isEnabled());
-    EXPECT_EQ(field("Atualiza Titulo"), QStringLiteral("1")) << "ticking by code writes nothing";
+    EXPECT_EQ(field("Atualiza Titulo"), QStringLiteral("0")) << "the box shows what its field holds";
     for (QWidget *control : std::initializer_list<QWidget *>{detail->DBComboBox2, detail->DBEdit2, detail->DBEdit3})
         EXPECT_FALSE(enabledLook(control)) << control->objectName().toStdString();
     EXPECT_FALSE(detail->DBCheckBox1->isChecked());
@@ -109,6 +129,20 @@ TEST_F(OccurrenceDetailTest, UntickingTheComplementLocksTheChain) {
     EXPECT_EQ(QStringList({field("Tipo Complemento"), field("Campo Modificação"), field("Tipo Modificação"),
                            field("Atualiza Titulo"), field("CONTABILIZAR"), field("Empenho"), field("Histórico")}),
               QStringList({"V", "N", "N", "0", "0", "", ""}));
+}
+
+// Ticked again, the complement finds the boxes below it as they are shown: unticked, and
+// stored so.
+TEST_F(OccurrenceDetailTest, ReTickingTheComplementStoresWhatTheBoxesShow) {
+    showOccurrence(4);
+    detail->DBCheckBox2->click();
+    detail->DBCheckBox2->click();
+    EXPECT_TRUE(detail->DBCheckBox3->isEnabled());
+    EXPECT_FALSE(detail->DBCheckBox3->isChecked());
+    EXPECT_FALSE(detail->DBCheckBox1->isEnabled());
+    query->post();
+    EXPECT_EQ(QStringList({field("Complemento"), field("Atualiza Titulo"), field("Campo Modificação"), field("CONTABILIZAR")}),
+              QStringList({"1", "0", "N", "0"}));
 }
 
 TEST_F(OccurrenceDetailTest, ANewOccurrenceWithComplementUpdatesTheTitle) {
@@ -125,6 +159,32 @@ TEST_F(OccurrenceDetailTest, ANewOccurrenceWithComplementUpdatesTheTitle) {
     EXPECT_EQ(field("Atualiza Titulo"), QStringLiteral("1"));
     EXPECT_TRUE(detail->DBCheckBox3->isChecked());
     EXPECT_TRUE(enabledLook(detail->DBComboBox2));
+}
+
+// Without its sequence New fails before the window opens, and the list is as it was; with the
+// sequence back, New saves exactly one occurrence.
+TEST_F(OccurrenceDetailTest, ANewThatCannotDrawItsNumberLeavesTheListAsItWas) {
+    exec(*session, QStringLiteral("DROP SEQUENCE nexor_fin.sq_ocorrencia_pagar"));
+    query->first();
+    EXPECT_THROW(list->B_NovoClick(), Error);
+    EXPECT_EQ(query->state(), db::Query::State::Browse);
+    EXPECT_FALSE(query->updatesPending());
+    EXPECT_EQ(field("ID_OCORRENCIA_PAGAR"), QStringLiteral("1"));
+
+    exec(*session, QStringLiteral("CREATE SEQUENCE nexor_fin.sq_ocorrencia_pagar START WITH 11"));
+    QTimer::singleShot(0, detail, [this] {
+        detail->DBEdit1->setFocus();
+        QTest::keyClicks(detail->DBEdit1, QStringLiteral("Cheque devolvido"));
+        detail->B_Grava->click();
+    });
+    list->B_NovoClick();
+    EXPECT_FALSE(query->updatesPending());
+    EXPECT_EQ(rows(*session, QStringLiteral("select id_ocorrencia_pagar || ' ' || descricao from nexor_fin.ocorrencia_pagar "
+                                            "where id_ocorrencia_pagar > 10")),
+              QStringList{QStringLiteral("11 Cheque devolvido")});
+    int listed = 0;
+    for (query->first(); !query->eof(); query->next()) ++listed;
+    EXPECT_EQ(listed, 11);
 }
 
 TEST_F(OccurrenceDetailTest, TitleFieldPicksForceTheirValuesOnANewOccurrence) {

@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/i18n/language_dispatcher.h"
 #include "core/i18n/window_translator.h"
+#include "core/ui/db_check_box.h"
 #include "core/ui/db_edit.h"
 #include "core/ui/db_grid.h"
 #include "core/ui/db_memo.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace nexor;
@@ -22,7 +24,7 @@ using namespace nexor::patch;
 
 namespace {
 
-// A grid of the register's own kind: the read-only view leaves it alone.
+// A grid of the register's own kind: the read-only view locks it like any data grid.
 class SubGrid : public ui::DbGrid {
 public:
     using ui::DbGrid::DbGrid;
@@ -54,6 +56,14 @@ public:
         OwnGrid = new SubGrid(clientArea());
         OwnGrid->setReadOnly(false);
         layout->addWidget(OwnGrid);
+        SpeedButton1 = new QToolButton(clientArea());  // a lookup's "..." button
+        SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+        layout->addWidget(SpeedButton1);
+        DBCheckBox1 = new ui::DbCheckBox(QStringLiteral("Ativo"), clientArea());
+        DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+        DBCheckBox1->setDataSource(DS_Item);
+        DBCheckBox1->setDataField(QStringLiteral("VALOR"));
+        layout->addWidget(DBCheckBox1);
         for (QWidget *w : {static_cast<QWidget *>(DBEdit1), static_cast<QWidget *>(DBEdit2),
                            static_cast<QWidget *>(DBMemo1), static_cast<QWidget *>(DBGrid1)})
             layout->addWidget(w);
@@ -77,6 +87,8 @@ public:
     ui::DbMemo *DBMemo1 = nullptr;
     ui::DbGrid *DBGrid1 = nullptr;
     SubGrid *OwnGrid = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    ui::DbCheckBox *DBCheckBox1 = nullptr;
     int shows = 0;
     int exits = 0;
 };
@@ -115,9 +127,9 @@ TEST_F(DetailGridTest, TheWindowHasItsToolBarMenusAndTranslatedCaptions) {
     const struct {
         const char *name, *caption, *hint;
     } buttons[] = {
-        {"B_Novo", "&Novo", "Grava e insere um novo registro"},
-        {"B_Grava", "&Grava", "Grava e fecha a tela"},
-        {"B_Sair", "&Sair", "Fechar a tela"},
+        {"B_Novo", "&Novo", "Grava e insere um novo registro (Ins)"},
+        {"B_Grava", "&Grava", "Grava e fecha a tela (Ctrl+S)"},
+        {"B_Sair", "&Sair", "Fechar a tela (Esc)"},
     };
     for (const auto &b : buttons) {
         auto *button = window->findChild<ui::FlatToolButton *>(b.name);
@@ -148,6 +160,7 @@ TEST_F(DetailGridTest, TheWindowHasItsToolBarMenusAndTranslatedCaptions) {
             ASSERT_NE(item, nullptr) << i.name;
             EXPECT_EQ(item->text(), QString::fromUtf8(i.captions[language - 1])) << i.name << " " << language;
             EXPECT_EQ(item->shortcut(), i.shortcut) << i.name;
+            EXPECT_TRUE(item->isShortcutVisibleInContextMenu()) << "shown beside " << i.name;
         }
         EXPECT_EQ(window->B_Novo->text(), QStringLiteral("&Novo"));  // the tool bar stays in Portuguese
     }
@@ -293,6 +306,54 @@ TEST_F(DetailGridTest, NewSavesTheRowAndStartsAnotherAndShowsAgain) {
     EXPECT_EQ(nextId, 12);  // the discarded row drew its number too
 }
 
+// A New whose defaults cannot be drawn (a sequence that gives no number) fails before the
+// window opens and leaves the list as it was; once the cause is gone a New saves one row.
+TEST_F(DetailGridTest, AFailedNewLeavesTheListAsItWas) {
+    bool sequenceMissing = true;
+    list->afterInsert = [&](db::Query &q) {
+        if (sequenceMissing) throw Error(QStringLiteral("Sequence nexor.sq_teste_item não existe!"));
+        q.fieldByName(QStringLiteral("ID")).setAsInteger(4);
+    };
+    list->first();
+    list->next();
+    EXPECT_THROW(window->NovoRegistro(*list), Error);
+    EXPECT_EQ(list->state(), db::Query::State::Browse);
+    EXPECT_EQ(field("NOME"), QStringLiteral("CARLA"));
+    EXPECT_FALSE(list->updatesPending());
+
+    sequenceMissing = false;
+    whileShown([&] {
+        type(window->DBEdit1, QStringLiteral("DIANA"));
+        window->B_Grava->click();
+    });
+    window->NovoRegistro(*list);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(names(), (QStringList{"ANA", "CARLA", "BRUNO", "DIANA"}));
+    int listed = 0;
+    for (list->first(); !list->eof(); list->next()) ++listed;
+    EXPECT_EQ(listed, 4);
+}
+
+// A user who may insert but not update is asked nothing on closing: a new row the database
+// refused goes with the window instead of staying in the list unsaved.
+TEST_F(DetailGridTest, ARefusedNewRowLeftWithEscLeavesNoRowBehind) {
+    setPermissions(false, true, false);
+    list->afterInsert = [](db::Query &q) { q.fieldByName(QStringLiteral("ID")).setAsInteger(4); };
+    whileShown([&] {
+        window->B_Grava->click();  // no name: refused by the database
+        EXPECT_TRUE(window->isVisible());
+        QTest::keyClick(window->DBEdit1, Qt::Key_Escape);
+    });
+    window->NovoRegistro(*list);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(list->updatesPending());
+    QStringList listed;
+    for (list->first(); !list->eof(); list->next()) listed << field("NOME");
+    EXPECT_EQ(listed, (QStringList{"ANA", "CARLA", "BRUNO"}));
+    EXPECT_EQ(names(), listed);
+}
+
 TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
     setPermissions(false, true, false);
     list->first();
@@ -304,9 +365,12 @@ TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
             EXPECT_TRUE(window->B_Sair->isEnabled());
             EXPECT_TRUE(window->Sair1->isEnabled());
             EXPECT_TRUE(window->DBGrid1->isReadOnly());
-            EXPECT_FALSE(window->OwnGrid->isReadOnly());
+            EXPECT_TRUE(window->OwnGrid->isReadOnly());
+            EXPECT_FALSE(window->SpeedButton1->isEnabled());
+            EXPECT_FALSE(window->DBCheckBox1->isEnabled());
             EXPECT_FALSE(window->onShow());
             type(window->DBEdit1, QStringLiteral("ANITA"));
+            EXPECT_EQ(window->DBEdit1->text(), QStringLiteral("ANA")) << "no typing taken";
             QTest::keyClick(window->DBEdit1, Qt::Key_S, Qt::ControlModifier);  // does nothing
             EXPECT_TRUE(window->isVisible());
         });
@@ -328,6 +392,10 @@ TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
                                                                   window->Grava1, window->Adiciona1})
             EXPECT_TRUE(unlocked->property("enabled").toBool()) << unlocked->objectName().toStdString();
         EXPECT_FALSE(window->DBGrid1->isReadOnly());
+        EXPECT_FALSE(window->OwnGrid->isReadOnly());
+        EXPECT_TRUE(window->SpeedButton1->isEnabled());
+        EXPECT_TRUE(window->DBCheckBox1->isEnabled());
+        EXPECT_FALSE(window->DBEdit1->isReadOnly());
         dialogs.queueAnswer(ui::Answer::No);
     });
     window->NovoRegistro(*list);

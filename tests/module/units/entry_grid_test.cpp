@@ -97,12 +97,12 @@ TEST_F(EntryGridTest, TheWindowHasItsToolBarAndMenu) {
         const char *name, *caption, *hint;
         bool enabled;
     } buttons[] = {
-        {"B_Novo", "&Novo", "Cria um novo registro", true},
-        {"B_Altera", "&Altera", "Altera o registro corrente", true},
-        {"B_Exclui", "&Exclui", "Exclui o registro corrente", true},
-        {"B_Filtro", "&Filtro", "Filtra os dados", true},
-        {"B_Print", "&Imprime", "Imprime relatório de conferência", false},
-        {"B_Sair", "&Sair", "Fechar a tela", true},
+        {"B_Novo", "&Novo", "Cria um novo registro (Ins)", true},
+        {"B_Altera", "&Altera", "Altera o registro corrente (Alt+Enter)", true},
+        {"B_Exclui", "&Exclui", "Exclui o registro corrente (Ctrl+Del)", true},
+        {"B_Filtro", "&Filtro", "Filtra os dados (Ctrl+F)", true},
+        {"B_Print", "&Imprime", "Imprime relatório de conferência (Ctrl+P)", false},
+        {"B_Sair", "&Sair", "Fechar a tela (Alt+F4)", true},
     };
     for (const auto &b : buttons) {
         auto *button = window->findChild<ui::FlatToolButton *>(b.name);
@@ -129,6 +129,7 @@ TEST_F(EntryGridTest, TheWindowHasItsToolBarAndMenu) {
         ASSERT_NE(item, nullptr) << i.name;
         EXPECT_EQ(item->text(), QString::fromUtf8(i.caption)) << i.name;
         EXPECT_EQ(item->shortcut(), i.shortcut) << i.name;
+        EXPECT_TRUE(item->isShortcutVisibleInContextMenu()) << "shown beside " << i.name;
     }
     EXPECT_EQ(window->size(), QSize(630, 341));
 }
@@ -290,6 +291,34 @@ TEST_F(EntryGridTest, TheFilterBuilderStartsFromTheSavedStateAndACancelChangesNo
     EXPECT_EQ(window->GetCriterioFiltro(), QStringLiteral("\"ID\" <> 3"));
     EXPECT_EQ(window->ULTIMA_CONDICAO_EXTRA, QString());
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// Whatever title the list was ordered by, the next filter keeps that order and runs.
+TEST_F(EntryGridTest, AFilterAfterATitleClickOrdersByThatTitle) {
+    auto *titled = new db::Query(window);
+    titled->setSql({QStringLiteral("select id \"Código\", nome \"Descrição\", valor \"Valor Unitário\", nome \"nome\""),
+                    QStringLiteral("  from nexor.teste_item")});
+    window->SetMaintableFiltro(titled);
+    show();
+    const struct {
+        const char *title;
+        QStringList firstNames;  // ascending after the click
+    } cases[] = {
+        {"Código", {"ANA", "CARLA"}},
+        {"Descrição", {"ANA", "CARLA"}},
+        {"Valor Unitário", {"CARLA", "ANA"}},
+        {"nome", {"ANA", "CARLA"}},
+    };
+    for (const auto &c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        window->OnCliqueTitulo(*titled, title);
+        window->AplicaFiltro(QStringLiteral("\"Código\" <> 3"));
+        QStringList shown;
+        for (titled->first(); !titled->eof(); titled->next()) shown << titled->fieldByName(QStringLiteral("Descrição")).asString();
+        EXPECT_EQ(shown, c.firstNames) << c.title;
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        errors.clear();
+    }
 }
 
 TEST_F(EntryGridTest, TheCurrentRowIsReadAgainWithoutARealUpdate) {

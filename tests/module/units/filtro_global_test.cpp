@@ -118,7 +118,8 @@ TEST(OrdemSQL, ADescendingItemBecomesTheQuotedNameFollowedByDesc) {
         {R"("NOME DESC","SALDO desc")", R"("NOME" DESC,"SALDO" desc)"},
         {R"(  CODIGO  )", "CODIGO"},
         {R"("Data Cadastro")", R"("Data Cadastro")"},  // ascending: left as it stands
-        {"Descrição", "Descrição"},                    // unquoted, so the database judges it
+        {"Descrição", R"("Descrição")"},               // a title click's field: found only quoted
+        {R"(CODIGO,nome,"Descrição desc")", R"(CODIGO,"nome","Descrição" desc)"},
         {"", ""},
     };
     for (const auto &c : cases)
@@ -191,6 +192,38 @@ TEST_F(FiltroTest, ValuesAreWrittenAsSqlByTheColumnsKind) {
         EXPECT_EQ(dialogs.shown()[0].kind, ui::MessageKind::Error);
         EXPECT_EQ(dialogs.shown()[0].text, "Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
     }
+}
+
+// A year typed with two digits is the one within 50 years of today, and today is the
+// dialog's, not the machine's.
+TEST_F(FiltroTest, TwoDigitYearsFallWithinFiftyYearsOfToday) {
+    openOnList();
+    selectColumn("CADASTRO");
+    const struct {
+        QDate today;
+        const char *typed;
+        const char *date;
+    } cases[] = {
+        {QDate(2026, 12, 17), "01/01/99", "01/01/1999"},
+        {QDate(2026, 12, 17), "01/01/26", "01/01/2026"},
+        {QDate(2026, 12, 17), "01/01/75", "01/01/2075"},
+        {QDate(2026, 12, 17), "01/01/76", "01/01/1976"},
+        {QDate(2026, 12, 17), "1/1/0", "01/01/2000"},
+        {QDate(2026, 12, 17), "01/01/1899", "01/01/1899"},  // four digits stay as typed
+        {QDate(2026, 12, 17), "05/03", "05/03/2026"},       // no year: today's
+        {QDate(2080, 6, 1), "01/01/29", "01/01/2129"},
+        {QDate(2080, 6, 1), "01/01/31", "01/01/2031"},
+        {QDate(1999, 1, 1), "01/01/49", "01/01/1949"},
+        {QDate(1999, 1, 1), "01/01/48", "01/01/2048"},
+        {QDate(1999, 1, 1), "01/01/50", "01/01/1950"},
+    };
+    for (const auto &c : cases) {
+        filtro->Hoje = [today = c.today] { return today; };
+        EXPECT_EQ(filtro->ValorSQL(QString::fromUtf8(c.typed)),
+                  QStringLiteral("TO_DATE('%1', 'DD-MM-YYYY')").arg(QString::fromUtf8(c.date)))
+            << c.typed << " in " << c.today.year();
+    }
+    EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(FiltroTest, OperatorButtonsAppendTheirTextToTheCriterion) {
@@ -355,22 +388,23 @@ TEST_F(FiltroTest, ARefusedCriterionIsReportedAndAHiddenRunFailsBackToTheCaller)
     EXPECT_EQ(scalar(*session, "select count(*) from nexor.filtro_cliente").toInt(), 3);
 }
 
-TEST_F(FiltroTest, AnAccentedAliasOrderedAscendingIsLeftUnquotedAndTheDatabaseRefusesIt) {
+TEST_F(FiltroTest, AnAccentedAliasIsOrderedByItsQuotedNameEitherWay) {
     list.close();
     list.setSqlText(QStringLiteral("select codigo, nome \"Descrição\" from nexor.filtro_cliente"));
     list.open();
     filtro->SQL_MAINTABLE = list.sqlText();
-    filtro->setOrderCommaText(QStringLiteral("Descrição"));
-    // As on the server: the unquoted name is not the alias, and the user is told so.
-    EXPECT_THROW(filtro->Filtro(list, true), SilentAbort);
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_TRUE(dialogs.shown()[0].text.startsWith("Erro no filtro!"));
-    EXPECT_TRUE(filtro->Query1->sqlText().endsWith("order by Descrição\r\n"));
-
-    dialogs.clear();
-    filtro->setOrderCommaText(QStringLiteral("\"Descrição desc\""));
-    EXPECT_TRUE(filtro->Filtro(list, true).endsWith(R"(order by "Descrição" desc)"));
-    EXPECT_TRUE(dialogs.shown().empty());
+    const struct {
+        const char *order;
+        const char *orderBy;
+    } cases[] = {
+        {"Descrição", R"(order by "Descrição")"},  // what a title click leaves
+        {R"("Descrição desc")", R"(order by "Descrição" desc)"},
+    };
+    for (const auto &c : cases) {
+        filtro->setOrderCommaText(QString::fromUtf8(c.order));
+        EXPECT_TRUE(filtro->Filtro(list, true).endsWith(QString::fromUtf8(c.orderBy))) << c.order;
+        EXPECT_TRUE(dialogs.shown().empty()) << c.order;
+    }
 }
 
 TEST_F(FiltroTest, ColumnsAreOfferedInAlphabeticalOrderAndChosenOnesAreNotOfferedForOrdering) {
@@ -430,6 +464,20 @@ TEST_F(FiltroTest, ShownTheDialogStaysOpenOnARefusedCriterionAndCancelHandsBackT
     });
     EXPECT_EQ(filtro->Filtro(list, false), list.sqlText());
     EXPECT_EQ(list.sqlText(), kBase + "\r\n");
+
+    // Esc is Cancel, also from the criterion's text box.
+    filtro = std::make_unique<TF_FiltroGlobal>(application);
+    filtro->SQL_MAINTABLE = list.sqlText();
+    QTimer::singleShot(0, filtro.get(), [this] {
+        filtro->MemoWhere->setPlainText("CODIGO = 1");
+        filtro->MemoWhere->setFocus();
+        QTest::keyClick(filtro->MemoWhere, Qt::Key_Escape);
+        if (filtro->isVisible()) {
+            ADD_FAILURE() << "Esc left the dialog open";
+            filtro->B_Cancela->click();
+        }
+    });
+    EXPECT_EQ(filtro->Filtro(list, false), list.sqlText());
 }
 
 } // namespace

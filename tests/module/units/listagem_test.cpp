@@ -6,6 +6,7 @@
 #include "core/report/image_element.h"
 #include "core/report/line_element.h"
 #include "core/report/preview_window.h"
+#include "core/ui/scripted_dialogs.h"
 #include "core/report/static_text.h"
 #include "core/report/system_data.h"
 #include "core/report/units.h"
@@ -264,7 +265,7 @@ TEST_F(ListagemTest, EachFormTakesItsColumnsAndAlignsThemByItsRule) {
     banded.bandedView()->setBands({{.caption = "Cliente", .columnCount = 2}, {.caption = "Datas", .columnCount = 1, .visible = false}});
     openList();
 
-    constexpr Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight, C = Qt::AlignHCenter;
+    constexpr Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight;
     struct Printed {
         const char *field;
         Qt::Alignment caption;
@@ -276,7 +277,8 @@ TEST_F(ListagemTest, EachFormTakesItsColumnsAndAlignsThemByItsRule) {
         std::vector<Printed> printed;
     } cases[] = {
         {"TF_Listagem (Grid)", [&](ReportTemplate *&made) { auto *l = new TF_Listagem; l->CriaRelatorio(grid); made = l; },
-         {{"CODIGO", C, R}, {"NOME", L, R}, {"CADASTRO", L, L}, {"OBS", L, L}}},
+         // the titles sit over their values, aligned like them whatever the grid's titles do
+         {{"CODIGO", R, R}, {"NOME", R, R}, {"CADASTRO", L, L}, {"OBS", L, L}}},
         {"TF_Listagem5 (Grid)", [&](ReportTemplate *&made) { auto *l = new TF_Listagem5; l->CriaRelatorio(grid); made = l; },
          {{"CODIGO", R, R}, {"NOME", L, L}, {"CADASTRO", L, L}, {"SALDO", R, R}, {"OBS", L, L}}},
         {"TF_Listagem5 (cxGridTV)",
@@ -452,7 +454,11 @@ TEST_F(ListagemTest, ThePreviewOpensMaximizedWithTheWholePageInView) {
     openList();
     TF_Listagem empty;
     empty.CriaRelatorio(grid);
-    empty.Preview();  // nothing to print: returns without a window
+    ui::ScriptedDialogs dialogs;
+    const ui::ScopedDialogs installed(dialogs);
+    empty.Preview();  // nothing to print: no window, and the user is told so
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Não há registros para imprimir.")});
+    EXPECT_EQ(dialogs.shown().at(0).kind, ui::MessageKind::Information);
 }
 
 } // namespace

@@ -135,6 +135,32 @@ TEST_F(PesquisaGlobalTest, OpensWithEveryRowWhoseColumnIsNotNullAndSearchesInThe
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
+// The columns fit the first result and fill the grid; a search that finds shorter values
+// leaves them as they are, and so does one that finds nothing.
+TEST_F(PesquisaGlobalTest, TheGridKeepsItsColumnsAcrossSearches) {
+    auto widths = [this] {
+        QList<int> w;
+        for (int c = 0; c < 3; ++c) w << dialog->DBGrid1->columnWidth(c);
+        return w;
+    };
+    QList<int> atShow;
+    std::vector<QList<int>> afterSearch;
+    int filled = 0, room = 0;
+    whileShown(*dialog, [&] {
+        atShow = widths();
+        for (const char *word : {"multa", "nada"}) {
+            search(QString::fromLatin1(word), dialog->RadioButton1);
+            afterSearch.push_back(widths());
+        }
+        filled = dialog->DBGrid1->horizontalHeader()->length();
+        room = dialog->DBGrid1->viewport()->width();
+    });
+    dialog->Open();
+    EXPECT_GT(atShow.value(1), atShow.value(0)) << "the descriptions are wider than the codes";
+    for (const QList<int> &w : afterSearch) EXPECT_EQ(w.mid(0, 2), atShow.mid(0, 2)) << "the last one fills the rest";
+    EXPECT_GE(filled, room) << "no empty half of the grid";
+}
+
 TEST_F(PesquisaGlobalTest, OkGivesTheResultFieldAndEveryColumnCancelKeepsTheResults) {
     dialog->ResultField = 2;
     whileShown(*dialog, [&] {

@@ -154,6 +154,15 @@ bool ServerSession::inTransaction() const {
     return b == Block::User || b == Block::Foreign;
 }
 
+// The failed statement is undone with the session settings it made; Oracle's contexts are
+// not. The error of an application error carries the session's contexts: set them again.
+void ServerSession::keepContextOf(const pg_result *failure) {
+    const char *detail = PQresultErrorField(failure, PG_DIAG_MESSAGE_DETAIL);
+    if (!detail || !QByteArray(detail).startsWith(kKeptContextTag)) return;
+    const char *values[] = {detail};
+    PQclear(PQexecParams(m_conn, "SELECT nexor_ora.keep_context($1)", 1, nullptr, values, nullptr, nullptr, 0));
+}
+
 ServerSession::Outcome ServerSession::pipeline(const std::vector<Step> &steps, const std::vector<QByteArray> &recovery) {
     checkAlive();
     if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) m_ownBlock = Block::None;
@@ -245,18 +254,9 @@ ServerSession::Outcome ServerSession::pipeline(const std::vector<Step> &steps, c
     }
     if (outcome.failure) {
         for (const QByteArray &sql : recovery) PQclear(PQexec(m_conn, sql.constData()));
-        keepContext(outcome.failure.get());
+        keepContextOf(outcome.failure.get());
     }
     return outcome;
-}
-
-// Undoing a failed statement undoes the session settings it made; Oracle's contexts survive
-// it. An error that carries them in its detail has them set again.
-void ServerSession::keepContext(const pg_result *failure) {
-    const char *detail = PQresultErrorField(failure, PG_DIAG_MESSAGE_DETAIL);
-    if (!detail || qstrncmp(detail, kKeptContextTag, qstrlen(kKeptContextTag)) != 0) return;
-    const char *values[] = {detail};
-    PQclear(PQexecParams(m_conn, "SELECT nexor_ora.keep_context($1)", 1, nullptr, values, nullptr, nullptr, 0));
 }
 
 void ServerSession::exec(const char *sql) { pipeline({Step::query(sql)}, {}).raise(m_conn); }

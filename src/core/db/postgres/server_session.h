@@ -126,9 +126,9 @@ private:
     // trip) and gives that failure in the outcome.
     Outcome pipeline(const std::vector<Step> &steps, const std::vector<QByteArray> &recovery);
     void exec(const char *sql);
-    void keepContext(const pg_result *failure);
     void blockCommitted();  // the cursors open until now are held by the server
     void loadCatalog();
+    void keepContextOf(const pg_result *failure);
 
     pg_conn *m_conn;
     int m_backendPid = 0;

@@ -1,6 +1,7 @@
 #include "core/db/sqlite/engine_errors.h"
 
 #include <QString>
+#include <QStringList>
 #include <iterator>
 #include <sqlite3.h>
 
@@ -28,10 +29,11 @@ constexpr FaultText kFaults[] = {
     {Fault::Unsupported, "", "%1 is not supported by the embedded database"},
     {Fault::TooDeep, "", "An expression nested this deep (maximum depth %1) is not supported by the embedded database"},
     {Fault::FromNotFound, "ORA-00923", "FROM keyword not found where expected"},
-    {Fault::InvalidIdentifier, "ORA-00904", "%1: invalid identifier"},
+    {Fault::InvalidIdentifier, "ORA-00904", "%1: invalid identifier"},  // the name quoted as Oracle quotes it
     {Fault::CallerColumnMissing, "ORA-00904",
      "%1: invalid identifier (an argument of %2 that no table of the calling query has as a column)"},
     {Fault::AmbiguousColumn, "ORA-00918", "column ambiguously defined: %1"},
+    {Fault::TableDoesNotExist, "ORA-00942", "table or view does not exist: %1"},
     {Fault::NoSuchSequence, "ORA-02289", "sequence does not exist: %1"},
     {Fault::WrongArgumentCount, "ORA-00909", "invalid number of arguments in %1"},
     {Fault::NotEnoughArguments, "ORA-00938", "not enough arguments for function %1"},
@@ -101,6 +103,29 @@ QString violationDetail(const QString &message) {
     return at < 0 ? QString() : message.mid(at + marker.size());
 }
 
+// SQLite's own words for a name it does not know, and Oracle's error for each.
+QString unknownNameMessage(const QString &message) {
+    static const struct {
+        QLatin1StringView sqlite;
+        Fault oracle;
+    } unknown[] = {
+        {QLatin1StringView("no such column: "), Fault::InvalidIdentifier},
+        {QLatin1StringView("no such function: "), Fault::InvalidIdentifier},
+        {QLatin1StringView("no such table: "), Fault::TableDoesNotExist},
+        {QLatin1StringView("ambiguous column name: "), Fault::AmbiguousColumn},
+    };
+    for (const auto &name : unknown) {
+        if (!message.startsWith(name.sqlite)) continue;
+        const QString what = message.mid(name.sqlite.size());
+        try {
+            fail(name.oracle, what.left(what.indexOf(QLatin1StringView(" - "))));  // no advice on literals after it
+        } catch (const DatabaseError &error) {
+            return error.message();
+        }
+    }
+    return message;
+}
+
 bool isDelete(sqlite3_stmt *statement) {
     const char *sql = statement ? sqlite3_sql(statement) : nullptr;
     if (!sql) return false;
@@ -122,6 +147,8 @@ QString oracleMessage(int resultCode, const QString &message, sqlite3_stmt *fail
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         return isDelete(failed) ? QStringLiteral("ORA-02292: integrity constraint violated - child record found")
                                 : QStringLiteral("ORA-02291: integrity constraint violated - parent key not found");
+    case SQLITE_ERROR:
+        return unknownNameMessage(message);
     default:
         return message;
     }
@@ -129,8 +156,20 @@ QString oracleMessage(int resultCode, const QString &message, sqlite3_stmt *fail
 
 } // namespace
 
-void fail(Fault fault, const QString &first, const QString &second) {
+QString oracleQuotedName(const QString &name) {
+    QStringList parts = name.split(u'.');
+    for (QString &part : parts) {
+        if (part.size() >= 2 && part.startsWith(u'"') && part.endsWith(u'"')) part = part.mid(1, part.size() - 2);
+        else part.replace(u'"', QStringLiteral("\"\""));
+        part = u'"' + part + u'"';
+    }
+    return parts.join(u'.');
+}
+
+void fail(Fault fault, const QString &given, const QString &second) {
     const FaultText &text = kFaults[static_cast<int>(fault)];
+    const bool unknownName = fault == Fault::InvalidIdentifier || fault == Fault::CallerColumnMissing;
+    const QString first = unknownName ? oracleQuotedName(given) : given;
     QString message = QString::fromUtf8(text.wording);
     if (message.contains(QStringLiteral("%2"))) message = message.arg(first, second);
     else if (message.contains(QStringLiteral("%1"))) message = message.arg(first);

@@ -23,9 +23,10 @@ enum class Fault {
     Unsupported,            // %1: the construct
     TooDeep,                // %1: the maximum depth
     FromNotFound,
-    InvalidIdentifier,      // %1: the name
-    CallerColumnMissing,    // %1: the name, %2: the routine
+    InvalidIdentifier,      // %1: the name (written quoted, as Oracle does)
+    CallerColumnMissing,    // %1: the name (written quoted), %2: the routine
     AmbiguousColumn,        // %1: the column
+    TableDoesNotExist,      // %1: the table
     NoSuchSequence,         // %1: the sequence
     WrongArgumentCount,     // %1: the function
     NotEnoughArguments,     // %1: the function
@@ -93,6 +94,9 @@ enum class Fault {
 // follows the engine's message (the file a handle could not open).
 [[noreturn]] void throwSqliteError(sqlite3 *db, int resultCode, sqlite3_stmt *failed = nullptr,
                                    const QString &context = {});
+
+// A name as Oracle quotes it in a message: "SCHEMA"."TABLE"."COLUMN".
+QString oracleQuotedName(const QString &name);
 
 // Runs SQL text without results; an error is thrown as throwSqliteError does.
 void execSql(sqlite3 *db, const char *sql);

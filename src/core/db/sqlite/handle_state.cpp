@@ -4,6 +4,7 @@
 #include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 
+#include <QByteArrayList>
 #include <QScopeGuard>
 #include <algorithm>
 #include <mutex>
@@ -14,6 +15,7 @@ namespace nexor::db::sqlite {
 namespace {
 
 constexpr std::size_t kIdleStatementLimit = 128;
+constexpr std::size_t kRecentStatements = 8;
 constexpr int kTranslationCacheLimit = 2048;
 
 struct Registry {
@@ -78,9 +80,19 @@ std::shared_ptr<HandleState> HandleState::find(sqlite3 *db) {
 
 std::shared_ptr<const Translation> HandleState::translate(const QString &oracleSql) {
     const EngineWork work(*this);  // reading the catalog
+    followOtherSessions();
     if (auto it = m_translations.constFind(oracleSql); it != m_translations.constEnd()) return it.value();
     if (!m_catalog) m_catalog = std::make_unique<OracleCatalog>(OracleCatalog::load(m_db));
-    auto translation = std::make_shared<const Translation>(translateOracle(oracleSql, *m_catalog));
+    std::shared_ptr<const Translation> translation;
+    try {
+        translation = std::make_shared<const Translation>(translateOracle(oracleSql, *m_catalog));
+    } catch (const DatabaseError &) {
+        // The file's data version is the one of this handle's last read: another session may
+        // have made the object since.
+        if (!dictionaryMovedOn()) throw;
+        m_catalog = std::make_unique<OracleCatalog>(OracleCatalog::load(m_db));
+        translation = std::make_shared<const Translation>(translateOracle(oracleSql, *m_catalog));
+    }
     if (translation->cacheable) {
         if (m_translations.size() >= kTranslationCacheLimit) m_translations.clear();
         m_translations.insert(oracleSql, translation);
@@ -91,7 +103,55 @@ std::shared_ptr<const Translation> HandleState::translate(const QString &oracleS
 void HandleState::catalogChanged() {
     m_catalog.reset();
     m_translations.clear();
+    m_stamp.reset();
     privilegesChanged();  // a grant may have changed
+}
+
+void HandleState::followOtherSessions() {
+    unsigned int version = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK || version == m_dataVersion) return;
+    m_dataVersion = version;
+    dictionaryMovedOn();
+}
+
+bool HandleState::dictionaryMovedOn() {
+    const std::size_t stamp = dictionaryStamp();
+    if (m_stamp == stamp) return false;
+    const bool known = m_stamp.has_value();
+    catalogChanged();
+    m_stamp = stamp;
+    return known;
+}
+
+std::size_t HandleState::dictionaryStamp() {
+    const EngineWork work(*this);
+    // Only what the catalog and the privileges are made of: a sequence's numbers are not.
+    static const struct {
+        const char *table;
+        const char *columns;
+    } dictionary[] = {
+        {"ORA$SEQUENCE", "NAME, INCREMENT_BY"},
+        {"ORA$ROUTINE", "NAME, KIND, PARAMETERS, BODY"},
+        {"ORA$TEMPORARY_TABLE", "NAME, DDL"},
+        {"ORA$GRANT", "GRANTEE, PRIVILEGE, OBJECT"},
+        {"ORA$ROLE", "NAME"},
+        {"SYS.USER$", "*"},  // the ERP's own: whatever columns it has
+        {"SYS.SYSAUTH$", "*"},
+    };
+    std::size_t stamp = 0;
+    forEachRow(m_db, "PRAGMA schema_version", [&](sqlite3_stmt *row) { stamp = qHash(sqlite3_column_int64(row, 0)); });
+    QByteArrayList tables;
+    forEachRow(m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN "
+                     "('ORA$SEQUENCE', 'ORA$ROUTINE', 'ORA$TEMPORARY_TABLE', 'ORA$GRANT', 'ORA$ROLE', 'SYS.USER$', 'SYS.SYSAUTH$')",
+               [&](sqlite3_stmt *row) { tables << columnText(row, 0).toUtf8(); });
+    for (const auto &kept : dictionary) {
+        if (!tables.contains(kept.table)) continue;
+        const QByteArray sql = QByteArray("SELECT ") + kept.columns + " FROM \"" + kept.table + '"';
+        forEachRow(m_db, sql.constData(), [&](sqlite3_stmt *row) {
+            for (int column = 0; column < sqlite3_column_count(row); ++column) stamp = qHashMulti(stamp, columnText(row, column));
+        });
+    }
+    return stamp;
 }
 
 int HandleState::authorize(void *state, int action, const char *object, const char *detail, const char *, const char *inner) {
@@ -123,14 +183,27 @@ void HandleState::setRole(const RoleChange &change) {
 }
 
 PreparedStatement HandleState::acquire(const QString &sqliteSql) {
+    // A statement run again soon after it ended is among the last released: found by
+    // comparing texts (their lengths first), without hashing them.
+    for (auto it = m_recent.rbegin(); it != m_recent.rend(); ++it) {
+        if (it->sql() != sqliteSql) continue;
+        PreparedStatement statement = std::move(*it);
+        m_recent.erase(std::next(it).base());
+        return statement;
+    }
     if (auto it = m_idle.find(sqliteSql); it != m_idle.end()) {
         PreparedStatement statement = std::move(it->second);
         m_idle.erase(it);
         return statement;
     }
-    PreparedStatement statement(m_db, sqliteSql);
     ++m_prepared;
-    return statement;
+    try {
+        return PreparedStatement(m_db, sqliteSql);
+    } catch (const DatabaseError &error) {
+        // A grant another session gave since this handle last read is not known yet.
+        if (error.engineCode() != SQLITE_AUTH || !dictionaryMovedOn()) throw;
+        return PreparedStatement(m_db, sqliteSql);
+    }
 }
 
 void HandleState::release(PreparedStatement statement) {
@@ -139,9 +212,14 @@ void HandleState::release(PreparedStatement statement) {
     sqlite3_clear_bindings(statement.get());
     // Kept only while a connection works on the handle: an idle statement would stop its
     // owner from closing it.
-    if (m_connections == 0 || m_idle.size() >= kIdleStatementLimit) return;  // finalized as it goes
-    const QString key = statement.sql();
-    m_idle.emplace(key, std::move(statement));
+    if (m_connections == 0) return;  // finalized as it goes
+    m_recent.push_back(std::move(statement));
+    if (m_recent.size() <= kRecentStatements) return;
+    PreparedStatement oldest = std::move(m_recent.front());
+    m_recent.erase(m_recent.begin());
+    if (m_idle.size() >= kIdleStatementLimit) return;  // finalized as it goes
+    const QString key = oldest.sql();
+    m_idle.emplace(key, std::move(oldest));
 }
 
 void HandleState::connectionDetached() {
@@ -167,6 +245,7 @@ void HandleState::drainReaders(SqliteCursor *except) {
 
 void HandleState::letGoOfStatements() {
     drainReaders();
+    m_recent.clear();
     m_idle.clear();
 }
 

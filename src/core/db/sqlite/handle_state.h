@@ -42,6 +42,10 @@ public:
 
     std::shared_ptr<const Translation> translate(const QString &oracleSql);
     void catalogChanged();
+    // Forgets the catalog, the translations and the privileges when another session changed
+    // the schema or the dictionary (sequences, routines, temporary tables, grants, roles):
+    // SQLite tells that another connection committed, and only then is anything read.
+    void followOtherSessions();
 
     // A prepared statement for the SQLite text: from the cache when one is idle.
     PreparedStatement acquire(const QString &sqliteSql);
@@ -95,6 +99,11 @@ public:
 
 private:
     static int authorize(void *state, int action, const char *object, const char *detail, const char *, const char *inner);
+    // What the catalog and the privileges are read from, as one number read now.
+    std::size_t dictionaryStamp();
+    // True (and the catalog forgotten) when the dictionary is not the one the catalog was
+    // read from: for a statement that failed on a name or a privilege it did not know yet.
+    bool dictionaryMovedOn();
     // Reads the privileges again and has every prepared statement checked again before it
     // next runs.
     void privilegesChanged();
@@ -103,8 +112,11 @@ private:
     SessionPrivileges m_privileges;
     int m_engineWork = 0;
     std::unique_ptr<OracleCatalog> m_catalog;
+    unsigned int m_dataVersion = 0;        // the file's, when the stamp was last compared
+    std::optional<std::size_t> m_stamp;    // the dictionary's, when known
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
-    std::unordered_multimap<QString, PreparedStatement> m_idle;  // by their SQLite text
+    std::vector<PreparedStatement> m_recent;                     // the last released, newest last
+    std::unordered_multimap<QString, PreparedStatement> m_idle;  // the others, by their SQLite text
     std::vector<SqliteCursor *> m_readers;
     int m_connections = 0;
     qint64 m_prepared = 0;

@@ -5,6 +5,7 @@
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/sqlite_cursor.h"
 #include "core/db/sqlite/engine_errors.h"
+#include "core/db/sqlite/open_file_locks.h"
 #include "core/db/sqlite/prepared_statement.h"
 #include "core/text.h"
 
@@ -57,6 +58,7 @@ SqliteDriver::~SqliteDriver() {
 }
 
 sqlite3 *SqliteDriver::openHandle(const QString &path, bool create) {
+    installOpenFileLocks();
     sqlite3 *db = nullptr;
     // One thread works on a handle (the host's user-interface thread), so the engine need not lock.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);

@@ -8,8 +8,8 @@ class ServerCursors : public ServerFixture {
 protected:
     void SetUp() override {
         ServerFixture::SetUp();
-        raw("CREATE TABLE numeros (n integer PRIMARY KEY)");
-        raw("INSERT INTO numeros SELECT generate_series(1, 3000)");
+        raw("CREATE TABLE \"NUMEROS\" (\"N\" integer PRIMARY KEY)");
+        raw("INSERT INTO \"NUMEROS\" SELECT generate_series(1, 3000)");
     }
 
     // Reads the rest of an open query; gives the sum of its first column.
@@ -47,7 +47,7 @@ TEST_F(ServerCursors, SeveralQueriesStayOpenAcrossCommitAndRollback) {
     inside.open();
     exec(QStringLiteral("INSERT INTO numeros (n) VALUES (5000)"));
     db->commit();
-    EXPECT_EQ(rawValue("SELECT count(*) FROM numeros"), "3001");
+    EXPECT_EQ(rawValue("SELECT count(*) FROM \"NUMEROS\""), "3001");
 
     db->startTransaction();
     Query undone;
@@ -55,7 +55,7 @@ TEST_F(ServerCursors, SeveralQueriesStayOpenAcrossCommitAndRollback) {
     undone.open();
     exec(QStringLiteral("DELETE FROM numeros WHERE n = 5000"));
     db->rollback();
-    EXPECT_EQ(rawValue("SELECT count(*) FROM numeros"), "3001");
+    EXPECT_EQ(rawValue("SELECT count(*) FROM \"NUMEROS\""), "3001");
 
     EXPECT_EQ(readToEnd(first), kSum);   // opened before the transaction: reads as it began
     EXPECT_EQ(readToEnd(second), kSum);
@@ -72,7 +72,7 @@ TEST_F(ServerCursors, AWriteWhileAQueryReadsCommitsAtOnce) {
     q.open();
     exec(QStringLiteral("INSERT INTO numeros (n) VALUES (9000)"));
     PGconn *other = server->connect();
-    PGresult *r = PQexec(other, "SELECT count(*) FROM numeros");
+    PGresult *r = PQexec(other, "SELECT count(*) FROM \"NUMEROS\"");
     EXPECT_STREQ(PQgetvalue(r, 0, 0), "3001");
     PQclear(r);
     PQfinish(other);
@@ -94,7 +94,7 @@ TEST_F(ServerCursors, AFailedStatementLeavesTheTransactionUsable) {
     q.open();
     EXPECT_EQ(q.recordCount(), 2);
     db->commit();
-    EXPECT_EQ(rawValue("SELECT count(*) FROM numeros WHERE n > 4000"), "2");
+    EXPECT_EQ(rawValue("SELECT count(*) FROM \"NUMEROS\" WHERE \"N\" > 4000"), "2");
 }
 
 // The same statement run again, with few rows and with many, reads all of them.
@@ -151,11 +151,14 @@ protected:
 // A block runs all or nothing, inside a transaction and outside one, and gives the rows its
 // statements changed.
 TEST_F(ServerBlocks, ABlockRunsAsOneUnit) {
-    EXPECT_EQ(runBlock(QStringLiteral("INSERT INTO numeros VALUES (:n); UPDATE numeros SET n = n + 10000 WHERE n <= 2; SELECT count(*) FROM numeros")), 3);
-    EXPECT_EQ(rawValue("SELECT count(*) FROM numeros WHERE n >= 7000"), "3");
+    EXPECT_EQ(runBlock(QStringLiteral("INSERT INTO \"NUMEROS\" VALUES (:n); UPDATE \"NUMEROS\" SET \"N\" = \"N\" + 10000 WHERE \"N\" <= 2; "
+                                      "SELECT count(*) FROM \"NUMEROS\"")),
+              3);
+    EXPECT_EQ(rawValue("SELECT count(*) FROM \"NUMEROS\" WHERE \"N\" >= 7000"), "3");
     for (bool inTransaction : {false, true}) {
         if (inTransaction) db->startTransaction();
-        EXPECT_THROW(runBlock(QStringLiteral("DELETE FROM numeros WHERE n >= 7000; INSERT INTO numeros VALUES (:n); INSERT INTO numeros VALUES (:n)")),
+        EXPECT_THROW(runBlock(QStringLiteral("DELETE FROM \"NUMEROS\" WHERE \"N\" >= 7000; INSERT INTO \"NUMEROS\" VALUES (:n); "
+                                             "INSERT INTO \"NUMEROS\" VALUES (:n)")),
                      nexor::db::DatabaseError);
         EXPECT_EQ(count(QStringLiteral("numeros WHERE n >= 7000")), 3) << inTransaction;
         if (inTransaction) db->commit();

@@ -10,13 +10,14 @@ class ServerErrors : public ServerFixture {};
 // The server's errors read as the embedded engine gives them, with the ERP's codes, so that
 // the ERP's messages (pkg_erro) and the module's tests of them hold on both engines.
 TEST_F(ServerErrors, TheServersErrorsCarryTheErpsCodes) {
-    raw("CREATE TABLE pai (id integer PRIMARY KEY)");
-    raw("CREATE TABLE filho (id integer PRIMARY KEY, id_pai integer REFERENCES pai, nome varchar(5) NOT NULL, "
-        "valor numeric(3) CONSTRAINT ck_valor CHECK (valor >= 0))");
-    raw("INSERT INTO pai VALUES (1)");
-    raw("INSERT INTO filho VALUES (1, 1, 'a', 1)");
+    raw("CREATE TABLE \"PAI\" (\"ID\" integer PRIMARY KEY)");
+    raw("CREATE TABLE \"FILHO\" (\"ID\" integer PRIMARY KEY, \"ID_PAI\" integer REFERENCES \"PAI\", \"NOME\" varchar(5) NOT NULL, "
+        "\"VALOR\" numeric(3) CONSTRAINT \"CK_VALOR\" CHECK (\"VALOR\" >= 0))");
+    raw("INSERT INTO \"PAI\" VALUES (1)");
+    raw("INSERT INTO \"FILHO\" VALUES (1, 1, 'a', 1)");
     const QByteArray withoutRights = server->createRole(QStringLiteral("sem_direitos"), "NOLOGIN").toUtf8();
-    raw("CREATE FUNCTION baixa() RETURNS integer LANGUAGE plpgsql AS "
+    raw("CREATE SCHEMA \"APP\"");
+    raw("CREATE FUNCTION \"APP\".\"BAIXA\"() RETURNS integer LANGUAGE plpgsql AS "
         "$$BEGIN RAISE EXCEPTION 'ORA-20001: Título já baixado'; END$$");
     const struct {
         const char *sql;
@@ -33,14 +34,14 @@ TEST_F(ServerErrors, TheServersErrorsCarryTheErpsCodes) {
         {"SELECT coluna FROM pai", "ORA-00904: COLUNA: invalid identifier"},
         {"INSERT INTO filho VALUES (3, 1, 'longo demais', 1)", "ORA-12899: value too large for column"},
         {"INSERT INTO filho VALUES (3, 1, 'c', 1000)", "ORA-01438: value larger than specified precision allowed for this column"},
-        {"SELECT (SELECT id FROM filho UNION ALL SELECT id FROM pai)", "ORA-01427: single-row subquery returns more than one row"},
-        {"SELECT baixa()", "ORA-20001: Título já baixado"},
+        {"SELECT (SELECT id FROM filho UNION ALL SELECT id FROM pai) FROM dual", "ORA-01427: single-row subquery returns more than one row"},
+        {"SELECT app.baixa FROM dual", "ORA-20001: Título já baixado"},
     };
     for (const auto &c : cases) EXPECT_EQ(errorOf(QString::fromUtf8(c.sql)), c.error) << c.sql;
 
     exec(QStringLiteral("SET ROLE ") + QString::fromUtf8(withoutRights));
     EXPECT_EQ(errorOf(QStringLiteral("SELECT id FROM pai")), "ORA-01031: insufficient privileges");
-    exec(QStringLiteral("RESET ROLE"));
+    exec(QStringLiteral("SET ROLE NONE"));
 }
 
 // The key's values in the server's detail never reach the message: they are someone's data.
@@ -58,25 +59,38 @@ TEST(ServerErrorTexts, KeyValuesStayOutOfTheMessage) {
 // Undoing a failed statement undoes the session settings it made; the contexts its error
 // carries in its detail are set again, inside a transaction and outside one.
 TEST_F(ServerErrors, ContextsCarriedByAnErrorAreKept) {
-    raw("CREATE SCHEMA nexor_ora");
     raw("CREATE TABLE guardado (detalhe text)");
+    raw("DROP FUNCTION IF EXISTS nexor_ora.keep_context(text)");
     raw("CREATE FUNCTION nexor_ora.keep_context(detalhe text) RETURNS void LANGUAGE sql AS "
         "$$INSERT INTO guardado VALUES (detalhe)$$");
     raw("CREATE FUNCTION falha() RETURNS integer LANGUAGE plpgsql AS "
         "$$BEGIN RAISE EXCEPTION 'ORA-20100: CTB_ONLINE: recusada' USING DETAIL = 'nexor-context:CTB_CHAVE=7'; END$$");
-    EXPECT_EQ(errorOf(QStringLiteral("SELECT falha()")), "ORA-20100: CTB_ONLINE: recusada");
+    const auto written = asWritten(QStringLiteral("Servidor"));
+    written->attach(handle);
+    auto failure = [] {
+        try {
+            Query q;
+            q.setDatabaseName(QStringLiteral("Servidor"));
+            q.setSqlText(QStringLiteral("SELECT falha()"));
+            q.open();
+        } catch (const nexor::db::DatabaseError &e) {
+            return e.message().toStdString();
+        }
+        return std::string("<no error>");
+    };
+    EXPECT_EQ(failure(), "ORA-20100: CTB_ONLINE: recusada");
     EXPECT_EQ(rawValue("SELECT string_agg(detalhe, ';') FROM guardado"), "nexor-context:CTB_CHAVE=7");
-    db->startTransaction();
-    EXPECT_EQ(errorOf(QStringLiteral("SELECT falha()")), "ORA-20100: CTB_ONLINE: recusada");
-    EXPECT_EQ(count(QStringLiteral("guardado")), 2);  // the transaction goes on
-    db->commit();
-    EXPECT_EQ(rawValue("SELECT count(*) FROM guardado"), "2");
+    written->startTransaction();
+    EXPECT_EQ(failure(), "ORA-20100: CTB_ONLINE: recusada");
+    written->commit();
+    EXPECT_EQ(rawValue("SELECT count(*) FROM guardado"), "2");  // the transaction went on
+    written->detach();
 }
 
 // A session the server ends gives a clear error, every time it is used, and no crash.
 TEST_F(ServerErrors, ALostConnectionGivesAClearError) {
-    raw("CREATE TABLE t (n integer)");
-    raw("INSERT INTO t SELECT generate_series(1, 500)");
+    raw("CREATE TABLE \"T\" (\"N\" integer)");
+    raw("INSERT INTO \"T\" SELECT generate_series(1, 500)");
     Query open;
     open.setSqlText(QStringLiteral("SELECT n FROM t ORDER BY n"));
     open.open();

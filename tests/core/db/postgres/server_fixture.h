@@ -3,6 +3,7 @@
 #include "core/db/database.h"
 #include "core/db/database_error.h"
 #include "core/db/native_handles.h"
+#include "core/db/postgres/oracle_support.h"
 #include "core/db/postgres/postgres_driver.h"
 #include "core/db/postgres/server_sql.h"
 #include "core/db/query.h"
@@ -14,20 +15,24 @@
 
 // A database of the test's own on the test server, a session on it owned by the test (as
 // the host owns its session), and the connection "Data_Base" attached to that session.
-// The statements are the server's own SQL, run as written: these tests are of the driver, and
-// the ERP's dialect on the server is the translation's, tested with it.
+// Tables are made through the session itself, in the server's own SQL, named as the
+// Oracle dialect names them on the server (quoted, in upper case).
 class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         try {
             server = std::make_unique<ServerTestDatabase>();
             handle = server->connect();
+            // What an ERP database on a server holds for the translated statements.
+            nexor::db::postgres::installOracleSupport(handle);
+        } catch (const nexor::db::DatabaseError &e) {
+            FAIL() << e.message().toStdString();
         } catch (const std::exception &e) {
             FAIL() << e.what();
         }
         // A session the layer did not open is declared as the server's by whoever opened it.
         nexor::db::registerNativeHandle(handle, nexor::db::Engine::Server);
-        db = asWritten(QStringLiteral("Data_Base"));
+        db = std::make_unique<nexor::db::Database>(QStringLiteral("Data_Base"));
         db->attach(handle);
     }
 
@@ -40,7 +45,8 @@ protected:
         server.reset();
     }
 
-    // A connection on the server whose statements are the server's own SQL.
+    // A connection on the server whose statements are the server's own SQL, run as written:
+    // for what the driver does whatever the translation makes of a statement.
     static std::unique_ptr<nexor::db::Database> asWritten(const QString &name) {
         return std::make_unique<nexor::db::Database>(
             name, std::make_unique<nexor::db::postgres::PostgresDriver>(nexor::db::postgres::serverSqlAsWritten));

@@ -1,4 +1,5 @@
 #include "core/db/native_handles.h"
+#include "core/db/postgres/postgres_driver.h"
 #include "server_fixture.h"
 
 using nexor::db::Database;
@@ -11,10 +12,10 @@ class ServerSessions : public ServerFixture {};
 // Attached to the host's session, the layer sees the host's uncommitted work, and detaching
 // leaves the host's session open with its transaction.
 TEST_F(ServerSessions, AttachedToAForeignSessionSeesItsUncommittedWork) {
-    raw("CREATE TABLE t (n integer)");
+    raw("CREATE TABLE \"T\" (\"N\" integer)");
     db->detach();
     raw("BEGIN");
-    raw("INSERT INTO t VALUES (1)");
+    raw("INSERT INTO \"T\" VALUES (1)");
     db->attach(handle);
     EXPECT_TRUE(db->inTransaction());
     EXPECT_EQ(count(QStringLiteral("t")), 1);
@@ -24,7 +25,7 @@ TEST_F(ServerSessions, AttachedToAForeignSessionSeesItsUncommittedWork) {
     EXPECT_EQ(PQstatus(handle), CONNECTION_OK);
     EXPECT_EQ(PQtransactionStatus(handle), PQTRANS_INTRANS);
     raw("ROLLBACK");
-    EXPECT_EQ(rawValue("SELECT count(*) FROM t"), "0");
+    EXPECT_EQ(rawValue("SELECT count(*) FROM \"T\""), "0");
 }
 
 // The engine is chosen by what names the database: a URI logs in to the server, as the
@@ -38,31 +39,28 @@ TEST_F(ServerSessions, AServerUriLogsInAsTheUsersRole) {
     ASSERT_TRUE(own.isConnected());
     EXPECT_NE(dynamic_cast<nexor::db::postgres::PostgresDriver *>(&own.driver()), nullptr);
     EXPECT_EQ(nexor::db::engineOfHandle(own.nativeHandle()), nexor::db::Engine::Server);
-    Database attached(QStringLiteral("Anexado"));
-    attached.attach(own.nativeHandle());
-    EXPECT_NE(dynamic_cast<nexor::db::postgres::PostgresDriver *>(&attached.driver()), nullptr);
-    attached.detach();
 
-    const auto borrower = asWritten(QStringLiteral("Emprestado"));
-    borrower->attach(own.nativeHandle());
+    Database borrower(QStringLiteral("Emprestado"));
+    borrower.attach(own.nativeHandle());
+    EXPECT_NE(dynamic_cast<nexor::db::postgres::PostgresDriver *>(&borrower.driver()), nullptr);
     Query q;
     q.setDatabaseName(QStringLiteral("Emprestado"));
-    q.setSqlText(QStringLiteral("SELECT current_user AS usuario"));
+    q.setSqlText(QStringLiteral("SELECT USER AS usuario FROM dual"));
     q.open();
-    EXPECT_EQ(q.field(0).asString(), clerk);
-    borrower->detach();
+    EXPECT_EQ(q.field(0).asString(), clerk.toUpper());  // USER: the login, in upper case
+    borrower.detach();
     own.close();
 }
 
 // Host and module take turns on one session (DBSync attaches, LibExit detaches): what one
 // connection prepared on the server the next one finds, and nothing is prepared twice.
 TEST_F(ServerSessions, ConnectionsTakingTurnsOnOneSession) {
-    raw("CREATE TABLE t (n integer)");
-    raw("INSERT INTO t VALUES (1), (2)");
+    raw("CREATE TABLE \"T\" (\"N\" integer)");
+    raw("INSERT INTO \"T\" VALUES (1), (2)");
     for (int turn = 0; turn < 3; ++turn) {
         db.reset();
-        const auto next = asWritten(QStringLiteral("Data_Base"));
-        next->attach(handle);
+        Database next(QStringLiteral("Data_Base"));
+        next.attach(handle);
         for (int run = 0; run < 3; ++run) {
             EXPECT_EQ(count(QStringLiteral("t")), 2) << turn;
             Query q;
@@ -71,7 +69,7 @@ TEST_F(ServerSessions, ConnectionsTakingTurnsOnOneSession) {
             q.open();
             EXPECT_EQ(q.field(0).asInteger(), 2) << turn;
         }
-        next->detach();
+        next.detach();
     }
 }
 
@@ -80,8 +78,11 @@ TEST_F(ServerSessions, ConnectionsTakingTurnsOnOneSession) {
 TEST_F(ServerSessions, StatementsPreparedBeforeATableChangedStillRun) {
     raw("CREATE TABLE t (a integer)");
     raw("INSERT INTO t VALUES (1)");
+    const auto written = asWritten(QStringLiteral("Servidor"));
+    written->attach(handle);
     auto columns = [] {
         Query q;
+        q.setDatabaseName(QStringLiteral("Servidor"));
         q.setSqlText(QStringLiteral("SELECT * FROM t"));
         q.open();
         return q.fieldNames().join(u',');
@@ -89,10 +90,11 @@ TEST_F(ServerSessions, StatementsPreparedBeforeATableChangedStillRun) {
     for (int run = 0; run < 3; ++run) EXPECT_EQ(columns(), QStringLiteral("a"));
     raw("ALTER TABLE t ADD COLUMN b integer");
     EXPECT_EQ(columns(), QStringLiteral("a,b"));
-    db->startTransaction();
+    written->startTransaction();
     raw("ALTER TABLE t ADD COLUMN c integer");
     EXPECT_EQ(columns(), QStringLiteral("a,b,c"));
-    db->commit();
+    written->commit();
+    written->detach();
 }
 
 TEST_F(ServerSessions, AServerThatCannotBeReachedIsAClearError) {

@@ -12,9 +12,9 @@ class ServerValues : public ServerFixture {};
 
 // Every column comes back typed by the server's type and in the form the fields keep.
 TEST_F(ServerValues, ColumnsAreTypedFromTheResult) {
-    raw("CREATE TABLE tipos (i integer, b bigint, n numeric(10), d numeric(15,2), f double precision, "
-        "v varchar(20), c char(3), dia date, momento timestamp(0), z bytea, t text)");
-    raw("INSERT INTO tipos VALUES (7, 9000000000, 42, 10.25, 0.5, 'Ação', 'ab', '2026-12-17', "
+    raw("CREATE TABLE \"TIPOS\" (\"I\" integer, \"B\" bigint, \"N\" numeric(10), \"D\" numeric(15,2), \"F\" double precision, "
+        "\"V\" varchar(20), \"C\" char(3), \"DIA\" date, \"MOMENTO\" timestamp(0), \"Z\" bytea, \"T\" text)");
+    raw("INSERT INTO \"TIPOS\" VALUES (7, 9000000000, 42, 10.25, 0.5, 'Ação', 'ab', '2026-12-17', "
         "'2026-12-17 10:20:30', '\\x00ff10', 'longo')");
     Query q;
     q.setSqlText(QStringLiteral("SELECT i, b, n, d, f, v, c, dia, momento, z, t FROM tipos"));
@@ -47,7 +47,7 @@ TEST_F(ServerValues, ColumnsAreTypedFromTheResult) {
 
 // Values bound to parameters reach the server as what they are, and come back the same.
 TEST_F(ServerValues, BoundValuesRoundTrip) {
-    raw("CREATE TABLE valores (id integer PRIMARY KEY, n numeric(15,2), v varchar(40), momento timestamp(0), z bytea)");
+    raw("CREATE TABLE \"VALORES\" (\"ID\" integer PRIMARY KEY, \"N\" numeric(15,2), \"V\" varchar(40), \"MOMENTO\" timestamp(0), \"Z\" bytea)");
     const double midnight = nexor::db::toDayCount(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
     const double withTime = nexor::db::toDayCount(QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)));
     const struct {
@@ -72,7 +72,7 @@ TEST_F(ServerValues, BoundValuesRoundTrip) {
         q.execSql();
         EXPECT_EQ(q.rowsAffected(), 1);
         const std::string id = std::to_string(c.id);
-        EXPECT_EQ(rawValue(("SELECT momento::text FROM valores WHERE id = " + id).c_str()), c.whenOnServer);
+        EXPECT_EQ(rawValue(("SELECT \"MOMENTO\"::text FROM \"VALORES\" WHERE \"ID\" = " + id).c_str()), c.whenOnServer);
 
         Query back;
         back.setSqlText(QStringLiteral("SELECT n, v, momento, z FROM valores WHERE id = :id"));
@@ -87,12 +87,12 @@ TEST_F(ServerValues, BoundValuesRoundTrip) {
 
 // The ERP's server has no empty text: bound, it is stored as NULL; stored, it reads as NULL.
 TEST_F(ServerValues, EmptyTextIsNull) {
-    raw("CREATE TABLE textos (id integer, v varchar(10))");
+    raw("CREATE TABLE \"TEXTOS\" (\"ID\" integer, \"V\" varchar(10))");
     Query q;
     q.setSqlText(QStringLiteral("INSERT INTO textos (id, v) VALUES (1, :v)"));
     q.paramByName(QStringLiteral("v")).setAsString(QString());
     q.execSql();
-    EXPECT_EQ(rawValue("SELECT v IS NULL FROM textos WHERE id = 1"), "t");
+    EXPECT_EQ(rawValue("SELECT \"V\" IS NULL FROM \"TEXTOS\" WHERE \"ID\" = 1"), "t");
 
     Query where;
     where.setSqlText(QStringLiteral("SELECT COUNT(*) FROM textos WHERE v = :v"));
@@ -100,7 +100,7 @@ TEST_F(ServerValues, EmptyTextIsNull) {
     where.open();
     EXPECT_EQ(where.field(0).asInteger(), 0);  // nothing equals NULL
 
-    raw("INSERT INTO textos VALUES (2, '')");
+    raw("INSERT INTO \"TEXTOS\" VALUES (2, '')");
     Query read;
     read.setSqlText(QStringLiteral("SELECT v FROM textos WHERE id = 2"));
     read.open();
@@ -110,7 +110,7 @@ TEST_F(ServerValues, EmptyTextIsNull) {
 // A text parameter that nothing around it types is taken as text.
 TEST_F(ServerValues, UntypedTextParameters) {
     Query q;
-    q.setSqlText(QStringLiteral("SELECT CASE WHEN :p IS NULL THEN 'nulo' ELSE :p END AS r"));
+    q.setSqlText(QStringLiteral("SELECT CASE WHEN :p IS NULL THEN 'nulo' ELSE :p END AS r FROM dual"));
     q.paramByName(QStringLiteral("p")).setAsString(QStringLiteral("abc"));
     q.open();
     EXPECT_EQ(q.field(0).asString(), QStringLiteral("abc"));

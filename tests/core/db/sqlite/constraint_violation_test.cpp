@@ -47,7 +47,14 @@ TEST_F(ConstraintViolation, IsReportedInOracleWords) {
          "ORA-02292: integrity constraint violated - child record found", SQLITE_CONSTRAINT_FOREIGNKEY},
         // Other errors keep their own text.
         {"BEGIN RAISE_APPLICATION_ERROR(-20001, 'Banco bloqueado'); END;", "ORA-20001: Banco bloqueado", SQLITE_ERROR},
-        {"SELECT sigla FROM nexor_fin.banco", "no such column: SIGLA", SQLITE_ERROR},
+        // A name the engine does not know is Oracle's error, never the engine's own words.
+        {"SELECT sigla FROM nexor_fin.banco", "ORA-00904: \"SIGLA\": invalid identifier", SQLITE_ERROR},
+        {"SELECT b.sigla FROM nexor_fin.banco b", "ORA-00904: \"B\".\"SIGLA\": invalid identifier", SQLITE_ERROR},
+        {"SELECT * FROM (SELECT nome \"Descrição\" FROM nexor_fin.banco) X ORDER BY Descrição",
+         "ORA-00904: \"DESCRIÇÃO\": invalid identifier", SQLITE_ERROR},
+        {"SELECT codigo FROM nexor_fin.sem_tabela", "ORA-00942: table or view does not exist: NEXOR_FIN.SEM_TABELA",
+         SQLITE_ERROR},
+        {"SELECT sem_funcao(codigo) FROM nexor_fin.banco", "ORA-00904: \"SEM_FUNCAO\": invalid identifier", SQLITE_ERROR},
     };
     for (const auto &c : cases) {
         try {

@@ -128,8 +128,13 @@ TEST_F(OracleQuerySemantics, TextFunctionsAndConcatenationFollowOracle) {
         {"substr('abcdef', -3)", "def"},
         {"substr('abcdef', 9)", QVariant()},
         {"substr('abcdef', 2, 0)", QVariant()},
+        {"substr('abcdef', 5, 9) || substr('abcdef', -9) || substr('abcdef', 6)", "eff"},
+        {"substr('ação e mão', 2, 3) || substr('ação', -2) || substr(12345, 2, 3)", "çãoão234"},
+        {"substr('ab', 3) || '' || null || 'c' || 1", "c1"},
         {"trim('   ')", QVariant()},
         {"trim(leading '0' from '000120')", "120"},
+        {"trim('  a b  ') || ltrim('xyxa', 'xy') || rtrim('a  ') || ltrim('ção', 'ç') || trim(' 12 ') * 2", "a baaão24"},
+        {"ltrim('xxx', 'x') || rtrim('   ')", QVariant()},
         {"ltrim('xxabc', 'x') || rtrim('abc  ')", "abcabc"},
         {"replace('aXa', 'a')", "X"},
         {"replace('aa', 'a', '')", QVariant()},
@@ -222,6 +227,38 @@ TEST_F(OracleQuerySemantics, RownumNumbersRowsAndLimitsThem) {
     EXPECT_EQ(rows("select * from (select id from cliente order by id desc) where rownum <= 2"), (QList<QVariantList>{{3}, {2}}));
     EXPECT_EQ(rows("select id from cliente where rownum <= 1 union all select id from cliente where id = 3"),
               (QList<QVariantList>{{1}, {3}}));
+}
+
+// Rows are numbered as they are produced: every ROWNUM of a row is the same number, a run
+// again starts from 1, a query numbered inside keeps its numbers outside, and numbers come
+// before sorting and grouping.
+TEST_F(OracleQuerySemantics, RownumCountsEachRunsRowsOnce) {
+    const struct {
+        const char *sql;
+        QList<QVariantList> rows;
+    } cases[] = {
+        {"select rownum + 1 seguinte, rownum, id from cliente", {{2, 1, 1}, {3, 2, 2}, {4, 3, 3}}},
+        {"select rownum from cliente where rownum <= 2", {{1}, {2}}},
+        {"select r, id from (select rownum r, id from cliente) where r > 1", {{2, 2}, {3, 3}}},
+        {"select rownum, id from cliente where id > 1 order by id desc", {{2, 3}, {1, 2}}},
+        {"select rownum, id from cliente union all select rownum, id from cliente where id = 3", {{1, 1}, {2, 2}, {3, 3}, {1, 3}}},
+        {"select id, (select rownum from dual) from cliente where id < 3", {{1, 1}, {2, 1}}},
+    };
+    for (const auto &c : cases)
+        for (int run = 1; run <= 2; ++run) EXPECT_EQ(rows(QString::fromUtf8(c.sql)), c.rows) << c.sql << " run " << run;
+}
+
+TEST_F(OracleQuerySemantics, RownumOfTwoOpenCursorsCountsEachOnItsOwn) {
+    const QString sql = QStringLiteral("select rownum from cliente");
+    auto first = db.driver().prepare(sql);
+    auto second = db.driver().prepare(sql);
+    first->execute([](const QString &) { return std::optional<nexor::db::BoundValue>(); });
+    second->execute([](const QString &) { return std::optional<nexor::db::BoundValue>(); });
+    QVariant value;
+    QList<QVariant> numbers;
+    for (auto *cursor : {first.get(), second.get(), first.get(), second.get()})
+        if (cursor->fetchRow(&value)) numbers << value;
+    EXPECT_EQ(numbers, (QList<QVariant>{1, 1, 2, 2}));
 }
 
 TEST_F(OracleQuerySemantics, OrderByPutsNullsWhereOracleDoes) {

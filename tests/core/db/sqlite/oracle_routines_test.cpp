@@ -138,8 +138,8 @@ TEST_F(OracleRoutines, BareColumnArgumentsOfUnclearTablesAreRefused) {
         {"select loja.pkg_venda.acima(valor) from loja.meta m, loja.venda v", "ORA-00918: column ambiguously defined: VALOR"},
         {"select loja.pkg_venda.acima(valor) from (select valor from loja.meta), loja.log", "qualify it"},
         {"select loja.pkg_venda.acima(valor) from (select valor from loja.meta) a, (select 1 um from dual) b", "qualify it"},
-        {"select loja.pkg_venda.acima(valor) from dual", "ORA-00904: VALOR"},
-        {"select 1 from loja.meta where loja.pkg_venda.acima(id) > 0", "ORA-00904: ID"},
+        {"select loja.pkg_venda.acima(valor) from dual", "ORA-00904: \"VALOR\": invalid identifier"},
+        {"select 1 from loja.meta where loja.pkg_venda.acima(id) > 0", "ORA-00904: \"ID\": invalid identifier"},
     };
     for (const auto &c : cases) EXPECT_TRUE(db.errorOf(QString::fromUtf8(c.sql)).contains(QLatin1String(c.message))) << c.sql;
 }

@@ -148,8 +148,9 @@ TEST(OracleTranslator, DualCanBeUpdatedHarmlessly) {
 
 TEST(OracleTranslator, UnknownDottedNamesAreLeftForSqliteToReport) {
     OracleTestDatabase db;
-    EXPECT_TRUE(db.errorOf("select nexor.pkg.nada from dual").contains("no such column")) << db.errorOf("select nexor.pkg.nada from dual").toStdString();
-    EXPECT_TRUE(db.errorOf("select nexor.pkg.nada(1) from dual").contains("NEXOR.PKG.NADA"));
+    EXPECT_TRUE(db.errorOf("select nexor.pkg.nada from dual").startsWith("ORA-00904")) << db.errorOf("select nexor.pkg.nada from dual").toStdString();
+    const QString unknownFunction = db.errorOf("select nexor.pkg.nada(1) from dual");
+    EXPECT_TRUE(unknownFunction.contains(R"(ORA-00904: "NEXOR"."PKG"."NADA": invalid identifier)")) << unknownFunction.toStdString();
     EXPECT_TRUE(db.errorOf("select nexor.sq_nada.nextval from dual").contains("ORA-02289"));
 }
 

@@ -39,9 +39,22 @@ void registerAll(sqlite3 *db, std::span<const SqlAggregate> aggregates) {
                                                    a.step, a.final, nullptr));
 }
 
+// ORA_ROWNUM(0) numbers the rows of a statement as they are produced: a counter that SQLite
+// keeps with the call in the running statement and drops when the statement is reset.
+void rownum(sqlite3_context *context, int, sqlite3_value **) {
+    if (auto *counter = static_cast<sqlite3_int64 *>(sqlite3_get_auxdata(context, 0)))
+        return sqlite3_result_int64(context, ++*counter);
+    auto *counter = static_cast<sqlite3_int64 *>(sqlite3_malloc(sizeof(sqlite3_int64)));
+    if (!counter) return sqlite3_result_error_nomem(context);
+    *counter = 1;
+    sqlite3_result_int64(context, 1);
+    sqlite3_set_auxdata(context, 0, counter, sqlite3_free);
+}
+
 } // namespace
 
 void createOracleFunctions(sqlite3 *db) {
+    createFunction(db, "ORA_ROWNUM", 1, false, rownum);
     registerAll(db, textFunctions());
     registerAll(db, conversionFunctions());
     registerAll(db, sessionFunctions());

@@ -5,7 +5,11 @@
 #include "core/db/sqlite/engine_errors.h"
 
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace nexor::db::sqlite {
 
@@ -19,8 +23,39 @@ bool anyNull(int argc, sqlite3_value **argv) {
 
 qint64 wholeNumberOf(sqlite3_value *value) { return qint64(std::trunc(numberOf(value))); }
 
+// The bytes of a text value when each is a character of its own (plain ASCII): such text is
+// cut and joined as bytes, without converting it.
+std::optional<std::string_view> asciiText(sqlite3_value *value) {
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const std::string_view text(bytes, std::size_t(sqlite3_value_bytes(value)));
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    return text;
+}
+
+void resultBytes(sqlite3_context *context, std::string_view bytes) {
+    if (bytes.empty()) return sqlite3_result_null(context);
+    sqlite3_result_text(context, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+// Text and NULL operands only, joined as they are stored; false when another kind needs
+// Oracle's conversion to text.
+bool concatStored(sqlite3_context *context, int argc, sqlite3_value **argv) {
+    std::string joined;
+    for (int i = 0; i < argc; ++i) {
+        const int type = sqlite3_value_type(argv[i]);
+        if (type == SQLITE_NULL) continue;
+        if (type != SQLITE_TEXT) return false;
+        joined.append(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), std::size_t(sqlite3_value_bytes(argv[i])));
+    }
+    resultBytes(context, joined);
+    return true;
+}
+
 // NULL operands count as ''; an empty result is NULL.
 void concat(sqlite3_context *context, int argc, sqlite3_value **argv) {
+    if (concatStored(context, argc, argv)) return;
     QString text;
     for (int i = 0; i < argc; ++i) text += textOf(argv[i]);
     resultText(context, text);
@@ -29,14 +64,18 @@ void concat(sqlite3_context *context, int argc, sqlite3_value **argv) {
 // SUBSTR(s, position [, length]): position 0 counts as 1, a negative one from the end.
 void substr(sqlite3_context *context, int argc, sqlite3_value **argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
-    const QString s = textOf(argv[0]);
+    const std::optional<std::string_view> ascii = asciiText(argv[0]);
+    const QString s = ascii ? QString() : textOf(argv[0]);
+    const qint64 size = ascii ? qint64(ascii->size()) : s.size();
     qint64 start = wholeNumberOf(argv[1]);
-    if (start < 0) start += s.size() + 1;
+    if (start < 0) start += size + 1;
     if (start == 0) start = 1;
-    if (start < 1 || start > s.size()) return sqlite3_result_null(context);
-    const qint64 length = argc > 2 ? wholeNumberOf(argv[2]) : s.size();
+    if (start < 1 || start > size) return sqlite3_result_null(context);
+    const qint64 length = argc > 2 ? wholeNumberOf(argv[2]) : size;
     if (length < 1) return sqlite3_result_null(context);
-    resultText(context, s.mid(start - 1, qsizetype(qMin<qint64>(length, s.size()))));
+    const qint64 taken = qMin<qint64>(length, size - start + 1);
+    if (ascii) return resultBytes(context, ascii->substr(std::size_t(start - 1), std::size_t(taken)));
+    resultText(context, s.mid(start - 1, qsizetype(taken)));
 }
 
 // INSTR(s, sub [, position [, occurrence]]): a negative position searches backwards.
@@ -60,6 +99,17 @@ void instr(sqlite3_context *context, int argc, sqlite3_value **argv) {
 
 void trimmed(sqlite3_context *context, int argc, sqlite3_value **argv, bool left, bool right) {
     if (anyNull(argc, argv)) return sqlite3_result_null(context);
+    if (const auto ascii = asciiText(argv[0])) {
+        if (const auto set = argc > 1 ? asciiText(argv[1]) : std::optional<std::string_view>(" ")) {
+            std::string_view kept = *ascii;
+            if (left) kept.remove_prefix(std::min(kept.size(), kept.find_first_not_of(*set)));
+            if (right) {
+                const std::size_t last = kept.find_last_not_of(*set);
+                kept = last == std::string_view::npos ? std::string_view() : kept.substr(0, last + 1);
+            }
+            return resultBytes(context, kept);
+        }
+    }
     const QString s = textOf(argv[0]);
     const QString set = argc > 1 ? textOf(argv[1]) : QStringLiteral(" ");
     qsizetype begin = 0, end = s.size();

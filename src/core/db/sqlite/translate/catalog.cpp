@@ -29,6 +29,13 @@ void OracleCatalog::addRoutine(const OracleRoutine &routine) {
     addSchemaOf(routine.name);
 }
 
+void OracleCatalog::addColumn(const QString &upperQualifiedTable, const QString &upperColumn, FieldType type) {
+    TableColumns &columns = m_columns[upperQualifiedTable];
+    columns.names.insert(upperColumn);
+    columns.types.insert(upperColumn, type);
+    addSchemaOf(upperQualifiedTable);
+}
+
 const OracleCatalog::TableColumns *OracleCatalog::tableColumns(const QString &qualifiedName) const {
     static const TableColumns dual{{QStringLiteral("DUMMY")}, {{QStringLiteral("DUMMY"), FieldType::Text}}};
     const QString upper = qualifiedName.toUpper();
@@ -94,7 +101,7 @@ QString ParameterMarkers::marker(const QString &name) {
         m_names.append(name);
         index = m_names.size() - 1;
     }
-    return u'?' + QString::number(index + 1);
+    return m_dialect->marker(int(index + 1));
 }
 
 NestingLevel::NestingLevel(OracleScope &scope) : m_scope(scope) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/field_type.h"
+#include "core/db/sqlite/translate/dialect.h"
 
 #include <QHash>
 #include <QSet>
@@ -25,6 +26,7 @@ struct OracleRoutine {
     bool isFunction = false;
     QStringList parameters;  // upper case, in declaration order
     QString body;
+    FieldType returns = FieldType::Unknown;  // a function's result, where the catalog tells it
 };
 
 // What the translator needs to know of the database: which names are schemas, sequences,
@@ -50,6 +52,8 @@ public:
     void addSequence(const QString &upperQualifiedName);
     void addTemporaryTable(const QString &upperQualifiedName);
     void addRoutine(const OracleRoutine &routine);
+    // A column of a table, for a catalog that is not read from an SQLite handle.
+    void addColumn(const QString &upperQualifiedTable, const QString &upperColumn, FieldType type);
 
     // Reads sqlite_master (tables named SCHEMA.TABLE reveal their schema), ORA$SEQUENCE,
     // ORA$TEMPORARY_TABLE and ORA$ROUTINE. Missing catalog tables mean none of their kind.
@@ -99,10 +103,12 @@ inline constexpr QStringView kCreateGrantTable =
 // name again (compared without regard to case) the same n.
 class ParameterMarkers {
 public:
+    explicit ParameterMarkers(const SqlDialect &dialect = sqliteDialect()) : m_dialect(&dialect) {}
     QString marker(const QString &name);
     const QStringList &names() const { return m_names; }
 
 private:
+    const SqlDialect *m_dialect;
     QStringList m_names;
 };
 
@@ -135,6 +141,8 @@ struct OracleScope {
     std::vector<FieldType> *resultTypes = nullptr;
     // Inside a function body expanded inline: what its parameters stand for.
     RoutineArguments *arguments = nullptr;
+    // The engine the statement is written for.
+    const SqlDialect *dialect = &sqliteDialect();
 };
 
 // Makes a query's tables the innermost level of the scope for as long as it lives.

@@ -59,6 +59,7 @@ struct Expr {
         const SqlNode *arguments = nullptr;  // Name: the group after a dotted name (a routine call)
         const SqlNode *window = nullptr;     // Call: the group after OVER
         QString over;                        // Call: " OVER (...)" once translated
+        std::vector<FieldType> leftTypes;    // Chain: the type of the value before ops[i]
     };
 
     Kind kind = Kind::Sql;
@@ -565,7 +566,7 @@ private:
             m_pos += 2;
             const auto value = parseIsoDateTime(text);
             if (!value) fail(Fault::LiteralDoesNotMatchFormat, text);
-            return Expr::sql(sqlStringLiteral(isoDateTimeText(*value)), FieldType::DateTime);
+            return Expr::sql(m_scope.dialect->dateLiteral(isoDateTimeText(*value)), FieldType::DateTime);
         }
         Expr e;
         e.kind = Expr::Kind::Name;
@@ -640,7 +641,7 @@ private:
         list.push_back(Parser(arguments.first(size_t(as)), m_scope, m_marks).whole());
         const NodeSpan type = arguments.subspan(size_t(as) + 1);
         FieldType field = fieldTypeFromDeclaration(type.front().token.text.toUpper().toUtf8().constData());
-        list.push_back(Expr::sql(translateDataType(type), field == FieldType::Integer ? FieldType::Float : field));
+        list.push_back(Expr::sql(m_scope.dialect->castType(translateDataType(type)), field == FieldType::Integer ? FieldType::Float : field));
         return list;
     }
 
@@ -785,10 +786,18 @@ public:
             return;
         case Expr::Kind::Phrase: {
             std::vector<FieldType> results;
+            const bool nullTest = e.parts.size() == 1 && (e.d().words.back() == u"IS NULL" || e.d().words.back() == u"IS NOT NULL");
+            if (nullTest && e.parts.front().kind == Expr::Kind::Parameter) {
+                rewrite(e.parts.front());
+                e.parts.front().text = m_scope.dialect->markerWithoutContext(e.parts.front().text);
+                return;
+            }
             for (size_t i = 0; i < e.parts.size(); ++i) {
                 rewrite(e.parts[i]);
                 if (e.d().words[i] == u"THEN" || e.d().words[i] == u"ELSE") results.push_back(e.parts[i].type);
             }
+            if (e.parts.size() == 2 && (e.d().words[1] == u"LIKE" || e.d().words[1] == u"NOT LIKE") && e.d().words[2].isEmpty())
+                e.d().words[2] = m_scope.dialect->likeWithoutEscape();
             if (e.role == Expr::Role::Case) e.type = firstKnown(results);
             else if (e.d().words.size() == 2 && (e.d().words[0] == u"DISTINCT" || e.d().words[0] == u"ALL")) e.type = e.parts.front().type;
             return;
@@ -802,7 +811,7 @@ private:
         const QString upper = token.value().toUpper();
         if (m_scope.triggerBody) {
             if ((upper == u"NEW" || upper == u"OLD") && e.nodes.size() == 3) {
-                resolve(e, upper + u'.' + sqliteName(e.nodes[2].token));
+                resolve(e, upper + u'.' + m_scope.dialect->name(e.nodes[2].token));
                 return;
             }
             throwUnsupported(QStringLiteral("A bind variable (%1) inside a trigger").arg(token.text));
@@ -818,14 +827,17 @@ private:
             const QString upper = first.token.text.toUpper();
             if (const TypedSql *argument = m_scope.arguments ? m_scope.arguments->find(upper, m_scope) : nullptr)
                 resolve(e, argument->sql, argument->type);
-            else if (first.is(ClockWord)) resolve(e, QStringLiteral("ORA_SYSDATE()"), FieldType::DateTime);
-            else if (upper == u"USER") resolve(e, QStringLiteral("ORA_SYS_CONTEXT('USERENV', 'SESSION_USER')"), FieldType::Text);
+            else if (first.is(ClockWord)) resolve(e, m_scope.dialect->function(QStringLiteral("ORA_SYSDATE")) + QStringLiteral("()"), FieldType::DateTime);
+            else if (upper == u"USER")
+                resolve(e, m_scope.dialect->function(QStringLiteral("ORA_SYS_CONTEXT")) + QStringLiteral("('USERENV', 'SESSION_USER')"), FieldType::Text);
+            else if (upper == u"ROWID" && !m_scope.dialect->rowIdColumn().isEmpty()) resolve(e, m_scope.dialect->rowIdColumn(), FieldType::Text);
             else if (upper == u"ROWNUM") {
-                if (m_rownum != RownumUse::RowNumber)
+                if (m_rownum == RownumUse::Refused)
                     throwUnsupported(QStringLiteral("ROWNUM here (only in a select list or as WHERE ROWNUM <= n)"));
-                resolve(e, QStringLiteral("(ROW_NUMBER() OVER ())"), FieldType::Float);
+                resolve(e, m_rownum == RownumUse::Counter ? m_scope.dialect->rownumCounter() : QStringLiteral("(ROW_NUMBER() OVER ())"),
+                        FieldType::Float);
             } else {
-                resolve(e, sqliteName(first.token), columnTypeInScope({oracleName(first.token)}, m_scope.tables, m_scope.catalog));
+                resolve(e, m_scope.dialect->name(first.token), columnTypeInScope({oracleName(first.token)}, m_scope.tables, m_scope.catalog));
             }
             return;
         }
@@ -840,7 +852,11 @@ private:
         if (!arguments && stored.size() >= 2 && lastNode.isIdentifier() && (last == u"NEXTVAL" || last == u"CURRVAL")) {
             const QString sequence = stored.mid(0, stored.size() - 1).join(u'.');
             if (!m_scope.catalog.isSequence(sequence)) fail(Fault::NoSuchSequence, sequence);
-            resolve(e, QStringLiteral("ORA_%1(%2)").arg(last, sqlStringLiteral(sequence)), FieldType::Float);
+            resolve(e, m_scope.dialect->sequenceValue(sequence, last), FieldType::Float);
+            return;
+        }
+        if (const OracleRoutine *routine = m_scope.catalog.routine(fullName); routine && !m_scope.dialect->expandsRoutines()) {
+            storedRoutineCall(e, *routine);
             return;
         }
         if (const OracleRoutine *routine = m_scope.catalog.routine(fullName)) {
@@ -860,11 +876,35 @@ private:
         const qsizetype skipped = stored.size() == 3 && m_scope.catalog.isSchema(stored.front()) ? 1 : 0;
         QStringList written;
         for (qsizetype k = skipped; k < stored.size(); ++k)
-            written << (e.nodes[size_t(k) * 2].isOperator(u"*") ? QStringLiteral("*") : sqliteName(stored[k]));
+            written << (e.nodes[size_t(k) * 2].isOperator(u"*") ? QStringLiteral("*") : m_scope.dialect->name(stored[k]));
         const FieldType type = lastNode.isOperator(u"*")
                                    ? FieldType::Unknown
                                    : columnTypeInScope(stored.mid(skipped), m_scope.tables, m_scope.catalog);
         resolve(e, written.join(u'.'), type);
+    }
+
+    // A routine the engine keeps as a stored function: called by name, its arguments (named
+    // ones too) translated where the call stands.
+    void storedRoutineCall(Expr &e, const OracleRoutine &routine) {
+        if (!routine.isFunction) fail(Fault::NotAFunction, routine.name);
+        const SqlNode *arguments = std::as_const(e).d().arguments;
+        const SqlNodes unmarked = arguments && holdsMark(e) ? withoutMarks(arguments->children) : SqlNodes();
+        const NodeSpan callArguments = !unmarked.empty() ? NodeSpan(unmarked) : arguments ? NodeSpan(arguments->children) : NodeSpan();
+        QStringList written;
+        if (!callArguments.empty()) {
+            for (NodeSpan argument : splitAt(callArguments, u',')) {
+                QString named;
+                if (argument.size() > 2 && argument[0].isName() && argument[1].isOperator(u"=>")) {
+                    if (!routine.parameters.contains(oracleName(argument[0].token))) fail(Fault::WrongCallArguments, routine.name);
+                    named = m_scope.dialect->name(argument[0].token) + QStringLiteral(" => ");
+                    argument = argument.subspan(2);
+                }
+                if (argument.empty()) throwSyntaxError(QStringLiteral("missing expression in a list"));
+                written << named + translateExpression(argument, m_scope, m_rownum);
+            }
+        }
+        if (written.size() != routine.parameters.size()) fail(Fault::WrongCallArguments, routine.name);
+        resolve(e, m_scope.dialect->routineName(routine.name) + u'(' + written.join(QStringLiteral(", ")) + u')', routine.returns);
     }
 
     // + and - of known numbers and * of known numbers are SQLite's own; anything else goes
@@ -872,7 +912,9 @@ private:
     void chain(Expr &e) {
         for (Expr &part : e.parts) rewrite(part);
         FieldType type = e.parts.front().type;
+        e.d().leftTypes.clear();
         for (size_t i = 0; i < e.d().ops.size(); ++i) {
+            e.d().leftTypes.push_back(type);
             const FieldType right = e.parts[i + 1].type;
             Op &op = e.d().ops[i];
             switch (op) {
@@ -957,7 +999,7 @@ private:
         for (const RenamedFunction &f : kRenamed) {
             if (f.oracle != name) continue;
             if (count < f.minArguments || count > f.maxArguments) fail(Fault::WrongArgumentCount, name);
-            e.text = f.sqlite.toString();
+            e.text = m_scope.dialect->function(f.sqlite.toString());
             return;
         }
         if (name == u"DECODE") return decode(e);
@@ -974,18 +1016,18 @@ private:
             // NULL when any argument is NULL, as SQLite's MAX and MIN of several arguments.
             if (count == 0) fail(Fault::WrongArgumentCount, name);
             if (count == 1) e = parenthesized(std::move(e.parts.front()));
-            else e.text = name == u"GREATEST" ? QStringLiteral("MAX") : QStringLiteral("MIN");
+            else e.text = m_scope.dialect->extreme(name == u"GREATEST");
             return;
         }
         if (name == u"TRIM") {
             if (count != 1) fail(Fault::WrongArgumentCount, name);
-            e.text = QStringLiteral("ORA_TRIM");
+            e.text = m_scope.dialect->function(QStringLiteral("ORA_TRIM"));
             return;
         }
         if (name.startsWith(QStringLiteral("TRIM "))) {
-            e.text = name.endsWith(QStringLiteral("LEADING")) ? QStringLiteral("ORA_LTRIM")
-                     : name.endsWith(QStringLiteral("TRAILING")) ? QStringLiteral("ORA_RTRIM")
-                                                                 : QStringLiteral("ORA_TRIM");
+            e.text = m_scope.dialect->function(name.endsWith(QStringLiteral("LEADING"))    ? QStringLiteral("ORA_LTRIM")
+                                               : name.endsWith(QStringLiteral("TRAILING")) ? QStringLiteral("ORA_RTRIM")
+                                                                                           : QStringLiteral("ORA_TRIM"));
             return;
         }
         if (name == u"CAST") {
@@ -996,7 +1038,7 @@ private:
         if (name == u"EXTRACT") {
             Expr strftime;
             strftime.kind = Expr::Kind::Call;
-            strftime.text = QStringLiteral("strftime");
+            strftime.text = m_scope.dialect->function(QStringLiteral("strftime"));
             strftime.parts = std::move(e.parts);
             e = PhraseBuilder().word(QStringLiteral("CAST(")).part(std::move(strftime)).word(QStringLiteral("AS INTEGER)")).done();
             return;
@@ -1010,7 +1052,7 @@ private:
     }
 
     // DECODE(x, a1, r1, ..., [default]): a search that matches NULL with NULL.
-    static void decode(Expr &e) {
+    void decode(Expr &e) const {
         if (e.parts.size() < 3) fail(Fault::NotEnoughArguments, QStringLiteral("DECODE"));
         std::vector<Expr> arguments = std::move(e.parts);
         const Expr subject = parenthesized(std::move(arguments.front()));
@@ -1018,7 +1060,7 @@ private:
         c.word(QStringLiteral("CASE"));
         size_t k = 1;
         for (; k + 1 < arguments.size(); k += 2) {
-            c.word(QStringLiteral("WHEN")).part(subject).word(QStringLiteral("IS")).part(parenthesized(std::move(arguments[k])));
+            c.word(QStringLiteral("WHEN")).part(subject).word(m_scope.dialect->nullSafeEquals()).part(parenthesized(std::move(arguments[k])));
             c.word(QStringLiteral("THEN")).part(parenthesized(std::move(arguments[k + 1])));
         }
         if (k < arguments.size()) c.word(QStringLiteral("ELSE")).part(parenthesized(std::move(arguments[k])));
@@ -1065,6 +1107,8 @@ private:
 
 class Emitter {
 public:
+    explicit Emitter(const SqlDialect &dialect) : m_dialect(dialect) {}
+
     QString text(const Expr &e) {
         QString out;
         write(e, out);
@@ -1072,6 +1116,8 @@ public:
     }
 
 private:
+    const SqlDialect &m_dialect;
+
     void write(const Expr &e, QString &out) {
         switch (e.kind) {
         case Expr::Kind::Sql: out += e.text; return;
@@ -1094,9 +1140,15 @@ private:
             out += u')';
             return;
         case Expr::Kind::Negation:
-            out += e.number ? QStringLiteral("(- ") : QStringLiteral("ORA_SUB(0, ");
-            write(e.parts.front(), out);
-            out += u')';
+            if (e.number) {
+                out += QStringLiteral("(- ");
+                write(e.parts.front(), out);
+                out += u')';
+            } else {
+                QString operand;
+                write(e.parts.front(), operand);
+                out += m_dialect.negation(operand, e.parts.front().type);
+            }
             return;
         case Expr::Kind::Chain: return chain(e, out);
         case Expr::Kind::Phrase: return phrase(e, out);
@@ -1130,6 +1182,7 @@ private:
     // parser as deep as the chain is long. A run of || is one call of ORA_CONCAT, which
     // takes any number of arguments up to SQLite's limit of 127.
     void chain(const Expr &e, QString &out) {
+        if (m_dialect.typedOperands()) return typedChain(e, out);
         constexpr int kConcatArguments = 100;
         // For each step: the function it opens (nullptr for SQLite's operator, or for a ||
         // that continues the call before it), and whether the call closes after it.
@@ -1162,6 +1215,41 @@ private:
         }
     }
 
+    // Each step a call around the value before it, its operands converted as the engine's
+    // functions take them; a run of || is one call.
+    void typedChain(const Expr &e, QString &out) {
+        constexpr qsizetype kConcatArguments = 100;
+        const std::vector<Op> &ops = e.d().ops;
+        const std::vector<FieldType> &leftTypes = e.d().leftTypes;
+        QString value;
+        write(e.parts.front(), value);
+        for (size_t i = 0; i < ops.size();) {
+            QString right;
+            write(e.parts[i + 1], right);
+            const FieldType rightType = e.parts[i + 1].type;
+            switch (ops[i]) {
+            case Op::NumberAdd: value += QStringLiteral(" + ") + right; ++i; continue;
+            case Op::NumberSubtract: value += QStringLiteral(" - ") + right; ++i; continue;
+            case Op::NumberMultiply: value += QStringLiteral(" * ") + right; ++i; continue;
+            case Op::Concat: {
+                QStringList operands{m_dialect.concatOperand(value, leftTypes[i]), m_dialect.concatOperand(right, rightType)};
+                for (++i; i < ops.size() && ops[i] == Op::Concat && operands.size() < kConcatArguments; ++i) {
+                    QString next;
+                    write(e.parts[i + 1], next);
+                    operands << m_dialect.concatOperand(next, e.parts[i + 1].type);
+                }
+                value = m_dialect.function(QStringLiteral("ORA_CONCAT")) + u'(' + operands.join(QStringLiteral(", ")) + u')';
+                continue;
+            }
+            default:
+                value = m_dialect.arithmeticCall(QString::fromLatin1(function(ops[i])).chopped(1), value, leftTypes[i], right, rightType);
+                ++i;
+                continue;
+            }
+        }
+        out += value;
+    }
+
     static const char *function(Op op) {
         switch (op) {
         case Op::Concat: return "ORA_CONCAT(";
@@ -1183,7 +1271,7 @@ bool isExpressionKeyword(const SqlNode &node) {
 TypedSql translateTypedExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
     Expr tree = Parser(nodes, scope).whole();
     Rewriter(scope, rownum).rewrite(tree);
-    return {Emitter().text(tree), tree.type};
+    return {Emitter(*scope.dialect).text(tree), tree.type};
 }
 
 QString translateExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
@@ -1193,7 +1281,7 @@ QString translateExpression(NodeSpan nodes, OracleScope &scope, RownumUse rownum
 QString translateExpressionList(NodeSpan nodes, OracleScope &scope, RownumUse rownum) {
     std::vector<Expr> items = Parser(nodes, scope).list();
     Rewriter rewriter(scope, rownum);
-    Emitter emitter;
+    Emitter emitter(*scope.dialect);
     QString out;
     for (size_t i = 0; i < items.size(); ++i) {
         rewriter.rewrite(items[i]);
@@ -1273,7 +1361,7 @@ QString translateCondition(WhereCondition &condition, OracleScope &scope, bool o
     if (condition.marked && !outerJoinPlaced) refuseOuterJoinMarker();
     Expr &root = condition.tree->root;
     Rewriter(scope, RownumUse::Refused).rewrite(root);
-    return Emitter().text(root);
+    return Emitter(*scope.dialect).text(root);
 }
 
 std::optional<RownumComparison> rownumComparison(WhereCondition &condition, OracleScope &scope) {
@@ -1296,7 +1384,7 @@ std::optional<RownumComparison> rownumComparison(WhereCondition &condition, Orac
     }
     if (!integer) {
         Rewriter(scope, RownumUse::Refused).rewrite(bound);
-        comparison.bound = Emitter().text(bound);
+        comparison.bound = Emitter(*scope.dialect).text(bound);
     }
     return comparison;
 }

@@ -14,7 +14,10 @@ namespace nexor::db::sqlite {
 
 // Where ROWNUM may stand: only a select list numbers its rows; everywhere else (but the
 // simple WHERE limits that the query translator takes out first) it is refused.
-enum class RownumUse { Refused, RowNumber };
+// Where ROWNUM may stand: nowhere, numbered by a window over the query's rows, or counted
+// as the rows are produced (the statement's own select list, when nothing reorders,
+// groups or drops its rows after they are numbered).
+enum class RownumUse { Refused, RowNumber, Counter };
 
 // An expression in SQLite's dialect and the type Oracle gives it (Unknown where nothing tells:
 // a parameter, a column of a subquery, a condition).

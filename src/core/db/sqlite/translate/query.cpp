@@ -96,6 +96,7 @@ struct SelectNode {
     std::vector<WhereCondition> where;
     std::optional<NodeSpan> groupBy, having, orderBy;
 
+    std::optional<NodeSpan> forUpdate;            // what follows FOR UPDATE (OF ..., NOWAIT)
     std::optional<QString> limit;                 // the ROWNUM limit, as a LIMIT expression
     QString allColumns = QStringLiteral("*");     // what a bare * in the select list stands for
 };
@@ -174,7 +175,9 @@ void readClauses(NodeSpan core, SelectNode &node, std::optional<NodeSpan> &from,
         case Clause::GroupBy: slot = &node.groupBy; break;
         case Clause::Having: slot = &node.having; break;
         case Clause::OrderBy: slot = &node.orderBy; break;
-        case Clause::ForUpdate: continue;  // row locks mean nothing to one embedded connection
+        case Clause::ForUpdate:  // kept for an engine that locks rows
+            node.forUpdate = core.subspan(starts[s].keyword + 2, end - starts[s].keyword - 2);
+            continue;
         }
         if (slot->has_value()) throwSyntaxError(QStringLiteral("a clause appears twice in one SELECT"));
         if (span.empty()) throwSyntaxError(QStringLiteral("an empty clause"));
@@ -375,8 +378,9 @@ std::optional<QString> rownumLimit(WhereCondition &condition, OracleScope &scope
     if (!rownum) refuseRownum(condition.text);
     // SQLite takes a negative LIMIT for no limit at all, where Oracle keeps no row.
     const std::optional<qlonglong> value = rownum->integer;
-    if (rownum->op == u"<=") return value ? QString::number(qMax(0LL, *value)) : QStringLiteral("MAX(%1, 0)").arg(rownum->bound);
-    if (rownum->op == u"<") return value ? QString::number(qMax(0LL, *value - 1)) : QStringLiteral("MAX((%1) - 1, 0)").arg(rownum->bound);
+    if (rownum->op == u"<=") return value ? QString::number(qMax(0LL, *value)) : scope.dialect->larger(rownum->bound, QStringLiteral("0"));
+    if (rownum->op == u"<")
+        return value ? QString::number(qMax(0LL, *value - 1)) : scope.dialect->larger(u'(' + rownum->bound + QStringLiteral(") - 1"), QStringLiteral("0"));
     if (rownum->op == u"=" && value == 1) return QStringLiteral("1");
     refuseRownum(condition.text);
 }
@@ -488,12 +492,12 @@ void placeOuterJoins(SelectNode &node, OracleScope &scope) {
 
 // An outer join may join an item later than the FROM list names it; * keeps the FROM
 // list's order, which fields read by position rely on.
-void keepStarInFromOrder(SelectNode &node) {
+void keepStarInFromOrder(SelectNode &node, const SqlDialect &dialect) {
     const bool inOrder = std::is_sorted(node.from.begin(), node.from.end(),
                                         [](const FromItem &a, const FromItem &b) { return a.written < b.written; });
     if (inOrder) return;
     QStringList qualified(qsizetype(node.from.size()));
-    for (const FromItem &item : node.from) qualified[qsizetype(item.written)] = sqliteName(item.source.reference) + QStringLiteral(".*");
+    for (const FromItem &item : node.from) qualified[qsizetype(item.written)] = dialect.name(item.source.reference) + QStringLiteral(".*");
     node.allColumns = qualified.join(QStringLiteral(", "));
 }
 
@@ -520,25 +524,27 @@ TableReference writeTableSource(const TableSource &source, OracleScope &scope, b
     ref.reference = source.reference;
     ref.dual = source.dual;
     QString body;
-    QString alias = source.alias ? sqliteName(source.alias->token) : QString();
+    const SqlDialect &dialect = *scope.dialect;
+    QString alias = source.alias ? dialect.name(source.alias->token) : QString();
     if (source.parts.isEmpty()) {
         body = u'(' + translateQuery(source.subquery, scope) + u')';
+        if (alias.isEmpty()) alias = dialect.derivedTableAlias();
     } else if (source.dual) {
-        body = QStringLiteral("(SELECT 'X' AS DUMMY)");
-        if (alias.isEmpty()) alias = QStringLiteral("DUAL");
+        body = QStringLiteral("(SELECT 'X' AS ") + dialect.name(QStringLiteral("DUMMY")) + u')';
+        if (alias.isEmpty()) alias = dialect.name(QStringLiteral("DUAL"));
     } else {
-        body = sqliteObjectName(source.parts);
-        if (alias.isEmpty() && source.parts.size() == 2 && aliasAllowed) alias = sqliteName(source.parts.last());
+        body = dialect.objectName(source.parts);
+        if (alias.isEmpty() && source.parts.size() == 2 && aliasAllowed) alias = dialect.name(source.parts.last());
     }
     ref.sql = alias.isEmpty() ? body : body + QStringLiteral(" AS ") + alias;
     return ref;
 }
 
-QString usingColumns(const SqlNode &group) {
+QString usingColumns(const SqlNode &group, const SqlDialect &dialect) {
     QStringList names;
     for (NodeSpan column : splitAt(group.children, u',')) {
         if (column.size() != 1 || !column.front().isName()) throwSyntaxError(QStringLiteral("USING takes column names"));
-        names << sqliteName(column.front().token);
+        names << dialect.name(column.front().token);
     }
     return QStringLiteral("USING (") + names.join(QStringLiteral(", ")) + u')';
 }
@@ -555,7 +561,7 @@ QString writeFrom(SelectNode &node, OracleScope &scope, QueryLevelInScope &level
             level.add(tableInScope(ref));
             out << ref.sql;
             if (item.on) out << QStringLiteral("ON") << translateExpression(*item.on, scope);
-            else if (item.usingColumns) out << usingColumns(*item.usingColumns);
+            else if (item.usingColumns) out << usingColumns(*item.usingColumns, *scope.dialect);
         }
         return out.text();
     }
@@ -623,30 +629,33 @@ NodeSpan splitAlias(NodeSpan item, const SqlNode *&alias) {
 }
 
 // One item, its type left in type (Unknown for a '*').
-QString selectItem(NodeSpan item, OracleScope &scope, FieldType &type) {
+QString selectItem(NodeSpan item, OracleScope &scope, FieldType &type, RownumUse rownum) {
     if (item.empty()) throwSyntaxError(QStringLiteral("missing select list item"));
     type = FieldType::Unknown;
     if (item.back().isOperator(u"*")) return translateExpression(item, scope);
     const SqlNode *alias = nullptr;
     const NodeSpan expression = splitAlias(item, alias);
     if (expression.empty()) throwSyntaxError(QStringLiteral("missing expression before alias"));
-    const TypedSql typed = translateTypedExpression(expression, scope, RownumUse::RowNumber);
+    TypedSql typed = translateTypedExpression(expression, scope, rownum);
+    if (expression.size() == 1 && expression.front().token.kind == SqlToken::Parameter)
+        typed.sql = scope.dialect->markerWithoutContext(typed.sql);
     type = typed.type;
-    if (alias) return typed.sql + QStringLiteral(" AS ") + sqliteName(alias->token);
-    if (isColumnReference(expression, scope.catalog)) return typed.sql;
-    return typed.sql + QStringLiteral(" AS ") + sqliteName(oracleHeading(expression));
+    if (alias) return typed.sql + QStringLiteral(" AS ") + scope.dialect->name(alias->token);
+    const bool rowId = expression.size() == 1 && expression.front().isWord(u"ROWID") && !scope.dialect->rowIdColumn().isEmpty();
+    if (isColumnReference(expression, scope.catalog) && !rowId) return typed.sql;
+    return typed.sql + QStringLiteral(" AS ") + scope.dialect->name(oracleHeading(expression));
 }
 
 // The items of a select list. Every item keeps the column name Oracle would give it: an
 // alias comes back upper case unless it was quoted, and an expression without alias is
 // named by its own text in upper case, as Oracle does. When types is given, it receives
 // each item's type, or nothing when an item is a '*'.
-QString writeSelectList(const SelectNode &node, OracleScope &scope, std::vector<FieldType> *types) {
+QString writeSelectList(const SelectNode &node, OracleScope &scope, std::vector<FieldType> *types, RownumUse rownum) {
     QStringList texts;
     bool star = false;
     for (NodeSpan item : splitAt(node.selectList, u',')) {
         FieldType type = FieldType::Unknown;
-        texts << (item.size() == 1 && item.front().isOperator(u"*") ? node.allColumns : selectItem(item, scope, type));
+        texts << (item.size() == 1 && item.front().isOperator(u"*") ? node.allColumns : selectItem(item, scope, type, rownum));
         star = star || item.back().isOperator(u"*");
         if (types) types->push_back(type);
     }
@@ -668,10 +677,45 @@ bool givesAtMostOneRow(const SelectNode &node) {
     return !node.joinSyntax && node.from.size() == 1 && node.from.front().source.dual;
 }
 
+// FOR UPDATE [OF table.column, ...] [NOWAIT | SKIP LOCKED]: Oracle names the columns, the
+// server the tables (their aliases) whose rows it locks.
+QString rowLock(NodeSpan clause, const SqlDialect &dialect) {
+    QString lock = QStringLiteral("FOR UPDATE");
+    size_t i = 0;
+    if (i < clause.size() && clause[i].isWord(u"OF")) {
+        QStringList tables;
+        for (++i; i < clause.size() && clause[i].isName() && !clause[i].isWord(u"NOWAIT") && !clause[i].isWord(u"SKIP");) {
+            if (i + 2 >= clause.size() || !clause[i + 1].isPunct(u'.'))
+                throwUnsupported(QStringLiteral("FOR UPDATE OF a column without its table's alias"));
+            const QString table = dialect.name(clause[i].token);
+            if (!tables.contains(table)) tables << table;
+            i += 3;
+            if (i < clause.size() && clause[i].isPunct(u',')) ++i;
+        }
+        if (tables.isEmpty()) throwSyntaxError(QStringLiteral("columns expected after FOR UPDATE OF"));
+        lock += QStringLiteral(" OF ") + tables.join(QStringLiteral(", "));
+    }
+    if (i < clause.size() && clause[i].isWord(u"NOWAIT")) {
+        lock += QStringLiteral(" NOWAIT");
+        ++i;
+    } else if (isWordPair(clause, qsizetype(i), u"SKIP", u"LOCKED")) {
+        lock += QStringLiteral(" SKIP LOCKED");
+        i += 2;
+    }
+    if (i < clause.size()) throwUnsupported(QStringLiteral("FOR UPDATE %1").arg(oracleText(clause.subspan(i))));
+    return lock;
+}
+
+// SELECT * FROM (query), aliased where the engine wants every derived table named.
+QString rowsOf(const QString &query, const SqlDialect &dialect) {
+    const QString alias = dialect.derivedTableAlias();
+    return QStringLiteral("SELECT * FROM (") + query + u')' + (alias.isEmpty() ? QString() : QStringLiteral(" AS ") + alias);
+}
+
 QueryText writeSelect(SelectNode &node, OracleScope &scope, bool compoundMember, std::vector<FieldType> *resultTypes) {
     placeRownumLimit(node, scope);
     placeOuterJoins(node, scope);
-    keepStarInFromOrder(node);
+    keepStarInFromOrder(node, *scope.dialect);
 
     // The FROM clause goes first: every other clause sees its tables.
     QueryLevelInScope level(scope);
@@ -679,7 +723,13 @@ QueryText writeSelect(SelectNode &node, OracleScope &scope, bool compoundMember,
     SqlWriter out;
     out << QStringLiteral("SELECT");
     if (node.distinct) out << QStringLiteral("DISTINCT");
-    out << writeSelectList(node, scope, resultTypes) << QStringLiteral("FROM") << from;
+    // The statement's own rows are numbered as they come, as the ERP's server numbers them;
+    // anywhere else, or where rows are reordered, grouped or dropped after numbering, a window
+    // numbers them.
+    const bool counted = resultTypes && !compoundMember && !node.distinct && !node.groupBy && !node.having && !node.orderBy &&
+                         !aggregates(node.selectList);
+    out << writeSelectList(node, scope, resultTypes, counted ? RownumUse::Counter : RownumUse::RowNumber) << QStringLiteral("FROM")
+        << from;
     if (!node.where.empty()) {
         QStringList texts;
         for (WhereCondition &condition : node.where) texts << translateCondition(condition, scope);
@@ -689,20 +739,21 @@ QueryText writeSelect(SelectNode &node, OracleScope &scope, bool compoundMember,
     if (node.having) out << QStringLiteral("HAVING") << translateExpression(*node.having, scope);
     if (node.orderBy) out << QStringLiteral("ORDER BY") << translateOrderByItems(*node.orderBy, scope);
     if (node.limit) out << QStringLiteral("LIMIT") << *node.limit;
+    if (node.forUpdate && scope.dialect->locksRows()) out << rowLock(*node.forUpdate, *scope.dialect);
     const bool oneRow = givesAtMostOneRow(node);
     // SQLite takes LIMIT only after the last member of a compound query.
-    if (compoundMember && node.limit) return {QStringLiteral("SELECT * FROM (") + out.text() + u')', oneRow};
+    if (compoundMember && node.limit) return {rowsOf(out.text(), *scope.dialect), oneRow};
     return {out.text(), oneRow};
 }
 
 QString writeWith(const std::vector<CommonTable> &tables, OracleScope &scope) {
     QStringList definitions;
     for (const CommonTable &table : tables) {
-        QString definition = sqliteName(table.name->token);
+        QString definition = scope.dialect->name(table.name->token);
         if (table.columns) {
             QStringList columns;
             for (NodeSpan column : splitAt(table.columns->children, u','))
-                columns << (column.size() == 1 && column.front().isName() ? sqliteName(column.front().token)
+                columns << (column.size() == 1 && column.front().isName() ? scope.dialect->name(column.front().token)
                                                                           : translateExpression(column, scope));
             definition += u'(' + columns.join(QStringLiteral(", ")) + u')';
         }
@@ -716,7 +767,7 @@ QueryText writeQuery(QueryNode &query, OracleScope &scope, std::vector<FieldType
 QueryText writeMember(QueryMember &member, OracleScope &scope, bool compoundMember, std::vector<FieldType> *resultTypes) {
     if (!member.parenthesized) return writeSelect(member.select, scope, compoundMember, resultTypes);
     QueryText inner = writeQuery(*member.parenthesized, scope, resultTypes);
-    inner.sql = QStringLiteral("SELECT * FROM (") + inner.sql + u')';
+    inner.sql = rowsOf(inner.sql, *scope.dialect);
     return inner;
 }
 
@@ -759,7 +810,7 @@ QString translateQuery(NodeSpan nodes, OracleScope &scope, QueryUse use) {
     std::vector<FieldType> *const resultTypes = std::exchange(scope.resultTypes, nullptr);
     QueryNode query = readQuery(nodes, scope);
     const QueryText text = writeQuery(query, scope, resultTypes);
-    if (use == QueryUse::Rows || text.atMostOneRow) return text.sql;
+    if (use == QueryUse::Rows || text.atMostOneRow || scope.dialect->refusesSecondRowOfScalarSubquery()) return text.sql;
     return singleRowOf(text.sql, query);
 }
 
@@ -824,17 +875,17 @@ namespace {
 bool isCatalogTable(const QString &table) { return table.startsWith(QStringLiteral("ORA$")); }
 
 // A target column, written bare or qualified by the table's alias.
-QString targetColumn(NodeSpan column) {
+QString targetColumn(NodeSpan column, const SqlDialect &dialect) {
     if (column.empty() || !column.back().isName()) throwSyntaxError(QStringLiteral("expected a column name"));
     for (size_t i = 0; i < column.size(); ++i)
         if (i % 2 == 1 ? !column[i].isPunct(u'.') : !column[i].isName())
             throwSyntaxError(QStringLiteral("expected a column name at '%1'").arg(oracleText(column)));
-    return sqliteName(column.back().token);
+    return dialect.name(column.back().token);
 }
 
-QString columnList(const SqlNode &group) {
+QString columnList(const SqlNode &group, const SqlDialect &dialect) {
     QStringList columns;
-    for (NodeSpan column : splitAt(group.children, u',')) columns << targetColumn(column);
+    for (NodeSpan column : splitAt(group.children, u',')) columns << targetColumn(column, dialect);
     return u'(' + columns.join(QStringLiteral(", ")) + u')';
 }
 
@@ -932,12 +983,12 @@ DmlNode readDelete(NodeSpan nodes, OracleScope &scope) {
 }
 
 DmlTranslation writeDml(DmlNode &node, OracleScope &scope) {
-    if (node.noOperation) return {kNoOperation.toString(), false};
+    if (node.noOperation) return {scope.dialect->noOperation(), false};
     const TableReference target = writeTableSource(node.target, scope, !scope.triggerBody);
     SqlWriter out;
     if (node.kind == DmlNode::Kind::Insert) {
         out << QStringLiteral("INSERT INTO") << target.sql;
-        if (node.columns) out << columnList(*node.columns);
+        if (node.columns) out << columnList(*node.columns, *scope.dialect);
         if (node.values) out << QStringLiteral("VALUES") << u'(' + translateExpressionList(*node.values, scope) + u')';
         else out << translateQuery(*node.query, scope);
         return {out.text(), isCatalogTable(target.table)};
@@ -949,7 +1000,7 @@ DmlTranslation writeDml(DmlNode &node, OracleScope &scope) {
         QStringList assignments;
         for (const Assignment &assignment : node.assignments) {
             const bool columns = assignment.target.size() == 1 && assignment.target.front().group;
-            assignments << (columns ? columnList(assignment.target.front()) : targetColumn(assignment.target)) +
+            assignments << (columns ? columnList(assignment.target.front(), *scope.dialect) : targetColumn(assignment.target, *scope.dialect)) +
                                QStringLiteral(" = ") + translateExpression(assignment.value, scope);
         }
         out << QStringLiteral("UPDATE") << target.sql << QStringLiteral("SET") << assignments.join(QStringLiteral(", "));

@@ -1,0 +1,15 @@
+#pragma once
+
+struct pg_conn;
+
+namespace nexor::erp {
+
+// On a server the ERP's users are the server's logins: every user of SYS.USER$ but SYS and
+// SYSTEM gets a login of his name in lower case when the server has none (roles are the whole
+// server's), holding NEXOR_USER when SYS.SYSAUTH$ grants it to him, to be enabled with SET ROLE
+// as on the ERP's server; a holder of DBA gets every right on the ERP's schemas. The logins
+// have no password: a test server trusts its own socket; a real one is told how each clerk
+// logs in (a password, or the server's other methods) by its administrator.
+void grantServerLogins(pg_conn *conn);
+
+} // namespace nexor::erp
