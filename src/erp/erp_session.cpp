@@ -50,6 +50,10 @@ ErpSession::~ErpSession() {
     closeHandle();
 }
 
+QString ErpSession::location() const {
+    return onServer() ? db::postgres::withoutPassword(m_path) : QFileInfo(m_path).absoluteFilePath();
+}
+
 void ErpSession::closeHandle() {
     if (m_handle) SqliteDriver::closeHandle(m_handle);
     else db::postgres::PostgresDriver::closeHandle(static_cast<pg_conn *>(m_native));

@@ -32,6 +32,9 @@ public:
     bool onServer() const { return m_handle == nullptr; }
     const QString &user() const { return m_user; }
     const QString &path() const { return m_path; }
+    // Where the database is, as shown and handed over: the file's absolute path, or the
+    // server's URI without any password.
+    QString location() const;
 
     // Enables the application role NEXOR_USER, as the ERP does when its user logs in, when the
     // session's user holds it: with the deployment's role password. Returns whether it did; a

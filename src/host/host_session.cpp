@@ -1,10 +1,8 @@
 #include "host/host_session.h"
 
 #include "core/db/database.h"
-#include "core/db/postgres/postgres_driver.h"
 #include "core/db/query.h"
 
-#include <QFileInfo>
 
 namespace nexor::host {
 
@@ -29,8 +27,7 @@ void writeHandOverRows(erp::ErpSession &session, int language) {
     const std::pair<QString, QString> parameters[] = {
         {QStringLiteral("LANGUAGE"), QString::number(language)},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(currentCompany(session))},
-        {QStringLiteral("SERVER NAME"), session.onServer() ? db::postgres::withoutPassword(session.path())
-                                                          : QFileInfo(session.path()).absoluteFilePath()},
+        {QStringLiteral("SERVER NAME"), session.location()},
         {QStringLiteral("USER NAME"), session.user()},
     };
     db::Transaction transaction(session.database());

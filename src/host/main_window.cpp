@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -121,12 +120,12 @@ void HostMainWindow::showSession(const erp::ErpSession &session) {
     const int company = currentCompany(session);
     const QString name = companyName(session, company);
     const QString companyText = name.isEmpty() ? QString::number(company) : QStringLiteral("%1 - %2").arg(company).arg(name);
-    statusBar()->addWidget(statusLabel(QStringLiteral("DatabaseLabel"), QStringLiteral("Banco de dados: %1").arg(session.path()), this));
+    statusBar()->addWidget(statusLabel(QStringLiteral("DatabaseLabel"), QStringLiteral("Banco de dados: %1").arg(session.location()), this));
     statusBar()->addWidget(statusLabel(QStringLiteral("UserLabel"), QStringLiteral("Usuário: %1").arg(session.user()), this));
     statusBar()->addWidget(statusLabel(QStringLiteral("CompanyLabel"), QStringLiteral("Empresa: %1").arg(companyText), this));
     m_company = companyText;
     m_user = session.user();
-    m_databaseFile = QFileInfo(session.path()).absoluteFilePath();
+    m_databaseFile = session.location();
     updateSummary();
 }
 

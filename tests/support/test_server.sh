@@ -22,7 +22,8 @@ as_server_user() {
       echo "test server: running as root, but there is no postgres user to run the server as" >&2
       exit 1
     fi
-    runuser -u postgres -- "$@"
+    # From a folder the postgres user may enter, whatever the caller's is.
+    (cd / && runuser -u postgres -- "$@")
   else
     "$@"
   fi

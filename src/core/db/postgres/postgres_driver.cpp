@@ -167,7 +167,7 @@ void PostgresDriver::rollback() {
 std::unique_ptr<Cursor> PostgresDriver::prepare(const QString &sql) {
     checkOpen();
     m_session->checkAlive();
-    return std::make_unique<ServerCursor>(m_session, m_session->translate(sql));
+    return std::make_unique<ServerCursor>(m_session, m_session->translate(sql, m_translator));
 }
 
 } // namespace nexor::db::postgres

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/driver.h"
+#include "core/db/postgres/postgres_translation.h"
 
 #include <memory>
 
@@ -14,9 +15,13 @@ class ServerSession;
 // Oracle dialect through the translation for the server. Logging in connects to the URI in
 // SERVER NAME (postgresql://... or postgres://...) as USER NAME with PASSWORD; attaching
 // borrows a PGconn* owned by someone else, which this driver never closes.
+// How statement texts become the server's SQL: the ERP's dialect translated
+// (translateForPostgres), or the server's own SQL as written (serverSqlAsWritten).
+using StatementTranslator = PostgresTranslation (*)(const QString &sql, const sqlite::OracleCatalog &catalog);
+
 class PostgresDriver : public Driver {
 public:
-    PostgresDriver() = default;
+    explicit PostgresDriver(StatementTranslator translator = translateForPostgres) : m_translator(translator) {}
     ~PostgresDriver() override;
 
     void login(const ConnectionParams &params) override;
@@ -41,6 +46,7 @@ public:
 private:
     void checkOpen() const;
 
+    StatementTranslator m_translator;
     pg_conn *m_conn = nullptr;
     bool m_borrowed = false;
     std::shared_ptr<ServerSession> m_session;

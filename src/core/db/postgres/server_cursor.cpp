@@ -108,29 +108,22 @@ FieldType fieldTypeOfOid(unsigned int oid) {
 
 void bindValue(BoundParams &params, const BoundValue &bound) {
     const QVariant &v = bound.value;
-    QByteArray data;
+    QByteArray data;  // empty: NULL
     unsigned int type = 0;
     int format = 0;
     if (!v.isNull()) {
         switch (bound.type) {
         case FieldType::Integer:
-            if (isNumber(v)) {
+            if (isNumber(v))
                 data = v.typeId() == QMetaType::Double ? QByteArray::number(qint64(std::llround(v.toDouble())))
                                                        : QByteArray::number(v.toLongLong());
-                type = kInt8;  // compared with an integer column, its index serves
-            }
             break;
         case FieldType::Float:
-            if (isNumber(v)) {
-                const double d = v.toDouble();
-                data = std::isfinite(d) ? numberText(d) : QByteArray("NaN");
-                type = kNumeric;
-            }
+            if (isNumber(v)) data = std::isfinite(v.toDouble()) ? numberText(v.toDouble()) : QByteArray("NaN");
             break;
         case FieldType::DateTime:
             if (isNumber(v)) data = dayCountToIso(v.toDouble()).toLatin1();
             else if (v.typeId() == QMetaType::QDateTime) data = dayCountToIso(nexor::db::toDayCount(v.toDateTime())).toLatin1();
-            if (!data.isEmpty()) type = kTimestamp;
             break;
         case FieldType::Blob:
             if (v.typeId() == QMetaType::QByteArray) {
@@ -142,7 +135,7 @@ void bindValue(BoundParams &params, const BoundValue &bound) {
         default:
             break;
         }
-        if (type == 0) {
+        if (data.isEmpty() && type == 0) {
             // Text, and values of any other kind, as text: the empty text is NULL, as the ERP's
             // server stores it.
             data = v.typeId() == QMetaType::Double ? formatNumber(v.toDouble()).toUtf8() : v.toString().toUtf8();
@@ -233,7 +226,7 @@ void ServerCursor::execute(const ParamLookup &lookup) {
         }
         return;
     }
-    PreparedStatement &prepared = const_cast<PreparedStatement &>(session.prepare(sql, params));
+    PreparedStatement &prepared = session.prepare(sql, params);
     if (prepared.columns == 0) {
         const Result result = session.runStatement(Command{sql, &params, &prepared, kind}, true);
         m_changes = QByteArray(PQcmdTuples(result.get())).toLongLong();

@@ -25,6 +25,7 @@ QByteArray BoundParams::typeSignature() const {
 namespace {
 
 constexpr unsigned int kTextOid = 25;
+constexpr qsizetype kMaxPrepared = 500;
 const QByteArray kSavepoint = QByteArrayLiteral("SAVEPOINT nexor_statement");
 const QByteArray kRelease = QByteArrayLiteral("RELEASE SAVEPOINT nexor_statement");
 const QByteArray kRollbackTo = QByteArrayLiteral("ROLLBACK TO SAVEPOINT nexor_statement");
@@ -260,11 +261,12 @@ ServerSession::Outcome ServerSession::pipeline(const std::vector<Step> &steps, c
 
 void ServerSession::exec(const char *sql) { pipeline({Step::query(sql)}, {}).raise(m_conn); }
 
-std::shared_ptr<const PostgresTranslation> ServerSession::translate(const QString &oracleSql) {
-    if (auto found = m_translations.constFind(oracleSql); found != m_translations.constEnd()) return found.value();
+std::shared_ptr<const PostgresTranslation> ServerSession::translate(const QString &sql, Translator translator) {
+    auto &cache = m_translations[translator];
+    if (auto found = cache.constFind(sql); found != cache.constEnd()) return found.value();
     if (!m_catalogLoaded) loadCatalog();
-    auto translation = std::make_shared<const PostgresTranslation>(translateForPostgres(oracleSql, m_catalog));
-    if (translation->cacheable && !translation->changesCatalog) m_translations.insert(oracleSql, translation);
+    auto translation = std::make_shared<const PostgresTranslation>(translator(sql, m_catalog));
+    if (translation->cacheable && !translation->changesCatalog) cache.insert(sql, translation);
     return translation;
 }
 
@@ -273,53 +275,72 @@ void ServerSession::catalogChanged() {
     m_translations.clear();
 }
 
-// What the translator needs to know of the database, from the server's own catalog.
+// What the translator needs to know of the database, from the server's own catalog, each
+// query run on the session.
 void ServerSession::loadCatalog() {
     m_catalog = loadPostgresCatalog([this](const QString &sql) {
-        const Result rows = runStatement(Command{sql.toUtf8()}, false);
-        QList<QStringList> out;
-        for (int r = 0; r < PQntuples(rows.get()); ++r) {
+        const Result result = runStatement(Command{sql.toUtf8()}, false);
+        QList<QStringList> rows;
+        const int columns = PQnfields(result.get());
+        for (int r = 0; r < PQntuples(result.get()); ++r) {
             QStringList row;
-            for (int c = 0; c < PQnfields(rows.get()); ++c)
-                row << (PQgetisnull(rows.get(), r, c) ? QString() : QString::fromUtf8(PQgetvalue(rows.get(), r, c)));
-            out << row;
+            for (int c = 0; c < columns; ++c)
+                row << (PQgetisnull(result.get(), r, c) ? QString() : QString::fromUtf8(PQgetvalue(result.get(), r, c)));
+            rows << row;
         }
-        return out;
+        return rows;
     });
     m_catalogLoaded = true;
 }
 
-const PreparedStatement &ServerSession::prepare(const QByteArray &sql, const BoundParams &params) {
+PreparedStatement &ServerSession::prepare(const QByteArray &sql, const BoundParams &params) {
     const QByteArray key = params.typeSignature() + '\n' + sql;
     if (auto found = m_prepared.constFind(key); found != m_prepared.constEnd()) return *found.value();
+    if (m_prepared.size() >= kMaxPrepared) {
+        // Texts made of what users type (the filter builder's) are each new: the server keeps
+        // no more than this many for the session. Only the layer's own: the host may have
+        // prepared statements of its own on the session.
+        std::vector<Step> steps;
+        for (const auto &p : std::as_const(m_prepared)) steps.push_back(Step::query("DEALLOCATE " + p->name));
+        if (block() != Block::None) {
+            steps.insert(steps.begin(), Step::query(kSavepoint));
+            steps.push_back(Step::query(kRelease));
+        }
+        pipeline(steps, {kRollbackTo, kRelease}).raise(m_conn);
+        m_prepared.clear();
+    }
     auto statement = std::make_shared<PreparedStatement>();
-    statement->name = newName("nexor_s");
     statement->types = params.types;
+    parse(*statement, sql);
+    m_prepared.insert(key, statement);
+    return *statement;
+}
+
+void ServerSession::parse(PreparedStatement &statement, const QByteArray &sql) {
+    statement.name = newName("nexor_s");
     const bool wrapped = block() != Block::None;
     auto attempt = [&] {
         std::vector<Step> steps;
         if (wrapped) steps.push_back(Step::query(kSavepoint));
-        Step parse{Step::Op::Prepare, sql, statement->name, nullptr, &statement->types, StatementKind::Other, false};
-        steps.push_back(parse);
-        steps.push_back(Step{Step::Op::Describe, {}, statement->name, nullptr, nullptr, StatementKind::Other, true});
+        steps.push_back(Step{Step::Op::Prepare, sql, statement.name, nullptr, &statement.types, StatementKind::Other, false});
+        steps.push_back(Step{Step::Op::Describe, {}, statement.name, nullptr, nullptr, StatementKind::Other, true});
         if (wrapped) steps.push_back(Step::query(kRelease));
         return pipeline(steps, wrapped ? std::vector<QByteArray>{kRollbackTo, kRelease} : std::vector<QByteArray>{});
     };
     Outcome outcome = attempt();
     // A text parameter whose type nothing around it tells (":p IS NULL") is taken as text.
     if (outcome.failure && (outcome.sqlState() == QLatin1String("42P08") || outcome.sqlState() == QLatin1String("42P18"))) {
-        for (unsigned int &type : statement->types)
+        for (unsigned int &type : statement.types)
             if (type == 0) type = kTextOid;
         outcome = attempt();
     }
     outcome.raise(m_conn);
-    statement->columns = outcome.wanted.empty() ? 0 : PQnfields(outcome.wanted.front().get());
-    statement->cursorable = statement->columns > 0 && cursorable(sql);
-    m_prepared.insert(key, statement);
-    return *statement;
+    statement.columns = outcome.wanted.empty() ? 0 : PQnfields(outcome.wanted.front().get());
+    statement.cursorable = statement.columns > 0 && cursorable(sql);
+    statement.smallResults = false;
 }
 
-Result ServerSession::runStatement(const Command &command, bool commitsAlone) {
+ServerSession::Step ServerSession::stepOf(const Command &command) {
     Step step;
     step.op = command.prepared ? Step::Op::Execute : Step::Op::Query;
     step.sql = command.sql;
@@ -328,9 +349,15 @@ Result ServerSession::runStatement(const Command &command, bool commitsAlone) {
     step.types = command.prepared ? &command.prepared->types : nullptr;
     step.kind = command.kind;
     step.wanted = true;
+    return step;
+}
+
+Result ServerSession::runStatement(const Command &command, bool commitsAlone, bool retried) {
+    const Step step = stepOf(command);
     const Block b = block();
     if (b == Block::None) {
         Outcome outcome = pipeline({step}, {});
+        if (preparedAgain(command, outcome, retried)) return runStatement(command, commitsAlone, true);
         outcome.raise(m_conn);
         return std::move(outcome.wanted.front());
     }
@@ -338,26 +365,26 @@ Result ServerSession::runStatement(const Command &command, bool commitsAlone) {
     std::vector<Step> steps{Step::query(kSavepoint), step, Step::query(kRelease)};
     if (commit) steps.push_back(Step::query("COMMIT"));
     Outcome outcome = pipeline(steps, {kRollbackTo, kRelease});
+    if (preparedAgain(command, outcome, retried)) return runStatement(command, commitsAlone, true);
     outcome.raise(m_conn);
     if (commit) blockCommitted();
     return std::move(outcome.wanted.front());
+}
+
+// A table changed since the statement was prepared so that its rows changed shape: the server
+// refuses the cached plan; the statement is prepared anew under a new name, once.
+bool ServerSession::preparedAgain(const Command &command, const Outcome &outcome, bool retried) {
+    if (retried || !command.prepared || outcome.sqlState() != QLatin1String("0A000")) return false;
+    PQclear(PQexec(m_conn, ("DEALLOCATE " + command.prepared->name).constData()));
+    parse(*command.prepared, command.sql);
+    return true;
 }
 
 qint64 ServerSession::runBlock(const std::vector<Command> &commands) {
     const Block b = block();
     std::vector<Step> steps;
     steps.push_back(Step::query(b == Block::None ? QByteArrayLiteral("BEGIN") : kSavepoint));
-    for (const Command &c : commands) {
-        Step step;
-        step.op = c.prepared ? Step::Op::Execute : Step::Op::Query;
-        step.sql = c.sql;
-        if (c.prepared) step.name = c.prepared->name;
-        step.params = c.params;
-        step.types = c.prepared ? &c.prepared->types : nullptr;
-        step.kind = c.kind;
-        step.wanted = true;
-        steps.push_back(step);
-    }
+    for (const Command &c : commands) steps.push_back(stepOf(c));
     if (b == Block::None) {
         steps.push_back(Step::query("COMMIT"));
     } else {
@@ -368,7 +395,12 @@ qint64 ServerSession::runBlock(const std::vector<Command> &commands) {
     outcome.raise(m_conn);
     if (b == Block::Reading) blockCommitted();
     qint64 changes = 0;
-    for (const Result &r : outcome.wanted) changes += QByteArray(PQcmdTuples(r.get())).toLongLong();
+    // Rows the block's statements changed; the calls in it (SELECT routine(...)) change none.
+    for (const Result &r : outcome.wanted) {
+        const QByteArray status = PQcmdStatus(r.get());
+        if (status.startsWith("INSERT") || status.startsWith("UPDATE") || status.startsWith("DELETE") || status.startsWith("MERGE"))
+            changes += QByteArray(PQcmdTuples(r.get())).toLongLong();
+    }
     return changes;
 }
 

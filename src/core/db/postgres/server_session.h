@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,9 +22,10 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<pg_result, ResultDeleter>;
 
-// The parameter values of one execution in libpq's form. Text goes with no type, so that the
-// server takes it as the context needs (as the ERP's server converts); numbers, dates and
-// bytes go typed.
+// The parameter values of one execution in libpq's form. Values go as text with no type, so
+// that the server takes each as its context needs (as the ERP's server converts: '5' into a
+// number column, a key compared with an integer column through its index); the translation
+// casts a parameter where nothing around it tells. Bytes go typed, in binary.
 struct BoundParams {
     std::vector<QByteArray> data;
     std::vector<const char *> values;  // null for NULL
@@ -48,7 +50,7 @@ struct PreparedStatement {
 struct Command {
     QByteArray sql;
     const BoundParams *params = nullptr;
-    const PreparedStatement *prepared = nullptr;
+    PreparedStatement *prepared = nullptr;
     StatementKind kind = StatementKind::Other;
 };
 
@@ -90,9 +92,10 @@ public:
     // Settings every session gets: UTF-8, ISO dates, exact floats.
     void prepareSession();
 
-    std::shared_ptr<const PostgresTranslation> translate(const QString &oracleSql);
+    using Translator = PostgresTranslation (*)(const QString &sql, const sqlite::OracleCatalog &catalog);
+    std::shared_ptr<const PostgresTranslation> translate(const QString &sql, Translator translator);
     void catalogChanged();
-    const PreparedStatement &prepare(const QByteArray &sql, const BoundParams &params);
+    PreparedStatement &prepare(const QByteArray &sql, const BoundParams &params);
 
     Block block() const;
     bool inTransaction() const;  // a transaction of the caller's (ours or the host's)
@@ -101,7 +104,7 @@ public:
     void rollback();
 
     // Runs one statement with statement-level atomicity; gives its result.
-    Result runStatement(const Command &command, bool commitsAlone);
+    Result runStatement(const Command &command, bool commitsAlone, bool retried = false);
     // Runs several statements as one unit: all or nothing. Gives the rows they changed.
     qint64 runBlock(const std::vector<Command> &commands);
 
@@ -116,6 +119,9 @@ public:
 private:
     struct Step;
     struct Outcome;
+    static Step stepOf(const Command &command);  // a statement whose result is wanted
+    void parse(PreparedStatement &statement, const QByteArray &sql);  // prepares and describes it
+    bool preparedAgain(const Command &command, const Outcome &outcome, bool retried);
     // Sends every step in one round trip; on the first failure runs recovery (another round
     // trip) and gives that failure in the outcome.
     Outcome pipeline(const std::vector<Step> &steps, const std::vector<QByteArray> &recovery);
@@ -131,7 +137,7 @@ private:
     int m_readingCursors = 0;  // open cursors declared in the current reading block
     std::vector<ServerCursor *> m_cursors;
     QHash<QByteArray, std::shared_ptr<PreparedStatement>> m_prepared;  // by type signature and text
-    QHash<QString, std::shared_ptr<const PostgresTranslation>> m_translations;
+    std::map<Translator, QHash<QString, std::shared_ptr<const PostgresTranslation>>> m_translations;
     sqlite::OracleCatalog m_catalog;
     bool m_catalogLoaded = false;
 

@@ -112,4 +112,57 @@ TEST_F(ServerCursors, RepeatedStatementsReadEveryRow) {
     }
 }
 
+// Statements whose texts are each new (what users type into a filter) do not pile up on the
+// server; the host's own prepared statements stay.
+TEST_F(ServerCursors, TheSessionKeepsABoundedNumberOfPreparedStatements) {
+    raw("PREPARE do_anfitriao AS SELECT 1");
+    for (int n = 1; n <= 1200; ++n) EXPECT_EQ(count(QStringLiteral("numeros WHERE n <= %1").arg(n)), n);
+    EXPECT_LE(std::stoi(rawValue("SELECT count(*) FROM pg_prepared_statements")), 501);
+    EXPECT_EQ(rawValue("SELECT count(*) FROM pg_prepared_statements WHERE name = 'do_anfitriao'"), "1");
+}
+
+} // namespace
+
+namespace {
+
+// Statements separated by ';' as one block, as the translation gives an anonymous block.
+nexor::db::postgres::PostgresTranslation asBlock(const QString &sql, const nexor::db::sqlite::OracleCatalog &catalog) {
+    nexor::db::postgres::PostgresTranslation block;
+    for (const QString &part : sql.split(u';', Qt::SkipEmptyParts))
+        block.statements.push_back(nexor::db::postgres::serverSqlAsWritten(part, catalog).statements.front());
+    block.block = true;
+    return block;
+}
+
+class ServerBlocks : public ServerCursors {
+protected:
+    qint64 runBlock(const QString &sql) {
+        nexor::db::Database blocks(QStringLiteral("Blocos"), std::make_unique<nexor::db::postgres::PostgresDriver>(asBlock));
+        blocks.attach(handle);
+        Query q;
+        q.setDatabaseName(QStringLiteral("Blocos"));
+        q.setSqlText(sql);
+        q.paramByName(QStringLiteral("n")).setAsInteger(7000);
+        q.execSql();
+        return q.rowsAffected();
+    }
+};
+
+// A block runs all or nothing, inside a transaction and outside one, and gives the rows its
+// statements changed.
+TEST_F(ServerBlocks, ABlockRunsAsOneUnit) {
+    EXPECT_EQ(runBlock(QStringLiteral("INSERT INTO \"NUMEROS\" VALUES (:n); UPDATE \"NUMEROS\" SET \"N\" = \"N\" + 10000 WHERE \"N\" <= 2; "
+                                      "SELECT count(*) FROM \"NUMEROS\"")),
+              3);
+    EXPECT_EQ(rawValue("SELECT count(*) FROM \"NUMEROS\" WHERE \"N\" >= 7000"), "3");
+    for (bool inTransaction : {false, true}) {
+        if (inTransaction) db->startTransaction();
+        EXPECT_THROW(runBlock(QStringLiteral("DELETE FROM \"NUMEROS\" WHERE \"N\" >= 7000; INSERT INTO \"NUMEROS\" VALUES (:n); "
+                                             "INSERT INTO \"NUMEROS\" VALUES (:n)")),
+                     nexor::db::DatabaseError);
+        EXPECT_EQ(count(QStringLiteral("numeros WHERE n >= 7000")), 3) << inTransaction;
+        if (inTransaction) db->commit();
+    }
+}
+
 } // namespace

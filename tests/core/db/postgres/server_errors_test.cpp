@@ -56,6 +56,37 @@ TEST(ServerErrorTexts, KeyValuesStayOutOfTheMessage) {
               QStringLiteral("ORA-00001: unique constraint (NEXOR_FIN.CLIENTE.CPF, NEXOR_FIN.CLIENTE.CONTA) violated"));
 }
 
+// Undoing a failed statement undoes the session settings it made; the contexts its error
+// carries in its detail are set again, inside a transaction and outside one.
+TEST_F(ServerErrors, ContextsCarriedByAnErrorAreKept) {
+    raw("CREATE TABLE guardado (detalhe text)");
+    raw("DROP FUNCTION IF EXISTS nexor_ora.keep_context(text)");
+    raw("CREATE FUNCTION nexor_ora.keep_context(detalhe text) RETURNS void LANGUAGE sql AS "
+        "$$INSERT INTO guardado VALUES (detalhe)$$");
+    raw("CREATE FUNCTION falha() RETURNS integer LANGUAGE plpgsql AS "
+        "$$BEGIN RAISE EXCEPTION 'ORA-20100: CTB_ONLINE: recusada' USING DETAIL = 'nexor-context:CTB_CHAVE=7'; END$$");
+    const auto written = asWritten(QStringLiteral("Servidor"));
+    written->attach(handle);
+    auto failure = [] {
+        try {
+            Query q;
+            q.setDatabaseName(QStringLiteral("Servidor"));
+            q.setSqlText(QStringLiteral("SELECT falha()"));
+            q.open();
+        } catch (const nexor::db::DatabaseError &e) {
+            return e.message().toStdString();
+        }
+        return std::string("<no error>");
+    };
+    EXPECT_EQ(failure(), "ORA-20100: CTB_ONLINE: recusada");
+    EXPECT_EQ(rawValue("SELECT string_agg(detalhe, ';') FROM guardado"), "nexor-context:CTB_CHAVE=7");
+    written->startTransaction();
+    EXPECT_EQ(failure(), "ORA-20100: CTB_ONLINE: recusada");
+    written->commit();
+    EXPECT_EQ(rawValue("SELECT count(*) FROM guardado"), "2");  // the transaction went on
+    written->detach();
+}
+
 // A session the server ends gives a clear error, every time it is used, and no crash.
 TEST_F(ServerErrors, ALostConnectionGivesAClearError) {
     raw("CREATE TABLE \"T\" (\"N\" integer)");

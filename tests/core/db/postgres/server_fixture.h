@@ -4,6 +4,8 @@
 #include "core/db/database_error.h"
 #include "core/db/native_handles.h"
 #include "core/db/postgres/oracle_support.h"
+#include "core/db/postgres/postgres_driver.h"
+#include "core/db/postgres/server_sql.h"
 #include "core/db/query.h"
 #include "support/test_server.h"
 
@@ -41,6 +43,13 @@ protected:
             PQfinish(handle);
         }
         server.reset();
+    }
+
+    // A connection on the server whose statements are the server's own SQL, run as written:
+    // for what the driver does whatever the translation makes of a statement.
+    static std::unique_ptr<nexor::db::Database> asWritten(const QString &name) {
+        return std::make_unique<nexor::db::Database>(
+            name, std::make_unique<nexor::db::postgres::PostgresDriver>(nexor::db::postgres::serverSqlAsWritten));
     }
 
     // Runs server SQL on the test's session, outside the database layer.

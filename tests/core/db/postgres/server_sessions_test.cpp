@@ -1,4 +1,5 @@
 #include "core/db/native_handles.h"
+#include "core/db/postgres/postgres_driver.h"
 #include "server_fixture.h"
 
 using nexor::db::Database;
@@ -36,10 +37,12 @@ TEST_F(ServerSessions, AServerUriLogsInAsTheUsersRole) {
                            QStringLiteral("USER NAME=") + clerk.toUpper()});
     own.open();
     ASSERT_TRUE(own.isConnected());
+    EXPECT_NE(dynamic_cast<nexor::db::postgres::PostgresDriver *>(&own.driver()), nullptr);
     EXPECT_EQ(nexor::db::engineOfHandle(own.nativeHandle()), nexor::db::Engine::Server);
 
     Database borrower(QStringLiteral("Emprestado"));
     borrower.attach(own.nativeHandle());
+    EXPECT_NE(dynamic_cast<nexor::db::postgres::PostgresDriver *>(&borrower.driver()), nullptr);
     Query q;
     q.setDatabaseName(QStringLiteral("Emprestado"));
     q.setSqlText(QStringLiteral("SELECT USER AS usuario FROM dual"));
@@ -68,6 +71,30 @@ TEST_F(ServerSessions, ConnectionsTakingTurnsOnOneSession) {
         }
         next.detach();
     }
+}
+
+// A table changed under a statement the session prepared before: the statement is prepared
+// again, its rows read with the table's new columns.
+TEST_F(ServerSessions, StatementsPreparedBeforeATableChangedStillRun) {
+    raw("CREATE TABLE t (a integer)");
+    raw("INSERT INTO t VALUES (1)");
+    const auto written = asWritten(QStringLiteral("Servidor"));
+    written->attach(handle);
+    auto columns = [] {
+        Query q;
+        q.setDatabaseName(QStringLiteral("Servidor"));
+        q.setSqlText(QStringLiteral("SELECT * FROM t"));
+        q.open();
+        return q.fieldNames().join(u',');
+    };
+    for (int run = 0; run < 3; ++run) EXPECT_EQ(columns(), QStringLiteral("a"));
+    raw("ALTER TABLE t ADD COLUMN b integer");
+    EXPECT_EQ(columns(), QStringLiteral("a,b"));
+    written->startTransaction();
+    raw("ALTER TABLE t ADD COLUMN c integer");
+    EXPECT_EQ(columns(), QStringLiteral("a,b,c"));
+    written->commit();
+    written->detach();
 }
 
 TEST_F(ServerSessions, AServerThatCannotBeReachedIsAClearError) {
