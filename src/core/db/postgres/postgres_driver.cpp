@@ -56,8 +56,10 @@ pg_conn *PostgresDriver::openHandle(const QString &uri, const QString &user, con
     const QByteArray dbname = trimBlanks(uri).toUtf8();
     const QByteArray role = user.toUtf8();
     const QByteArray secret = password.toUtf8();
-    std::vector<const char *> keys{"dbname"};
-    std::vector<const char *> values{dbname.constData()};
+    // A server that does not answer is an error after a while, not a window that hangs; the
+    // URI may say otherwise (key words later in the list override earlier ones).
+    std::vector<const char *> keys{"connect_timeout", "dbname"};
+    std::vector<const char *> values{"15", dbname.constData()};
     // Later key words override what the URI says.
     if (!role.isEmpty()) {
         keys.push_back("user");
