@@ -182,11 +182,7 @@ PostgresTranslation translateStatement(NodeSpan statement, const OracleCatalog &
     if (isWordPair(statement, 0, u"SET", u"ROLE")) return translateSetRole(statement);
     for (QStringView word : {u"CREATE", u"DROP", u"ALTER", u"TRUNCATE", u"COMMENT", u"GRANT"})
         if (first.isWord(word)) return postgres::translateDdl(statement, catalog);
-    for (QStringView word : {u"COMMIT", u"ROLLBACK", u"SAVEPOINT"})
-        if (first.isWord(word)) throwUnsupported(QStringLiteral("%1 in SQL text (use the connection's transactions)").arg(word.toString()));
-    if (first.isIdentifier() || first.token.kind == SqlToken::QuotedIdentifier)
-        throwUnsupported(QStringLiteral("The statement %1").arg(first.token.text.toUpper()));
-    throwSyntaxError(QStringLiteral("a statement cannot begin with '%1'").arg(first.token.text));
+    refuseStatement(first);
 }
 
 } // namespace

@@ -49,14 +49,18 @@ Translation translateStatement(NodeSpan statement, const QString &text, const Or
     if (isWordPair(statement, 0, u"CREATE", u"ROLE")) return translateCreateRole(statement, text);
     for (QStringView word : {u"CREATE", u"DROP", u"ALTER", u"TRUNCATE", u"COMMENT", u"GRANT"})
         if (first.isWord(word)) return translateDdl(statement, catalog);
+    refuseStatement(first);
+}
+
+} // namespace
+
+void refuseStatement(const SqlNode &first) {
     for (QStringView word : {u"COMMIT", u"ROLLBACK", u"SAVEPOINT"})
         if (first.isWord(word)) throwUnsupported(QStringLiteral("%1 in SQL text (use the connection's transactions)").arg(word.toString()));
     if (first.isIdentifier() || first.token.kind == SqlToken::QuotedIdentifier)
         throwUnsupported(QStringLiteral("The statement %1").arg(first.token.text.toUpper()));
     throwSyntaxError(QStringLiteral("a statement cannot begin with '%1'").arg(first.token.text));
 }
-
-} // namespace
 
 NodeSpan singleStatement(NodeSpan nodes) {
     for (size_t i = 0; i < nodes.size(); ++i) {

@@ -46,4 +46,8 @@ Translation translateOracle(const QString &oracleSql, const OracleCatalog &catal
 // The statement before an optional closing ';'; refuses anything after it, and nothing.
 NodeSpan singleStatement(NodeSpan nodes);
 
+// Refuses a statement that no translation takes, by its first word: transaction control
+// written in SQL text, a statement of the dialect that is not supported, or no statement.
+[[noreturn]] void refuseStatement(const SqlNode &first);
+
 } // namespace nexor::db::sqlite
