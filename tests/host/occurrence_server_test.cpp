@@ -6,15 +6,12 @@
 #include "erp/erp_database.h"
 #include "host/host_session.h"
 #include "host/main_window.h"
+#include "register_round_trip.h"
 #include "support/erp_fixture.h"
 #include "support/scoped_environment.h"
 #include "support/test_server.h"
 
-#include <QAbstractItemModel>
 #include <QAction>
-#include <QApplication>
-#include <QTableView>
-#include <QToolButton>
 #include <memory>
 
 namespace {
@@ -44,11 +41,6 @@ protected:
         ErpFixture::TearDown();
     }
 
-    qint64 occurrences() {
-        auto count = host->session().query(QStringLiteral("SELECT COUNT(*) FROM nexor_fin.ocorrencia_pagar"));
-        count->open();
-        return count->field(0).asInteger();
-    }
 
     ScopedEnvironment environment;
     std::unique_ptr<ServerTestDatabase> server;
@@ -60,27 +52,7 @@ protected:
 };
 
 TEST_F(OccurrenceOnServerTest, TheRegisterWorksOnTheHostsSession) {
-    host->session()
-        .query(QStringLiteral("INSERT INTO nexor_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento) "
-                              "VALUES (50, 'Lançada pelo host', 0)"))
-        ->execSql();
-    mainWindow->findChild<QAction *>(QStringLiteral("ActionOcorrenciasPagarNaoModal"))->trigger();
-    QWidget *list = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("F_OcorrenciaPagar") && w->isVisible()) list = w;
-    ASSERT_TRUE(list) << "the non-modal register stays open after the menu returns";
-    auto *grid = list->findChild<QTableView *>(QStringLiteral("DBGrid1"));
-    const QAbstractItemModel &rows = *grid->model();
-    ASSERT_EQ(rows.rowCount(), 11);
-    EXPECT_EQ(rows.index(10, 1).data().toString(), QStringLiteral("Lançada pelo host"));
-
-    grid->setCurrentIndex(rows.index(10, 0));
-    dialogs.queueAnswer(nexor::ui::Answer::Yes);
-    list->findChild<QToolButton *>(QStringLiteral("B_Exclui"))->click();
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
-    EXPECT_EQ(occurrences(), 10) << "the host sees the delete";
-    list->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectRegisterSharesTheHostsSession(*host, *mainWindow, dialogs);
 }
 
 } // namespace
