@@ -26,6 +26,7 @@ namespace {
 
 constexpr unsigned int kTextOid = 25;
 constexpr qsizetype kMaxPrepared = 500;
+constexpr char kLockWait[] = "30s";
 const QByteArray kSavepoint = QByteArrayLiteral("SAVEPOINT nexor_statement");
 const QByteArray kRelease = QByteArrayLiteral("RELEASE SAVEPOINT nexor_statement");
 const QByteArray kRollbackTo = QByteArrayLiteral("ROLLBACK TO SAVEPOINT nexor_statement");
@@ -131,6 +132,8 @@ void ServerSession::prepareSession() {
     QByteArrayList settings;
     if (!dateStyle || !QByteArray(dateStyle).startsWith("ISO")) settings << "SET DateStyle = 'ISO, YMD'";
     settings << "SET extra_float_digits = 3";
+    // A row another clerk holds is waited for this long at most, then ORA-00054.
+    settings << "SET lock_timeout = '" + QByteArray(kLockWait) + "'";
     for (const QByteArray &sql : settings) runStatement(Command{sql}, false);
 }
 
