@@ -68,6 +68,15 @@ bool cursorable(const QByteArray &sql) {
     return first != nullptr;
 }
 
+bool optionsSetLockTimeout(pg_conn *conn) {
+    PQconninfoOption *options = PQconninfo(conn);
+    bool set = false;
+    for (PQconninfoOption *o = options; o && o->keyword; ++o)
+        if (qstrcmp(o->keyword, "options") == 0 && o->val && QByteArray(o->val).contains("lock_timeout")) set = true;
+    PQconninfoFree(options);
+    return set;
+}
+
 } // namespace
 
 // One step of a round trip.
@@ -132,8 +141,9 @@ void ServerSession::prepareSession() {
     QByteArrayList settings;
     if (!dateStyle || !QByteArray(dateStyle).startsWith("ISO")) settings << "SET DateStyle = 'ISO, YMD'";
     settings << "SET extra_float_digits = 3";
-    // A row another clerk holds is waited for this long at most, then ORA-00054.
-    settings << "SET lock_timeout = '" + QByteArray(kLockWait) + "'";
+    // A row another clerk holds is waited for this long at most, then ORA-00054, unless the
+    // connection's options (options=-c lock_timeout=... in the URI) say otherwise.
+    if (!optionsSetLockTimeout(m_conn)) settings << "SET lock_timeout = '" + QByteArray(kLockWait) + "'";
     for (const QByteArray &sql : settings) runStatement(Command{sql}, false);
 }
 

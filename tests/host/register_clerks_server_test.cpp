@@ -1,0 +1,155 @@
+// Several clerks at the occurrence register on one server at once, each a process of his own
+// (tests/support/clerk), logged in as his own login holding the application role.
+
+#include "host/command_line.h"
+#include "host_fixture.h"
+#include "support/clerk/clerk_process.h"
+#include "support/test_server.h"
+
+#include <QSet>
+#include <QUrlQuery>
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const std::string kOk = "ok\t";
+
+// The clerk's answer to a command, as text a failed check prints.
+std::string say(ClerkProcess &clerk, const QStringList &command) { return clerk.run(command).toStdString(); }
+
+class RegisterClerks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        environment.set("NEXOR_ROLE_PASSWORD", "SENHADETESTE123");
+        environment.set("NEXOR_PATCH_MODULE", NEXOR_PATCH_LIBRARY);
+        environment.set("QT_QPA_PLATFORM", "offscreen");
+        try {
+            server = std::make_unique<ServerTestDatabase>();
+        } catch (const std::exception &e) {
+            FAIL() << e.what();
+        }
+        const CommandOutcome made = runHostCommand({QStringLiteral("init-db"), server->uri(), QStringLiteral("--demo")});
+        ASSERT_EQ(made.exitCode, nexor::host::kSuccess) << made.err.toStdString();
+    }
+
+    // A clerk of the ERP who may insert, update and delete occurrences, with his own login.
+    QString newClerk() {
+        const int number = int(clerks.size()) + 1;
+        const QString login = server->createRole(QStringLiteral("clerk%1").arg(number), "LOGIN NOINHERIT");
+        server->exec(QStringLiteral("GRANT nexor_user TO %1").arg(login).toUtf8().constData());
+        const QString user = login.toUpper();
+        sql({QStringLiteral("INSERT INTO sys.user$ (user#, name, type#) VALUES (%1, '%2', 1)").arg(600 + number).arg(user),
+             QStringLiteral("INSERT INTO sys.sysauth$ (grantee#, privilege#) VALUES (%1, 100)").arg(600 + number),
+             QStringLiteral("INSERT INTO nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 0, 0, 0)").arg(user)});
+        clerks.push_back(user);
+        return user;
+    }
+
+    // The clerk's register, ready for commands.
+    std::unique_ptr<ClerkProcess> registerOf(const QString &user, const QString &uri = QString()) {
+        auto clerk = std::make_unique<ClerkProcess>(uri.isEmpty() ? server->uri() : uri, user);
+        EXPECT_EQ(clerk->answer().toStdString(), "ok\tready");
+        return clerk;
+    }
+
+    QString sql(const QStringList &statements) {
+        const CommandOutcome outcome = runHostCommand(QStringList{QStringLiteral("sql"), QStringLiteral("--db"), server->uri()} + statements);
+        EXPECT_EQ(outcome.exitCode, nexor::host::kSuccess) << outcome.err.toStdString();
+        return outcome.out;
+    }
+
+    std::string descriptionOf(int id) {
+        return sql({QStringLiteral("SELECT descricao FROM nexor_fin.ocorrencia_pagar WHERE id_ocorrencia_pagar = %1").arg(id)})
+            .section(u'\n', 1, 1)
+            .toStdString();
+    }
+
+    ScopedEnvironment environment;
+    std::unique_ptr<ServerTestDatabase> server;
+    QStringList clerks;
+};
+
+// What the register shows of one occurrence: its description.
+std::string shownDescription(const std::string &rows, int id) {
+    for (const QString &row : QString::fromStdString(rows).mid(qsizetype(kOk.size())).split(u';'))
+        if (row.section(u'=', 0, 0).toInt() == id) return row.section(u'=', 1).toStdString();
+    return "(not shown)";
+}
+
+// A row one clerk saved shows in another's register when he reads it again; what a clerk has
+// typed and not saved, nobody else sees.
+TEST_F(RegisterClerks, ACommittedRowShowsAtTheOthersNextRefresh) {
+    const auto first = registerOf(newClerk());
+    const auto second = registerOf(newClerk());
+    EXPECT_EQ(say(*first, {QStringLiteral("type"), QStringLiteral("3"), QStringLiteral("Prorrogação pedida pelo fornecedor")}), kOk);
+    EXPECT_EQ(say(*second, {QStringLiteral("refresh")}), kOk);
+    EXPECT_EQ(shownDescription(say(*second, {QStringLiteral("rows")}), 3), "Prorrogação de vencimento");
+    EXPECT_EQ(descriptionOf(3), "Prorrogação de vencimento");
+
+    EXPECT_EQ(say(*first, {QStringLiteral("save")}), kOk);
+    const std::string added = say(*first, {QStringLiteral("new"), QStringLiteral("Lançada pelo primeiro")});
+    ASSERT_EQ(added.rfind(kOk, 0), 0u) << added;
+    EXPECT_EQ(say(*second, {QStringLiteral("refresh")}), kOk);
+    const std::string rows = say(*second, {QStringLiteral("rows")});
+    EXPECT_EQ(shownDescription(rows, 3), "Prorrogação pedida pelo fornecedor");
+    EXPECT_EQ(shownDescription(rows, std::stoi(added.substr(kOk.size()))), "Lançada pelo primeiro");
+}
+
+// Eight clerks press New and save at the same moment: each row gets an id of its own from the
+// sequence and is stored once.
+TEST_F(RegisterClerks, EightClerksAddingAtOnceStoreEveryRowOnce) {
+    std::vector<std::unique_ptr<ClerkProcess>> registers;
+    for (int i = 0; i < 8; ++i) registers.push_back(registerOf(newClerk()));
+    for (size_t i = 0; i < registers.size(); ++i)
+        registers[i]->send({QStringLiteral("new"), QStringLiteral("Nova do escriturário %1").arg(i + 1)});
+    QSet<int> ids;
+    for (auto &clerk : registers) {
+        const std::string answer = clerk->answer().toStdString();
+        ASSERT_EQ(answer.rfind(kOk, 0), 0u) << answer;
+        ids.insert(std::stoi(answer.substr(kOk.size())));
+    }
+    EXPECT_EQ(ids.size(), 8) << "distinct ids";
+    EXPECT_EQ(sql({QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT descricao) FROM nexor_fin.ocorrencia_pagar "
+                                  "WHERE descricao LIKE 'Nova do escriturário %'")}),
+              QStringLiteral("COUNT(*)\tCOUNT(DISTINCTDESCRICAO)\n8\t8\n"));
+    for (int id : ids) EXPECT_EQ(descriptionOf(id).rfind("Nova do escriturário ", 0), 0u) << id;
+}
+
+// Two clerks editing the same occurrence: the register's update goes by the key, so the last
+// save wins, and neither waits for the other.
+TEST_F(RegisterClerks, TheLastOfTwoSavesOfOneOccurrenceWins) {
+    const auto first = registerOf(newClerk());
+    const auto second = registerOf(newClerk());
+    EXPECT_EQ(say(*first, {QStringLiteral("type"), QStringLiteral("5"), QStringLiteral("Juros do primeiro")}), kOk);
+    EXPECT_EQ(say(*second, {QStringLiteral("type"), QStringLiteral("5"), QStringLiteral("Juros do segundo")}), kOk);
+    EXPECT_EQ(say(*first, {QStringLiteral("save")}), kOk);
+    EXPECT_EQ(say(*second, {QStringLiteral("save")}), kOk);
+    EXPECT_EQ(descriptionOf(5), "Juros do segundo");
+    EXPECT_EQ(say(*first, {QStringLiteral("refresh")}), kOk);
+    EXPECT_EQ(shownDescription(say(*first, {QStringLiteral("rows")}), 5), "Juros do segundo");
+}
+
+// A save that meets a row another session keeps locked waits no longer than the lock wait
+// (here the URI's one second), fails with the module's explanation, and the clerk's next save
+// works on the same session.
+TEST_F(RegisterClerks, ASaveThatMeetsALockFailsAfterTheLockWaitAndTheSessionGoesOn) {
+    const auto holder = registerOf(newClerk());
+    QUrl uri(server->uri());
+    QUrlQuery query(uri);
+    query.addQueryItem(QStringLiteral("options"), QStringLiteral("-c lock_timeout=1s"));
+    uri.setQuery(query);
+    const auto waiting = registerOf(newClerk(), uri.toString(QUrl::FullyEncoded));
+    EXPECT_EQ(say(*holder, {QStringLiteral("hold"), QStringLiteral("4")}), kOk);
+    const std::string refused = say(*waiting, {QStringLiteral("edit"), QStringLiteral("4"), QStringLiteral("Desconto do segundo")});
+    EXPECT_EQ(refused.rfind("error\t", 0), 0u) << refused;
+    EXPECT_EQ(say(*waiting, {QStringLiteral("cancel")}), kOk) << "the detail window kept what was typed";
+    EXPECT_EQ(say(*waiting, {QStringLiteral("edit"), QStringLiteral("6"), QStringLiteral("Observação do segundo")}), kOk);
+    EXPECT_EQ(descriptionOf(6), "Observação do segundo");
+    EXPECT_EQ(say(*holder, {QStringLiteral("release")}), kOk);
+    EXPECT_EQ(say(*waiting, {QStringLiteral("edit"), QStringLiteral("4"), QStringLiteral("Desconto do segundo")}), kOk);
+    EXPECT_EQ(descriptionOf(4), "Desconto do segundo");
+}
+
+} // namespace
