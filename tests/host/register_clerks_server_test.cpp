@@ -7,6 +7,8 @@
 #include "support/test_server.h"
 
 #include <QSet>
+#include <QTemporaryDir>
+#include <libpq-fe.h>
 #include <QUrlQuery>
 #include <QUrl>
 #include <memory>
@@ -45,6 +47,15 @@ protected:
              QStringLiteral("INSERT INTO nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 0, 0, 0)").arg(user)});
         clerks.push_back(user);
         return user;
+    }
+
+    // The URI with a lock wait of one second.
+    QString withShortLockWait() const {
+        QUrl uri(server->uri());
+        QUrlQuery query(uri);
+        query.addQueryItem(QStringLiteral("options"), QStringLiteral("-c lock_timeout=1s"));
+        uri.setQuery(query);
+        return uri.toString(QUrl::FullyEncoded);
     }
 
     // The clerk's register, ready for commands.
@@ -136,11 +147,7 @@ TEST_F(RegisterClerks, TheLastOfTwoSavesOfOneOccurrenceWins) {
 // works on the same session.
 TEST_F(RegisterClerks, ASaveThatMeetsALockFailsAfterTheLockWaitAndTheSessionGoesOn) {
     const auto holder = registerOf(newClerk());
-    QUrl uri(server->uri());
-    QUrlQuery query(uri);
-    query.addQueryItem(QStringLiteral("options"), QStringLiteral("-c lock_timeout=1s"));
-    uri.setQuery(query);
-    const auto waiting = registerOf(newClerk(), uri.toString(QUrl::FullyEncoded));
+    const auto waiting = registerOf(newClerk(), withShortLockWait());
     EXPECT_EQ(say(*holder, {QStringLiteral("hold"), QStringLiteral("4")}), kOk);
     const std::string refused = say(*waiting, {QStringLiteral("edit"), QStringLiteral("4"), QStringLiteral("Desconto do segundo")});
     EXPECT_EQ(refused.rfind("error\t", 0), 0u) << refused;
@@ -150,6 +157,34 @@ TEST_F(RegisterClerks, ASaveThatMeetsALockFailsAfterTheLockWaitAndTheSessionGoes
     EXPECT_EQ(say(*holder, {QStringLiteral("release")}), kOk);
     EXPECT_EQ(say(*waiting, {QStringLiteral("edit"), QStringLiteral("4"), QStringLiteral("Desconto do segundo")}), kOk);
     EXPECT_EQ(descriptionOf(4), "Desconto do segundo");
+}
+
+// An import whose items meet a custody item another session keeps locked fails after the lock
+// wait with nothing stored; once the lock is gone the same clerk imports the same file.
+TEST_F(RegisterClerks, AnImportThatMeetsALockFailsWholeAndTheSessionGoesOn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("retorno.txt"));
+    ASSERT_EQ(runHostCommand({QStringLiteral("demo-retorno"), QStringLiteral("--db"), server->uri(), QStringLiteral("--batch"),
+                              QStringLiteral("1"), QStringLiteral("--out"), file})
+                  .exitCode,
+              nexor::host::kSuccess);
+    const auto clerk = registerOf(newClerk(), withShortLockWait());
+    pg_conn *locker = server->connect();
+    PQclear(PQexec(locker, "BEGIN"));
+    PGresult *locked = PQexec(locker, R"(SELECT 1 FROM "NEXOR_FIN"."CUSTODIA_CHEQUE_ITEM" WHERE "ID_CUSTODIA_CHEQUE_ITEM" =
+                                           (SELECT max("ID_CUSTODIA_CHEQUE_ITEM") FROM "NEXOR_FIN"."CUSTODIA_CHEQUE_ITEM"
+                                             WHERE "ID_CUSTODIA_CHEQUE" = 1) FOR UPDATE)");
+    EXPECT_EQ(PQntuples(locked), 1);
+    PQclear(locked);
+    const std::string refused = say(*clerk, {QStringLiteral("import"), QStringLiteral("1"), file});
+    EXPECT_EQ(refused.rfind("error\t", 0), 0u) << refused;
+    EXPECT_EQ(sql({QStringLiteral("SELECT COUNT(*) FROM nexor_fin.custodia_cheque_retorno")}), QStringLiteral("COUNT(*)\n0\n"));
+    EXPECT_EQ(sql({QStringLiteral("SELECT COUNT(*) FROM nexor_fin.custodia_cheque_retorno_item")}), QStringLiteral("COUNT(*)\n0\n"));
+    PQclear(PQexec(locker, "ROLLBACK"));
+    PQfinish(locker);
+    EXPECT_EQ(say(*clerk, {QStringLiteral("import"), QStringLiteral("1"), file}), "ok\t12");
+    EXPECT_EQ(say(*clerk, {QStringLiteral("edit"), QStringLiteral("6"), QStringLiteral("Depois da importação")}), kOk);
 }
 
 } // namespace

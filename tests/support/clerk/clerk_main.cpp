@@ -12,6 +12,8 @@
 //   edit ID TEXT     type and save in one
 //   refresh          a click on the first column's title: the list is read again
 //   rows             "ok ID=DESCRIPTION;..." as the list shows them
+//   import ACCOUNT FILE   the return file imported in the host's window for it: "ok N" (the
+//                    items imported)
 //   hold ID          a transaction of the host's session that updates the occurrence and
 //                    stays open (its row stays locked) until "release", which rolls it back
 //   quit
@@ -26,13 +28,17 @@
 #include "core/ui/db_grid.h"
 #include "core/ui/scripted_dialogs.h"
 #include "erp/erp_session.h"
+#include "host/custody_window_parts.h"
 #include "host/host_session.h"
 #include "host/main_window.h"
+#include "host/u_retorno_custodia_cheque.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTest>
@@ -228,6 +234,18 @@ private:
                 m_host.session()
                     .query(QStringLiteral("UPDATE nexor_fin.ocorrencia_pagar SET descricao = descricao WHERE id_ocorrencia_pagar = ") + id)
                     ->execSql();
+            });
+        } else if (verb == u"import") {
+            expect(kList, [this, account = command.value(1).toInt(), file = command.value(2)](QWidget &) {
+                host::ScopedFileChooser chooser([file](QWidget *, host::FileChoice, const QString &, const QString &, const QString &) { return file; });
+                host::TF_RetornoCustodiaChequeDetalhe window(m_application, m_host.session(), m_host.module());
+                window.show();
+                window.CB_ContaCorrente->setCurrentIndex(window.CB_ContaCorrente->findData(account));
+                QTest::mouseClick(window.B_Arquivo, Qt::LeftButton);
+                bool imported = false;
+                QObject::connect(&window, &host::TF_RetornoCustodiaChequeDetalhe::imported, [&] { imported = true; });
+                QTest::mouseClick(window.B_ProcessarRetorno, Qt::LeftButton);
+                if (imported) m_result = QString::number(window.DBGrid1->model()->rowCount());
             });
         } else if (verb == u"release") {
             expect(kList, [this](QWidget &) { m_host.session().database().rollback(); });
