@@ -1,11 +1,13 @@
-// Several clerks at the occurrence register on one server at once, each a process of his own
-// (tests/support/clerk), logged in as his own login holding the application role.
+// Several clerks on one server at once, each a process of his own: the host's command line, or
+// a clerk at the occurrence register (tests/support/clerk) logged in as his own login holding
+// the application role.
 
 #include "host/command_line.h"
 #include "host_fixture.h"
 #include "support/clerk/clerk_process.h"
 #include "support/test_server.h"
 
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <libpq-fe.h>
@@ -21,7 +23,7 @@ const std::string kOk = "ok\t";
 // The clerk's answer to a command, as text a failed check prints.
 std::string say(ClerkProcess &clerk, const QStringList &command) { return clerk.run(command).toStdString(); }
 
-class RegisterClerks : public ::testing::Test {
+class ClerksOnOneServer : public ::testing::Test {
 protected:
     void SetUp() override {
         environment.set("NEXOR_ROLE_PASSWORD", "SENHADETESTE123");
@@ -47,6 +49,15 @@ protected:
              QStringLiteral("INSERT INTO nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 0, 0, 0)").arg(user)});
         clerks.push_back(user);
         return user;
+    }
+
+    // The bank's return file of the demo's custody batch 1 (account 1, 12 cheques).
+    QString returnFileOfBatch1() {
+        const QString file = folder.filePath(QStringLiteral("retorno.txt"));
+        const CommandOutcome written = runHostCommand({QStringLiteral("demo-retorno"), QStringLiteral("--db"), server->uri(),
+                                                       QStringLiteral("--batch"), QStringLiteral("1"), QStringLiteral("--out"), file});
+        EXPECT_EQ(written.exitCode, nexor::host::kSuccess) << written.err.toStdString();
+        return file;
     }
 
     // The URI with a lock wait of one second.
@@ -78,6 +89,7 @@ protected:
     }
 
     ScopedEnvironment environment;
+    QTemporaryDir folder;
     std::unique_ptr<ServerTestDatabase> server;
     QStringList clerks;
 };
@@ -91,7 +103,7 @@ std::string shownDescription(const std::string &rows, int id) {
 
 // A row one clerk saved shows in another's register when he reads it again; what a clerk has
 // typed and not saved, nobody else sees.
-TEST_F(RegisterClerks, ACommittedRowShowsAtTheOthersNextRefresh) {
+TEST_F(ClerksOnOneServer, ACommittedRowShowsAtTheOthersNextRefresh) {
     const auto first = registerOf(newClerk());
     const auto second = registerOf(newClerk());
     EXPECT_EQ(say(*first, {QStringLiteral("type"), QStringLiteral("3"), QStringLiteral("Prorrogação pedida pelo fornecedor")}), kOk);
@@ -110,7 +122,7 @@ TEST_F(RegisterClerks, ACommittedRowShowsAtTheOthersNextRefresh) {
 
 // Eight clerks press New and save at the same moment: each row gets an id of its own from the
 // sequence and is stored once.
-TEST_F(RegisterClerks, EightClerksAddingAtOnceStoreEveryRowOnce) {
+TEST_F(ClerksOnOneServer, EightClerksAddingAtOnceStoreEveryRowOnce) {
     std::vector<std::unique_ptr<ClerkProcess>> registers;
     for (int i = 0; i < 8; ++i) registers.push_back(registerOf(newClerk()));
     for (size_t i = 0; i < registers.size(); ++i)
@@ -130,7 +142,7 @@ TEST_F(RegisterClerks, EightClerksAddingAtOnceStoreEveryRowOnce) {
 
 // Two clerks editing the same occurrence: the register's update goes by the key, so the last
 // save wins, and neither waits for the other.
-TEST_F(RegisterClerks, TheLastOfTwoSavesOfOneOccurrenceWins) {
+TEST_F(ClerksOnOneServer, TheLastOfTwoSavesOfOneOccurrenceWins) {
     const auto first = registerOf(newClerk());
     const auto second = registerOf(newClerk());
     EXPECT_EQ(say(*first, {QStringLiteral("type"), QStringLiteral("5"), QStringLiteral("Juros do primeiro")}), kOk);
@@ -145,7 +157,7 @@ TEST_F(RegisterClerks, TheLastOfTwoSavesOfOneOccurrenceWins) {
 // A save that meets a row another session keeps locked waits no longer than the lock wait
 // (here the URI's one second), fails with the module's explanation, and the clerk's next save
 // works on the same session.
-TEST_F(RegisterClerks, ASaveThatMeetsALockFailsAfterTheLockWaitAndTheSessionGoesOn) {
+TEST_F(ClerksOnOneServer, ASaveThatMeetsALockFailsAfterTheLockWaitAndTheSessionGoesOn) {
     const auto holder = registerOf(newClerk());
     const auto waiting = registerOf(newClerk(), withShortLockWait());
     EXPECT_EQ(say(*holder, {QStringLiteral("hold"), QStringLiteral("4")}), kOk);
@@ -161,14 +173,8 @@ TEST_F(RegisterClerks, ASaveThatMeetsALockFailsAfterTheLockWaitAndTheSessionGoes
 
 // An import whose items meet a custody item another session keeps locked fails after the lock
 // wait with nothing stored; once the lock is gone the same clerk imports the same file.
-TEST_F(RegisterClerks, AnImportThatMeetsALockFailsWholeAndTheSessionGoesOn) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("retorno.txt"));
-    ASSERT_EQ(runHostCommand({QStringLiteral("demo-retorno"), QStringLiteral("--db"), server->uri(), QStringLiteral("--batch"),
-                              QStringLiteral("1"), QStringLiteral("--out"), file})
-                  .exitCode,
-              nexor::host::kSuccess);
+TEST_F(ClerksOnOneServer, AnImportThatMeetsALockFailsWholeAndTheSessionGoesOn) {
+    const QString file = returnFileOfBatch1();
     const auto clerk = registerOf(newClerk(), withShortLockWait());
     pg_conn *locker = server->connect();
     PQclear(PQexec(locker, "BEGIN"));
@@ -185,6 +191,39 @@ TEST_F(RegisterClerks, AnImportThatMeetsALockFailsWholeAndTheSessionGoesOn) {
     PQfinish(locker);
     EXPECT_EQ(say(*clerk, {QStringLiteral("import"), QStringLiteral("1"), file}), "ok\t12");
     EXPECT_EQ(say(*clerk, {QStringLiteral("edit"), QStringLiteral("6"), QStringLiteral("Depois da importação")}), kOk);
+}
+
+// The same return file imported by two clerks at the same moment: one import is stored, the
+// other waits for it and is refused with the module's message, whichever comes first.
+TEST_F(ClerksOnOneServer, TwoImportsOfTheSameReturnFileStoreOne) {
+    const QString file = returnFileOfBatch1();
+    const QStringList import{QStringLiteral("retorno"), QStringLiteral("--db"), server->uri(), QStringLiteral("--account"), QStringLiteral("1"),
+                             QStringLiteral("--file"), file, QStringLiteral("--user"), QStringLiteral("OPERADOR")};
+    for (int pair = 1; pair <= 20; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        QProcess clerks[2];
+        for (QProcess &clerk : clerks) clerk.start(QStringLiteral(NEXOR_HOST_EXECUTABLE), import);
+        int stored = 0;
+        int refused = 0;
+        for (QProcess &clerk : clerks) {
+            ASSERT_TRUE(clerk.waitForFinished(120000)) << "an import never ended";
+            const QString err = QString::fromUtf8(clerk.readAllStandardError());
+            if (clerk.exitCode() == nexor::host::kSuccess) {
+                ++stored;
+            } else {
+                ++refused;
+                EXPECT_TRUE(err.contains(QStringLiteral("Não foi possível importar os dados do arquivo selecionado! "
+                                                        "Existem registros que já foram importados anteriormente")))
+                    << err.toStdString();
+            }
+        }
+        EXPECT_EQ(stored, 1);
+        EXPECT_EQ(refused, 1);
+        EXPECT_EQ(sql({QStringLiteral("SELECT COUNT(*) FROM nexor_fin.custodia_cheque_retorno")}), QStringLiteral("COUNT(*)\n1\n"));
+        EXPECT_EQ(sql({QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT id_custodia_cheque_item) FROM nexor_fin.custodia_cheque_retorno_item")}),
+                  QStringLiteral("COUNT(*)-COUNT(DISTINCTID_CUSTODIA_CHEQUE_ITEM)\n0\n"));
+        sql({QStringLiteral("BEGIN DELETE nexor_fin.custodia_cheque_retorno_item; DELETE nexor_fin.custodia_cheque_retorno; END;")});
+    }
 }
 
 } // namespace
