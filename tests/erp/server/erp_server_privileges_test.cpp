@@ -222,6 +222,15 @@ TEST_F(ErpServerPrivilegesTest, AClerkCannotGoAroundTheGate) {
     EXPECT_EQ(clerk.errorOf("SELECT nexor_ora.enable_role('nexor_user', 'WRONGPASSWORD')"), "28P01");
     EXPECT_EQ(clerk.errorOf(R"(UPDATE "NEXOR_FIS"."HISTORICO" SET "DESCRICAO" = "DESCRICAO")"), "42501");
     EXPECT_EQ(fingerprintOf(*database), before);
+
+    // A login an administrator made that inherits the role's rights writes nothing without its
+    // password either.
+    const QString inheriting = database->createRole(QStringLiteral("herda"), "LOGIN INHERIT");
+    database->exec(QStringLiteral("GRANT nexor_user TO %1").arg(inheriting).toUtf8().constData());
+    PlainSession heir(*database, inheriting);
+    EXPECT_EQ(heir.errorOf(R"(UPDATE "NEXOR_FIS"."HISTORICO" SET "DESCRICAO" = "DESCRICAO")"), "42501");
+    EXPECT_EQ(heir.errorOf("SELECT nexor_ora.enable_role('nexor_user', $1)", kTestRolePassword), "");
+    EXPECT_EQ(heir.errorOf(R"(UPDATE "NEXOR_FIS"."HISTORICO" SET "DESCRICAO" = "DESCRICAO")"), "");
 }
 
 // The role's writing lasts as long as the enabling: SET ROLE NONE, another role, or a

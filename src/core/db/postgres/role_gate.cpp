@@ -15,12 +15,17 @@ constexpr const char *kGate[] = {
     R"(REVOKE ALL ON nexor_ora.role_verifier FROM PUBLIC)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.role_mark(wanted name) RETURNS name LANGUAGE sql IMMUTABLE STRICT
        AS $$ SELECT ('nexor_role$' || wanted)::name $$)",
-    R"(CREATE OR REPLACE FUNCTION nexor_ora.role_enabled(wanted name) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
+    // True unless the writer is a role with a password, or a login that holds one with its
+    // rights (INHERIT), that this session has not enabled with the password. The owner (and
+    // who has his rights) writes with his own.
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.role_enabled(writer name) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
        SET search_path = pg_catalog, pg_temp
-       AS $$ SELECT NOT EXISTS (SELECT 1 FROM nexor_ora.role_verifier v WHERE v.role = wanted)
-                 OR EXISTS (SELECT 1 FROM pg_class c
-                             WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = nexor_ora.role_mark(wanted)
-                               AND c.relowner = current_user::regrole) $$)",
+       AS $$ SELECT pg_has_role(writer, current_user, 'USAGE')
+                 OR NOT EXISTS (SELECT 1 FROM nexor_ora.role_verifier v
+                                 WHERE pg_has_role(writer, v.role, 'USAGE')
+                                   AND NOT EXISTS (SELECT 1 FROM pg_class c
+                                                    WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = nexor_ora.role_mark(v.role)
+                                                      AND c.relowner = current_user::regrole)) $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.enable_role(wanted name, password text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER
        SET search_path = pg_catalog, pg_temp AS $$
        DECLARE

@@ -19,8 +19,9 @@ namespace nexor::db::postgres {
 //   table of the owner's, which ends with the session (or with the transaction that made it,
 //   when that is rolled back), and which no other login can make.
 // - Every table on which a role is granted INSERT, UPDATE or DELETE has a statement trigger
-//   that refuses a write (42501, ORA-01031) made as a role with a verifier by a session that
-//   lacks the mark. The owner's routines write as the owner and pass.
+//   that refuses a write (42501, ORA-01031) made as a role with a verifier, or by a login that
+//   inherits its rights, from a session that lacks the mark. The owner's routines write as the
+//   owner and pass.
 //
 // So SET ROLE alone, as a clerk with psql could type it, enables the role's reading but none
 // of its writing; the ERP's SET ROLE ... IDENTIFIED BY runs enable_role first.
