@@ -111,6 +111,14 @@ TEST_F(ClerksOnOneServer, ACommittedRowShowsAtTheOthersNextRefresh) {
     EXPECT_EQ(shownDescription(say(*second, {QStringLiteral("rows")}), 3), "Prorrogação de vencimento");
     EXPECT_EQ(descriptionOf(3), "Prorrogação de vencimento");
 
+    // Nor what a clerk's session has changed and not committed; reading it waits for nothing.
+    EXPECT_EQ(say(*first, {QStringLiteral("cancel")}), kOk);
+    EXPECT_EQ(say(*first, {QStringLiteral("hold"), QStringLiteral("3"), QStringLiteral("Alterada e não confirmada")}), kOk);
+    EXPECT_EQ(say(*second, {QStringLiteral("refresh")}), kOk);
+    EXPECT_EQ(shownDescription(say(*second, {QStringLiteral("rows")}), 3), "Prorrogação de vencimento");
+    EXPECT_EQ(say(*first, {QStringLiteral("release")}), kOk);
+
+    EXPECT_EQ(say(*first, {QStringLiteral("type"), QStringLiteral("3"), QStringLiteral("Prorrogação pedida pelo fornecedor")}), kOk);
     EXPECT_EQ(say(*first, {QStringLiteral("save")}), kOk);
     const std::string added = say(*first, {QStringLiteral("new"), QStringLiteral("Lançada pelo primeiro")});
     ASSERT_EQ(added.rfind(kOk, 0), 0u) << added;

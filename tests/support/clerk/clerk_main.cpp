@@ -14,8 +14,9 @@
 //   rows             "ok ID=DESCRIPTION;..." as the list shows them
 //   import ACCOUNT FILE   the return file imported in the host's window for it: "ok N" (the
 //                    items imported)
-//   hold ID          a transaction of the host's session that updates the occurrence and
-//                    stays open (its row stays locked) until "release", which rolls it back
+//   hold ID [TEXT]   a transaction of the host's session that updates the occurrence (its
+//                    description to TEXT, when given) and stays open, its row locked, until
+//                    "release", which rolls it back
 //   quit
 // Messages the module shows (its boxes and its error window) are answered with their default
 // and come back in the answer: "error<TAB>text | text".
@@ -229,11 +230,13 @@ private:
                 m_result = shown.join(u';');
             });
         } else if (verb == u"hold") {
-            expect(kList, [this, id = command.value(1)](QWidget &) {
+            expect(kList, [this, id = command.value(1).toInt(), text = command.value(2)](QWidget &) {
                 m_host.session().database().startTransaction();
-                m_host.session()
-                    .query(QStringLiteral("UPDATE nexor_fin.ocorrencia_pagar SET descricao = descricao WHERE id_ocorrencia_pagar = ") + id)
-                    ->execSql();
+                const auto update = m_host.session().query(QStringLiteral(
+                    "UPDATE nexor_fin.ocorrencia_pagar SET descricao = NVL(:descricao, descricao) WHERE id_ocorrencia_pagar = :id"));
+                update->paramByName(QStringLiteral("descricao")).setAsString(text);
+                update->paramByName(QStringLiteral("id")).setAsInteger(id);
+                update->execSql();
             });
         } else if (verb == u"import") {
             expect(kList, [this, account = command.value(1).toInt(), file = command.value(2)](QWidget &) {
