@@ -32,7 +32,7 @@
 #include "host/custody_window_parts.h"
 #include "host/host_session.h"
 #include "host/main_window.h"
-#include "host/u_retorno_custodia_cheque.h"
+#include "host/custody_return_window.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
