@@ -185,7 +185,8 @@ PostgresTranslation alterTable(NodeSpan nodes, const OracleCatalog &catalog) {
         throwUnsupported(QStringLiteral("This form of ALTER TABLE"));
     const TableBody body = tableBody(nodes[i + 1], catalog);
     QStringList added;
-    static const QRegularExpression constraint(QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression constraint(QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
     for (const QString &definition : body.definitions)
         added << (constraint.match(definition).hasMatch() ? QStringLiteral("ADD ") : QStringLiteral("ADD COLUMN ")) + definition;
     return change({QStringLiteral("ALTER TABLE ") + object(name) + u' ' + added.join(QStringLiteral(", "))});
@@ -348,10 +349,12 @@ PostgresTranslation grant(NodeSpan nodes) {
     size_t i = size_t(on) + 1;
     const QStringList target = readObjectName(nodes, i);
     if (qsizetype(i) != to) throwSyntaxError(QStringLiteral("unexpected '%1' in GRANT").arg(oracleText(nodes.subspan(i, size_t(to) - i))));
-    QStringList statements{checkMayGrantStatement(object(target)), QStringLiteral("GRANT ") + privileges.join(QStringLiteral(", ")) + QStringLiteral(" ON TABLE ") + object(target) +
-                           QStringLiteral(" TO ") + grantees.join(QStringLiteral(", "))};
+    QStringList statements{checkMayGrantStatement(object(target)),
+                           QStringLiteral("GRANT ") + privileges.join(QStringLiteral(", ")) + QStringLiteral(" ON TABLE ") + object(target) +
+                               QStringLiteral(" TO ") + grantees.join(QStringLiteral(", "))};
     // A role's writing goes through the gate of roles with a password.
-    const bool writes = std::any_of(privileges.begin(), privileges.end(), [](const QString &p) { return p != u"SELECT" && p != u"REFERENCES"; });
+    const bool writes =
+        std::any_of(privileges.begin(), privileges.end(), [](const QString &p) { return p != u"SELECT" && p != u"REFERENCES"; });
     if (writes && grantees != QStringList{QStringLiteral("PUBLIC")}) statements << gateWritesStatement(object(target));
     return change(statements);
 }
