@@ -18,14 +18,25 @@ constexpr const char *kGate[] = {
     // True unless the writer is a role with a password, or a login that holds one with its
     // rights (INHERIT), that this session has not enabled with the password. The owner (and
     // who has his rights) writes with his own.
-    R"(CREATE OR REPLACE FUNCTION nexor_ora.role_enabled(writer name) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
-       SET search_path = pg_catalog, pg_temp
-       AS $$ SELECT pg_has_role(writer, current_user, 'USAGE')
-                 OR NOT EXISTS (SELECT 1 FROM nexor_ora.role_verifier v
-                                 WHERE pg_has_role(writer, v.role, 'USAGE')
-                                   AND NOT EXISTS (SELECT 1 FROM pg_class c
-                                                    WHERE c.relnamespace = pg_my_temp_schema() AND c.relname = nexor_ora.role_mark(v.role)
-                                                      AND c.relowner = current_user::regrole)) $$)",
+    // A loop rather than one query: the mark is found by name (to_regclass), where a join
+    // would read the whole of pg_class on every write.
+    R"(CREATE OR REPLACE FUNCTION nexor_ora.role_enabled(writer name) RETURNS boolean LANGUAGE plpgsql STABLE SECURITY DEFINER
+       SET search_path = pg_catalog, pg_temp AS $$
+       DECLARE
+         gated record;
+         mark regclass;
+       BEGIN
+         IF pg_has_role(writer, current_user, 'USAGE') THEN RETURN true; END IF;
+         FOR gated IN SELECT v.role FROM nexor_ora.role_verifier v LOOP
+           IF pg_has_role(writer, gated.role, 'USAGE') THEN
+             mark := to_regclass('pg_temp.' || quote_ident(nexor_ora.role_mark(gated.role)));
+             IF mark IS NULL OR NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = mark AND c.relowner = current_user::regrole) THEN
+               RETURN false;
+             END IF;
+           END IF;
+         END LOOP;
+         RETURN true;
+       END $$)",
     R"(CREATE OR REPLACE FUNCTION nexor_ora.enable_role(wanted name, password text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER
        SET search_path = pg_catalog, pg_temp AS $$
        DECLARE
