@@ -12,19 +12,15 @@
 // a unix socket, no TCP) and stops it at the end; with it, URI names a database of a server
 // on this machine on which the run may create and drop a database of its own.
 #include "load_worker.h"
-
-#include "erp/erp_database.h"
+#include "server_setup.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QUrlQuery>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <libpq-fe.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -33,6 +29,7 @@
 
 namespace {
 
+using nexor::load::AdminSession;
 using nexor::load::kActions;
 using nexor::load::WorkerOptions;
 
@@ -45,93 +42,11 @@ QString option(const QStringList &arguments, const QString &name, const QString 
     return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
 }
 
-QString withDatabase(const QString &server, const QString &database) {
-    QUrl url(server);
-    url.setPath(QLatin1Char('/') + database);
-    return url.toString(QUrl::FullyEncoded);
-}
-
-// A superuser's session outside the layer, for making the run's data and checking it.
-class Admin {
-public:
-    explicit Admin(const QString &uri) : m_conn(PQconnectdb(uri.toUtf8().constData())) {
-        if (PQstatus(m_conn) != CONNECTION_OK) throw std::runtime_error("cannot connect: " + std::string(PQerrorMessage(m_conn)));
-        PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
-    }
-    ~Admin() { PQfinish(m_conn); }
-    Admin(const Admin &) = delete;
-    Admin &operator=(const Admin &) = delete;
-
-    std::vector<std::vector<QString>> rows(const QByteArray &sql) {
-        PGresult *r = PQexec(m_conn, sql.constData());
-        if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
-            const std::string message = PQresultErrorMessage(r);
-            PQclear(r);
-            throw std::runtime_error(sql.toStdString() + ": " + message);
-        }
-        std::vector<std::vector<QString>> result;
-        for (int row = 0; row < PQntuples(r); ++row) {
-            std::vector<QString> values;
-            for (int c = 0; c < PQnfields(r); ++c) values.push_back(QString::fromUtf8(PQgetvalue(r, row, c)));
-            result.push_back(std::move(values));
-        }
-        PQclear(r);
-        return result;
-    }
-    void exec(const QByteArray &sql) { rows(sql); }
-    qint64 number(const QByteArray &sql) { return rows(sql).at(0).at(0).toLongLong(); }
-
-private:
-    PGconn *m_conn;
-};
-
-// The throw-away server of the run, unless one was given.
-class Server {
-public:
-    explicit Server(const QString &given) : m_uri(given) {
-        if (!m_uri.isEmpty()) return;
-        m_dir = QStringLiteral("/tmp/nexor-pgload-%1").arg(QCoreApplication::applicationPid());
-        if (QProcess::execute(QStringLiteral(NEXOR_TEST_SERVER_SCRIPT), {QStringLiteral("start"), m_dir}) != 0)
-            throw std::runtime_error("the throw-away server did not start");
-        m_uri = QStringLiteral("postgresql:///postgres?host=%1&user=postgres").arg(m_dir);
-    }
-    ~Server() {
-        if (!m_dir.isEmpty()) QProcess::execute(QStringLiteral(NEXOR_TEST_SERVER_SCRIPT), {QStringLiteral("stop"), m_dir});
-    }
-    const QString &uri() const { return m_uri; }
-
-private:
-    QString m_uri;
-    QString m_dir;
-};
-
-// The run's custody batches: kChequesPerBatch new cheques each, on the account of the demo's
-// batch 1, numbered apart from the demo's.
-void makeBatches(Admin &admin, int batches) {
-    const QByteArray count = QByteArray::number(qint64(batches) * kChequesPerBatch);
-    const QByteArray first = QByteArray::number(kFirstBatch);
-    admin.exec("BEGIN");
-    admin.exec("INSERT INTO \"NEXOR_FIN\".\"CHEQUE_PRE\" (\"SEQUENCIAL_CHEQUE_PRE\", \"CODIGO_EMPRESA\", \"CODIGO_BARRA\", \"VALOR\", "
-               "\"DATA\", \"VENCIMENTO\", \"CODIGO_CLIENTE_EMITENTE\") "
-               "SELECT 1000000 + n, c.\"CODIGO_EMPRESA\", '2371234' || '5' || '018' || lpad((n % 1000000)::text, 6, '0') || '53' || "
-               "lpad(n::text, 10, '0') || '7', 100 + (n % 900), c.\"DATA\", c.\"VENCIMENTO\", c.\"CODIGO_CLIENTE_EMITENTE\" "
-               "FROM generate_series(1, " + count + ") n, (SELECT * FROM \"NEXOR_FIN\".\"CHEQUE_PRE\" ORDER BY 1 LIMIT 1) c");
-    admin.exec("INSERT INTO \"NEXOR_FIN\".\"CUSTODIA_CHEQUE\" (\"ID_CUSTODIA_CHEQUE\", \"SEQUENCIAL_CONTA_CORRENTE\", \"CODIGO_EMPRESA\", "
-               "\"DATA_ENVIO\") SELECT " + first + " + b, l.\"SEQUENCIAL_CONTA_CORRENTE\", l.\"CODIGO_EMPRESA\", l.\"DATA_ENVIO\" "
-               "FROM generate_series(0, " + QByteArray::number(batches - 1) + ") b, "
-               "(SELECT * FROM \"NEXOR_FIN\".\"CUSTODIA_CHEQUE\" WHERE \"ID_CUSTODIA_CHEQUE\" = 1) l");
-    admin.exec("INSERT INTO \"NEXOR_FIN\".\"CUSTODIA_CHEQUE_ITEM\" (\"ID_CUSTODIA_CHEQUE_ITEM\", \"ID_CUSTODIA_CHEQUE\", "
-               "\"SEQUENCIAL_CHEQUE_PRE\") SELECT 1000000 + n, " + first + " + (n - 1) / " + QByteArray::number(kChequesPerBatch) +
-               ", 1000000 + n FROM generate_series(1, " + count + ") n");
-    admin.exec("COMMIT");
-    admin.exec("ANALYZE");
-}
-
 struct Counts {
     qint64 returns = 0, items = 0, occurrences = 0;
 };
 
-Counts countsOf(Admin &admin) {
+Counts countsOf(AdminSession &admin) {
     return {admin.number("SELECT count(*) FROM \"NEXOR_FIN\".\"CUSTODIA_CHEQUE_RETORNO\""),
             admin.number("SELECT count(*) FROM \"NEXOR_FIN\".\"CUSTODIA_CHEQUE_RETORNO_ITEM\""),
             admin.number("SELECT count(*) FROM \"NEXOR_FIN\".\"OCORRENCIA_PAGAR\"")};
@@ -173,7 +88,7 @@ double percentile(std::vector<double> values, double p) {
 }
 
 // Every count on the server against what the clerks stored.
-QStringList check(Admin &admin, const Counts &before, const Record &record) {
+QStringList check(AdminSession &admin, const Counts &before, const Record &record) {
     QStringList faults;
     const Counts after = countsOf(admin);
     qint64 items = 0;
@@ -218,18 +133,14 @@ int runLoad(const QStringList &arguments) {
     if (qEnvironmentVariableIsEmpty("NEXOR_ROLE_PASSWORD")) qputenv("NEXOR_ROLE_PASSWORD", "SENHADACARGA123");
     if (qEnvironmentVariableIsEmpty("NEXOR_PATCH_MODULE")) qputenv("NEXOR_PATCH_MODULE", NEXOR_PATCH_LIBRARY);
     QTemporaryDir folder;
-    Server server(option(arguments, QStringLiteral("--server")));
-    const QString database = QStringLiteral("nexor_load_%1").arg(QCoreApplication::applicationPid());
-    Admin maintenance(server.uri());
-    maintenance.exec("DROP DATABASE IF EXISTS " + database.toUtf8() + " WITH (FORCE)");
-    maintenance.exec("CREATE DATABASE " + database.toUtf8() + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
-    const QString uri = withDatabase(server.uri(), database);
+    const nexor::load::BenchServer server(option(arguments, QStringLiteral("--server")));
+    const nexor::load::ErpDatabase database(server, QStringLiteral("nexor_load_%1").arg(QCoreApplication::applicationPid()), true);
+    const QString &uri = database.uri();
     int exitCode = 1;
-    try {
-        nexor::erp::createErpDatabase(uri, nexor::erp::DemoData::With);
-        Admin admin(uri);
+    {
+        AdminSession admin(uri);
         const int batches = sessions * kBatchesPerSession;
-        makeBatches(admin, batches);
+        nexor::load::makeCustodyBatches(admin, kFirstBatch, batches, kChequesPerBatch, 1000000, 1);
         const Counts before = countsOf(admin);
 
         std::printf("load: %d sessions (processes) for %d s on %s\n", sessions, seconds, qPrintable(server.uri()));
@@ -281,11 +192,7 @@ int runLoad(const QStringList &arguments) {
             for (const QString &fault : faults.mid(0, 50)) std::printf("  %s\n", qPrintable(fault));
         }
         std::fflush(stdout);
-    } catch (...) {
-        maintenance.exec("DROP DATABASE IF EXISTS " + database.toUtf8() + " WITH (FORCE)");
-        throw;
     }
-    maintenance.exec("DROP DATABASE IF EXISTS " + database.toUtf8() + " WITH (FORCE)");
     return exitCode;
 }
 
