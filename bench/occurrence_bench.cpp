@@ -16,7 +16,6 @@
 #include "erp/erp_database.h"
 #include "erp/erp_session.h"
 #include "host/module_loader.h"
-#include "module/occurrences/occurrence_statements.h"
 #include "occurrence_list_driver.h"
 #include "window_bench_main.h"
 
@@ -119,15 +118,9 @@ void firstRowOnCApi(benchmark::State &state, int rows, const QString &oracle) {
     sqlite3_finalize(stmt);
 }
 
-QString listStatement() { return patch::ocorrenciaPagarSelect().join(QStringLiteral("\r\n")); }
-QString orderedStatement() {
-    return QStringLiteral("SELECT * FROM (") + listStatement() +
-           QStringLiteral(") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"Descrição\" ASC /* ORDER ASC */");
-}
-
-void ListStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, listStatement()); }
-void OrderedStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, orderedStatement()); }
-void OrderedStatement_CApi_1000000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000'000, orderedStatement()); }
+void ListStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, occurrence_bench::listStatement()); }
+void OrderedStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, occurrence_bench::orderedStatement()); }
+void OrderedStatement_CApi_1000000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000'000, occurrence_bench::orderedStatement()); }
 
 BENCHMARK(OpenList_1000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenList_1000000Rows)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "occurrence_list_driver.h"
 
+#include "module/occurrences/occurrence_statements.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
@@ -34,6 +36,13 @@ private:
 };
 
 } // namespace
+
+QString listStatement() { return nexor::patch::ocorrenciaPagarSelect().join(QStringLiteral("\r\n")); }
+
+QString orderedStatement() {
+    return QStringLiteral("SELECT * FROM (") + listStatement() +
+           QStringLiteral(") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"Descrição\" ASC /* ORDER ASC */");
+}
 
 QWidget *listWindow() {
     QWidget *found = nullptr;

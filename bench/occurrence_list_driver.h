@@ -3,7 +3,9 @@
 // benchmarks on either engine: open it through the module's entry and wait until its grid
 // is painted, click a title and wait for the grid to be painted again.
 
-#include "module/patch_module/nexor_patch.h"
+#include "module/api/nexor_patch.h"
+
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,10 @@ class QTableView;
 class QWidget;
 
 namespace occurrence_bench {
+
+// The list's statement, and the statement a click on the title "Descrição" runs.
+QString listStatement();
+QString orderedStatement();
 
 // The newest list window the entry opened; throws when none is shown.
 QWidget *listWindow();

@@ -21,12 +21,13 @@
 #include "core/db/sqlite/translate/catalog.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/scripted_dialogs.h"
+#include "custody_bench_data.h"
 #include "erp/erp_session.h"
 #include "host/custody_exchange.h"
 #include "host/demo_return_file.h"
-#include "module/custody/u_remessa_custodia_cheque_bradesco.h"
-#include "module/custody/u_retorno_custodia_cheque_bradesco.h"
-#include "module/session/u_nexor.h"
+#include "module/custody/remittance_file_writer.h"
+#include "module/custody/return_file_reader.h"
+#include "module/session/database_routines.h"
 #include "ratio_reporter.h"
 #include "server_setup.h"
 
@@ -187,12 +188,6 @@ void Return_Reader(benchmark::State &state) {
     }
 }
 
-std::string trimmed(const std::string &text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void returnOnLibpq(benchmark::State &state, bool savepoints) {
     Prepared::s_savepoints = savepoints;
     Bench &b = bench();
@@ -217,9 +212,9 @@ void returnOnLibpq(benchmark::State &state, bool savepoints) {
         std::getline(in, line);  // header
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            const std::string key = trimmed(line.substr(0, 47));
+            const std::string key = custody_bench::trimmed(line.substr(0, 47));
             if (key.empty() || key.find_first_not_of('9') == std::string::npos) continue;
-            const std::string id = trimmed(line.substr(131, 13));
+            const std::string id = custody_bench::trimmed(line.substr(131, 13));
             const std::string found = item.single({{QStringLiteral("ID"), id}});
             if (count.single({{QStringLiteral("ID"), found}}) != "0") state.SkipWithError("imported before");
             rows.push_back({next.single({}), found});

@@ -16,7 +16,6 @@
 #include "core/db/sqlite/translate/catalog.h"
 #include "erp/erp_session.h"
 #include "host/module_loader.h"
-#include "module/occurrences/occurrence_statements.h"
 #include "occurrence_list_driver.h"
 #include "server_setup.h"
 #include "window_bench_main.h"
@@ -133,16 +132,10 @@ void firstRowsOnLibpq(benchmark::State &state, int rows, const QString &oracle) 
     }
 }
 
-QString listStatement() { return patch::ocorrenciaPagarSelect().join(QStringLiteral("\r\n")); }
-QString orderedStatement() {
-    return QStringLiteral("SELECT * FROM (") + listStatement() +
-           QStringLiteral(") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"Descrição\" ASC /* ORDER ASC */");
-}
-
-void ListStatement_Libpq_1000Rows(benchmark::State &state) { firstRowsOnLibpq(state, 1'000, listStatement()); }
-void ListStatement_Libpq_1000000Rows(benchmark::State &state) { firstRowsOnLibpq(state, 1'000'000, listStatement()); }
-void OrderedStatement_Libpq_1000Rows(benchmark::State &state) { firstRowsOnLibpq(state, 1'000, orderedStatement()); }
-void OrderedStatement_Libpq_1000000Rows(benchmark::State &state) { firstRowsOnLibpq(state, 1'000'000, orderedStatement()); }
+void ListStatement_Libpq_1000Rows(benchmark::State &state) { firstRowsOnLibpq(state, 1'000, occurrence_bench::listStatement()); }
+void ListStatement_Libpq_1000000Rows(benchmark::State &state) { firstRowsOnLibpq(state, 1'000'000, occurrence_bench::listStatement()); }
+void OrderedStatement_Libpq_1000Rows(benchmark::State &state) { firstRowsOnLibpq(state, 1'000, occurrence_bench::orderedStatement()); }
+void OrderedStatement_Libpq_1000000Rows(benchmark::State &state) { firstRowsOnLibpq(state, 1'000'000, occurrence_bench::orderedStatement()); }
 
 BENCHMARK(OpenList_1000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenList_1000000Rows)->Unit(benchmark::kMillisecond);
