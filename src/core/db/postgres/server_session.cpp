@@ -188,6 +188,10 @@ void ServerSession::prepareSession() {
     QByteArrayList settings;
     if (!dateStyle || !QByteArray(dateStyle).startsWith("ISO")) settings << "SET DateStyle = 'ISO, YMD'";
     settings << "SET extra_float_digits = 3";
+    // The server compiles a statement whose whole result it estimates costly (a grid's query
+    // over a large table) before its first row: some 30 ms that a grid, which reads only the
+    // rows it shows, never wins back. Plans stay the same.
+    settings << "SET jit = off";
     for (const QByteArray &sql : settings) runStatement(Command{sql}, false);
 }
 
