@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/db/edit_cache.h"
 #include "core/db/field.h"
 #include "core/db/param.h"
 #include "core/db/row_store.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -21,8 +23,8 @@ class UpdateSql;
 // The dataset: an SQL statement held as lines, with named parameters, on the database that
 // its database name designates. Rows are fetched from the engine lazily in batches. In
 // cached-updates mode posted changes stay on the client until applied through the update
-// object.
-class Query : public QObject {
+// object (the edit cache, which holds the record being edited too).
+class Query : public QObject, private RecordAccess {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -80,10 +82,10 @@ public:
     void cancel();
     void deleteRecord();
 
-    bool cachedUpdates() const { return m_cachedUpdates; }
-    void setCachedUpdates(bool on);
-    UpdateSql *updateObject() const { return m_updateObject; }
-    void setUpdateObject(UpdateSql *update) { m_updateObject = update; }
+    bool cachedUpdates() const { return m_edits.cachedUpdates(); }
+    void setCachedUpdates(bool on) { m_edits.setCachedUpdates(on); }
+    UpdateSql *updateObject() const { return m_edits.updateObject(); }
+    void setUpdateObject(UpdateSql *update) { m_edits.setUpdateObject(update); }
     void applyUpdates();
     void commitUpdates();
     void cancelUpdates();
@@ -123,17 +125,17 @@ signals:
     void updateRecordRequested();     // data-aware controls write their pending edits now
 
 private:
-    friend class Field;
-    friend class Database;
-
     using RowStatus = RowStore::Status;
 
-    const QVariant &currentValue(int index) const;
+    // What the fields read and write.
+    const QVariant &currentValue(int index) const override;
+    QVariant currentValueCopy(int index) const override;
+    QVariant originalValue(int index) const override;
+    void setCurrentValue(int index, const QVariant &value) override;
+    bool isFieldModified(int index) const override;
     const QVariant &heldValue(int index) const;  // of the current held row, built once
-    QVariant originalValue(int index) const;
-    void setCurrentValue(int index, const QVariant &value);
-    bool isFieldModified(int index) const;
-    void forgetDatabase() { m_database = nullptr; }
+    bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
+    EditCache::Target changeTarget() { return {database(), m_fields}; }
 
     // asTyped: the text as setSqlText was given it; otherwise the lines joined with CR LF.
     void textChanged(const QString *asTyped = nullptr);
@@ -154,11 +156,9 @@ private:
     int nextVisible(int from);   // fetches as needed; -1 when none
     int priorVisible(int from) const;
     void setCurrentRow(int index);
-    void applyRow(RowStatus status, const QVariantList &original, const QVariantList &current);
-    void eraseRow(int index);
 
     QString m_databaseName = QStringLiteral("Data_Base");
-    Database *m_database = nullptr;  // set while open
+    QPointer<Database> m_database;  // set while open
     QStringList m_sql;
     QString m_sqlText;  // m_sql as one text
     QString m_runText;  // what runs: the text setSqlText was given, else m_sqlText
@@ -181,13 +181,8 @@ private:
     qint64 m_rowsFetched = 0;
     qint64 m_rowsAffected = 0;
 
-    QVariantList m_buffer;  // the record being edited or inserted
-    int m_insertAt = 0;
-    std::vector<bool> m_largeModified;
-
-    bool m_cachedUpdates = false;
+    EditCache m_edits{m_rows};
     bool m_uniDirectional = false;
-    UpdateSql *m_updateObject = nullptr;
 };
 
 } // namespace nexor::db
