@@ -18,14 +18,15 @@ void EditCache::setCachedUpdates(bool on) {
 
 void EditCache::reset(int columns) {
     m_buffer.clear();
-    m_largeModified.assign(std::size_t(columns), false);
+    m_columns = columns;
+    m_largeModified.clear();
 }
 
 void EditCache::beginEdit(int row) { m_buffer = m_rows.values(row); }
 
 void EditCache::beginInsert(int at) {
     m_insertAt = at;
-    m_buffer = QVariantList(m_rows.columns());
+    m_buffer = QVariantList(m_columns);
     forgetModified();
 }
 
@@ -41,7 +42,9 @@ const QVariant &EditCache::value(int column) const {
 
 void EditCache::setValue(int column, const QVariant &value, bool large) {
     m_buffer[column] = value;
-    if (large) m_largeModified[std::size_t(column)] = true;
+    if (!large) return;
+    if (m_largeModified.empty()) m_largeModified.assign(std::size_t(m_columns), false);
+    m_largeModified[std::size_t(column)] = true;
 }
 
 bool EditCache::isModified(int column) const {

@@ -85,7 +85,8 @@ private:
     RowStore &m_rows;
     QVariantList m_buffer;  // the record being edited or inserted
     int m_insertAt = 0;
-    std::vector<bool> m_largeModified;
+    int m_columns = 0;
+    std::vector<bool> m_largeModified;  // empty until a large field is written
     bool m_cachedUpdates = false;
     UpdateSql *m_updateObject = nullptr;
 };

@@ -157,14 +157,27 @@ void Query::addSql(const QString &line) {
 
 void Query::clearSql() { setSql({}); }
 
-QString Query::sqlText() const { return m_sqlText; }
+QString Query::sqlText() const {
+    if (!m_sqlTextMade) {
+        m_sqlText = joinedWithCrLf(m_sql);
+        m_sqlTextMade = true;
+    }
+    return m_sqlText;
+}
 
 void Query::textChanged(const QString *asTyped) {
-    m_sqlText = joinedWithCrLf(m_sql);
     // A copy of its own: the typed text may be a literal of a library that is unloaded later,
     // and the text is kept as the key of the parameter names.
-    m_runText = asTyped ? QString(asTyped->constData(), asTyped->size()) : m_sqlText;
-    m_blankText = std::all_of(m_sqlText.cbegin(), m_sqlText.cend(), [](QChar c) { return c.isSpace(); });
+    m_sqlTextMade = !asTyped;
+    if (asTyped) {
+        m_sqlText.clear();
+        m_runText = QString(asTyped->constData(), asTyped->size());
+    } else {
+        m_sqlText = joinedWithCrLf(m_sql);
+        m_runText = m_sqlText;
+    }
+    // Line breaks are blanks too: the typed text is blank exactly when its lines are.
+    m_blankText = std::all_of(m_runText.cbegin(), m_runText.cend(), [](QChar c) { return c.isSpace(); });
     m_params.reset(cachedParameterNames(m_runText));
 }
 
@@ -222,6 +235,7 @@ bool Query::run() {
 void Query::adoptCursor(std::unique_ptr<Cursor> cursor) {
     Database &db = database();
     std::vector<ColumnInfo> columns;
+    columns.reserve(std::size_t(cursor->columnCount()));
     for (int c = 0; c < cursor->columnCount(); ++c) columns.push_back(cursor->column(c));
     m_cursor = std::move(cursor);
     m_fields.clear();
@@ -487,16 +501,16 @@ const QVariant &Query::heldValue(int index) const {
     if (m_recordRow != m_current || m_recordGeneration != m_rows.generation() || m_record.size() != columns) {
         // The values of the record before stay until built again: nothing to free per row.
         m_record.resize(columns);
-        m_recordBuilt.assign(columns, false);
+        for (HeldValue &held : m_record) held.built = false;
         m_recordRow = m_current;
         m_recordGeneration = m_rows.generation();
     }
-    QVariant &value = m_record[std::size_t(index)];
-    if (!m_recordBuilt[std::size_t(index)]) {
-        value = m_rows.value(m_current, index);
-        m_recordBuilt[std::size_t(index)] = true;
+    HeldValue &held = m_record[std::size_t(index)];
+    if (!held.built) {
+        held.value = m_rows.value(m_current, index);
+        held.built = true;
     }
-    return value;
+    return held.value;
 }
 
 QVariant Query::originalValue(int index) const {

@@ -160,8 +160,9 @@ private:
     QString m_databaseName = QStringLiteral("Data_Base");
     QPointer<Database> m_database;  // set while open
     QStringList m_sql;
-    QString m_sqlText;  // m_sql as one text
-    QString m_runText;  // what runs: the text setSqlText was given, else m_sqlText
+    mutable QString m_sqlText;  // m_sql as one text, made when first asked for
+    mutable bool m_sqlTextMade = false;
+    QString m_runText;  // what runs: the text setSqlText was given, else m_sql as one text
     bool m_blankText = true;
     Params m_params;
 
@@ -172,8 +173,11 @@ private:
     int m_current = -1;
     // The values of the current row built so far: a reference to one holds until the record
     // or its values change.
-    mutable std::vector<QVariant> m_record;
-    mutable std::vector<bool> m_recordBuilt;
+    struct HeldValue {
+        QVariant value;
+        bool built = false;
+    };
+    mutable std::vector<HeldValue> m_record;
     mutable int m_recordRow = -1;
     mutable quint64 m_recordGeneration = 0;
     bool m_eof = true;
