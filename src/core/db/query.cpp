@@ -24,8 +24,6 @@ QStringList cachedParameterNames(const QString &sql) {
     return names.insert(sql, sqlParameterNames(sql)).value();
 }
 
-constexpr int kFetchBatch = 100;
-
 // Turns an engine value into the form a field of that type keeps.
 QVariant fromEngine(FieldType type, const QVariant &raw) {
     if (raw.isNull()) return QVariant();
@@ -199,10 +197,9 @@ void Query::bindAndExecute(Cursor &cursor) {
     });
 }
 
-std::unique_ptr<Cursor> Query::prepareAndExecute() {
+std::unique_ptr<Cursor> Query::prepareAndExecute(Database &db) {
     if (m_blankText)
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
-    Database &db = database();
     db.open();
     std::unique_ptr<Cursor> cursor = db.driver().prepare(m_runText);
     bindAndExecute(*cursor);
@@ -215,25 +212,26 @@ void Query::open() {
     if (m_blankText)
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
     runHook(beforeOpen);
-    std::unique_ptr<Cursor> cursor = prepareAndExecute();
+    Database &db = database();
+    std::unique_ptr<Cursor> cursor = prepareAndExecute(db);
     if (cursor->columnCount() == 0)
         throw DatabaseError(QStringLiteral("A instrução não retorna linhas: use a execução em vez da abertura"));
-    adoptCursor(std::move(cursor));
+    adoptCursor(std::move(cursor), db);
 }
 
 bool Query::run() {
     close();
-    std::unique_ptr<Cursor> cursor = prepareAndExecute();
+    Database &db = database();
+    std::unique_ptr<Cursor> cursor = prepareAndExecute(db);
     if (cursor->columnCount() == 0) {
         cursor->close();
         return false;
     }
-    adoptCursor(std::move(cursor));
+    adoptCursor(std::move(cursor), db);
     return true;
 }
 
-void Query::adoptCursor(std::unique_ptr<Cursor> cursor) {
-    Database &db = database();
+void Query::adoptCursor(std::unique_ptr<Cursor> cursor, Database &db) {
     std::vector<ColumnInfo> columns;
     columns.reserve(std::size_t(cursor->columnCount()));
     for (int c = 0; c < cursor->columnCount(); ++c) columns.push_back(cursor->column(c));
@@ -242,7 +240,7 @@ void Query::adoptCursor(std::unique_ptr<Cursor> cursor) {
     m_rows.reset(int(columns.size()));
     m_rowsFetched = 0;
     try {
-        fetchBatch();
+        fetchBatch(m_rowsAtOpen > 0 ? m_rowsAtOpen : kFetchBatch);
     } catch (...) {
         m_cursor.reset();
         m_rows.reset(0);
@@ -282,10 +280,10 @@ void Query::buildFields(std::vector<ColumnInfo> infos) {
     for (int r = 0; r < m_rows.size(); ++r) toFieldForm(r);
 }
 
-bool Query::fetchBatch() {
+bool Query::fetchBatch(int rows) {
     if (!m_cursor) return false;
     const bool typed = !m_fields.empty();
-    for (int n = 0; n < kFetchBatch; ++n) {
+    for (int n = 0; n < rows; ++n) {
         bool fetched = false;
         try {
             fetched = m_cursor->appendRowTo(m_rows);
@@ -343,7 +341,7 @@ void Query::close() {
 
 void Query::execSql() {
     close();
-    prepareAndExecute()->close();
+    prepareAndExecute(database())->close();
 }
 
 int Query::nextVisible(int from) {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -96,6 +97,11 @@ public:
     void setUniDirectional(bool on) { m_uniDirectional = on; }
     bool uniDirectional() const { return m_uniDirectional; }
 
+    // The rows read when the query opens: a whole batch unless set (0 brings the batch back).
+    // A grid that shows fewer asks for its screen only; the others come a batch at a time as
+    // they are needed.
+    void setRowsAtOpen(int rows) { m_rowsAtOpen = std::max(rows, 0); }
+
     // Rows taken from the engine since the query was opened.
     qint64 rowsFetched() const { return m_rowsFetched; }
 
@@ -126,6 +132,7 @@ signals:
 
 private:
     using RowStatus = RowStore::Status;
+    static constexpr int kFetchBatch = 100;
 
     // What the fields read and write.
     const QVariant &currentValue(int index) const override;
@@ -145,11 +152,12 @@ private:
     void enterInsert(int at);
     void runHook(const Hook &hook) { if (hook) hook(*this); }
     void bindAndExecute(Cursor &cursor);
-    std::unique_ptr<Cursor> prepareAndExecute();  // rowsAffected() set when it has no rows
-    void adoptCursor(std::unique_ptr<Cursor> cursor);
+    // rowsAffected() set when it has no rows.
+    std::unique_ptr<Cursor> prepareAndExecute(Database &db);
+    void adoptCursor(std::unique_ptr<Cursor> cursor, Database &db);
 
     void buildFields(std::vector<ColumnInfo> columns);
-    bool fetchBatch();  // false when the engine has no more rows
+    bool fetchBatch(int rows = kFetchBatch);  // false when the engine has no more rows
     void toFieldForm(int row);
     void fetchAll();
     void finishFetching();
@@ -187,6 +195,7 @@ private:
 
     EditCache m_edits{m_rows};
     bool m_uniDirectional = false;
+    int m_rowsAtOpen = 0;
 };
 
 } // namespace nexor::db
