@@ -61,9 +61,9 @@ QString Field::textOf(const QVariant &v, FieldType type) {
     }
 }
 
-QString Field::asString() const { return textOf(value(), m_type); }
+// The readers take a copy: a browsed record's value needs no copy kept for the record.
+QString Field::asString() const { return textOf(m_record->currentValueCopy(m_index), m_type); }
 
-// The numeric readers take a copy: a browsed record's number needs no copy kept for the record.
 qint64 Field::asInteger() const {
     const QVariant v = m_record->currentValueCopy(m_index);
     if (v.typeId() == QMetaType::LongLong) return *static_cast<const qint64 *>(v.constData());
