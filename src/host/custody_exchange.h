@@ -2,7 +2,7 @@
 
 #include "core/db/query.h"
 #include "core/db/update_sql.h"
-#include "module/patch_module/nexor_patch.h"
+#include "module/api/nexor_patch.h"
 
 #include <QString>
 
