@@ -100,6 +100,7 @@ void TF_PesquisaColunas::search() {
         replaceSearchLine(lines, searchLine(caseMode(), Word_Search->text(), ComboBox1->currentText(),
                                             ComboBox2->currentText()));
         Query->setSql(lines);
+        Query->setRowsAtOpen(DBGrid1->rowsOnScreen());
         Query->open();
     }
     if (m_kind.acceptsSingleRow) acceptSingleRow();
@@ -114,6 +115,7 @@ void TF_PesquisaColunas::DBGrid1TitleClick(int column) {
     QStringList lines = Query->sql();
     replaceOrderBy(lines, columns[column].fieldName);
     Query->setSql(lines);
+    Query->setRowsAtOpen(DBGrid1->rowsOnScreen());
     Query->open();
 }
 
