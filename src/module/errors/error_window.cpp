@@ -36,7 +36,7 @@ void runBlock(const QString &text) {
 }
 } // namespace
 
-TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
+TF_Erro::TF_Erro(ui::Application &application, const ModuleContext &context, QWidget *parent) : ui::Form(application, parent), m_context(context) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
@@ -130,7 +130,7 @@ void TF_Erro::ProcessarInconsistencias() {
     QPointer<TF_ProcessarContabilizacaoInconsistencia> window;
     std::exception_ptr failure;
     try {
-        window = createWindow<TF_ProcessarContabilizacaoInconsistencia>(application());
+        window = createWindow<TF_ProcessarContabilizacaoInconsistencia>(application(), m_context);
         window->Q_Inconsistencia->close();
         window->Q_Inconsistencia->open();
         if (!window->Q_Inconsistencia->isEmpty()) window->showModal();

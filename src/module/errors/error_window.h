@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/form.h"
+#include "module/framework/windows/module_context.h"
 
 class QAction;
 class QLabel;
@@ -21,7 +22,7 @@ namespace nexor::patch {
 class TF_Erro : public ui::Form {
     Q_OBJECT
 public:
-    explicit TF_Erro(ui::Application &application, QWidget *parent = nullptr);
+    TF_Erro(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
 
     void Translate(QObject *sender, const Error &error);
 
@@ -40,6 +41,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    const ModuleContext &m_context;
     void ProcessarInconsistencias();
     void MostrarMensagem(const QString &mensagem);
 

@@ -36,9 +36,9 @@ QList<ui::GridColumn> gridColumns() {
 }
 } // namespace
 
-TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(ui::Application &application,
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(ui::Application &application, const ModuleContext &context,
                                                                                    QWidget *parent)
-    : TF_Single_Form5(application, parent), m_relatorio(std::make_unique<report::Report>()) {
+    : TF_Single_Form5(application, context, parent), m_relatorio(std::make_unique<report::Report>()) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);

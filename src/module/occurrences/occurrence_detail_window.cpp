@@ -19,7 +19,6 @@
 #include "module/occurrences/occurrence_statements.h"
 #include "module/framework/lookups/statement_lookup.h"
 #include "module/occurrences/occurrence_list_window.h"
-#include "module/patch_module/patch_module.h"
 #include "module/session/database_routines.h"
 
 #include <QGridLayout>
@@ -92,8 +91,8 @@ ui::CheckBoxFrame *titledFrame(const QString &name, QCheckBox *title, QWidget *p
 
 } // namespace
 
-TF_OcorrenciaPagarDetalhe::TF_OcorrenciaPagarDetalhe(ui::Application &application, QWidget *parent)
-    : TF_DetailGrid2(application, parent) {
+TF_OcorrenciaPagarDetalhe::TF_OcorrenciaPagarDetalhe(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_DetailGrid2(application, context, parent) {
     setObjectName(QStringLiteral("F_OcorrenciaPagarDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes Ocorrência Pagar"));
     setFixedSize(660, 438);
@@ -410,7 +409,7 @@ void TF_OcorrenciaPagarDetalhe::DBEdit3Exit() {
 
 QVariant TF_OcorrenciaPagarDetalhe::pesquisa(const QStringList &sql, qint32 resultField,
                                              const std::function<void(db::Query &)> &setParams) {
-    TF_PesquisaGlobal *dialog = PatchModule::instance().F_PesquisaGlobal;
+    TF_PesquisaGlobal *dialog = context().F_PesquisaGlobal;
     if (!dialog) throw Error(QStringLiteral("A janela de pesquisa não foi criada."));
     dialog->Query->clearSql();
     for (const QString &line : sql) dialog->Query->addSql(line);

@@ -34,7 +34,7 @@ namespace nexor::patch {
 class TF_OcorrenciaPagarDetalhe : public TF_DetailGrid2 {
     Q_OBJECT
 public:
-    explicit TF_OcorrenciaPagarDetalhe(ui::Application &application, QWidget *parent = nullptr);
+    TF_OcorrenciaPagarDetalhe(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
 
     void FormCreate() override;
     void FormShow() override;

@@ -32,7 +32,7 @@ QList<ui::GridColumn> occurrenceColumns() {
 
 } // namespace
 
-TF_OcorrenciaPagar::TF_OcorrenciaPagar(ui::Application &application, QWidget *parent) : TF_EntryGrid2(application, parent) {
+TF_OcorrenciaPagar::TF_OcorrenciaPagar(ui::Application &application, const ModuleContext &context, QWidget *parent) : TF_EntryGrid2(application, context, parent) {
     setObjectName(QStringLiteral("F_OcorrenciaPagar"));
     setWindowTitle(QStringLiteral("Ocorrências Pagar"));
     resize(754, 419);
@@ -75,7 +75,7 @@ void TF_OcorrenciaPagar::FormCreate() {
     TF_EntryGrid2::FormCreate();
     MainTable = Q_Ocorrencia_Pagar;
     // Owned by this window: it goes when the list goes.
-    auto *detail = new TF_OcorrenciaPagarDetalhe(application(), this);
+    auto *detail = new TF_OcorrenciaPagarDetalhe(application(), context(), this);
     detail->FormCreate();
     F_OcorrenciaPagarDetalhe = detail;
 }

@@ -20,7 +20,7 @@ class TF_OcorrenciaPagarDetalhe;
 class TF_OcorrenciaPagar : public TF_EntryGrid2 {
     Q_OBJECT
 public:
-    explicit TF_OcorrenciaPagar(ui::Application &application, QWidget *parent = nullptr);
+    TF_OcorrenciaPagar(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
     ~TF_OcorrenciaPagar() override;
 
     void FormCreate() override;

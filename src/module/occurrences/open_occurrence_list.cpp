@@ -20,8 +20,8 @@ struct ReleasedOnReturn {
 };
 } // namespace
 
-void AbreOcorrenciaPagar(ui::Application &application, bool modal) {
-    TF_OcorrenciaPagar *window = createWindow<TF_OcorrenciaPagar>(application);
+void AbreOcorrenciaPagar(ui::Application &application, const ModuleContext &context, bool modal) {
+    TF_OcorrenciaPagar *window = createWindow<TF_OcorrenciaPagar>(application, context);
     F_OcorrenciaPagar = window;
     if (!modal) {
         window->showNonModal();

@@ -37,7 +37,7 @@ class OccurrenceDetailTest : public ModuleConnectionTest {
 protected:
     void SetUp() override {
         ModuleConnectionTest::SetUp();
-        list = createWindow<TF_OcorrenciaPagar>(application);
+        list = createWindow<TF_OcorrenciaPagar>(application, context);
         query = list->Q_Ocorrencia_Pagar;
         query->open();
         detail = list->F_OcorrenciaPagarDetalhe;
@@ -69,6 +69,7 @@ protected:
 
     ui::ScriptedDialogs dialogs;
     ui::ScopedDialogs installed{dialogs};
+    ModuleContext context;
     ui::Application application;
     TF_OcorrenciaPagar *list = nullptr;
     TF_OcorrenciaPagarDetalhe *detail = nullptr;

@@ -99,7 +99,7 @@ protected:
         RecordWindowTest::SetUp();
         list = makeList(&application);
         list->open();
-        window = createWindow<ItemDetail>(application);
+        window = createWindow<ItemDetail>(application, context);
         window->DS_Item->setDataSet(list);
     }
 

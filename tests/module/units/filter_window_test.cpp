@@ -42,7 +42,7 @@ protected:
         exec(*session, QStringLiteral("INSERT INTO nexor.filtro_cliente VALUES (3, 'BRUNO', NULL, 30)"));
         list.setSqlText(kBase);
         list.open();
-        filtro = std::make_unique<TF_FiltroGlobal>(application);
+        filtro = std::make_unique<TF_FiltroGlobal>(application, context);
         filtro->SQL_MAINTABLE = list.sqlText();
     }
     void TearDown() override {
@@ -74,6 +74,7 @@ protected:
         return codes;
     }
 
+    ModuleContext context;
     ui::Application application;
     ui::ScriptedDialogs dialogs;
     ui::ScopedDialogs scopedDialogs{dialogs};
@@ -304,7 +305,7 @@ TEST_F(FiltroTest, TheCriterionWrapsTheBaseStatementAndTheTestRunReadsNoRows) {
          wrapped + R"( where 1 = 0/* Clausula ORDER BY */ order by "SALDO" desc)", {"3", "2", "1"}},
     };
     for (const auto &c : cases) {
-        filtro = std::make_unique<TF_FiltroGlobal>(application);
+        filtro = std::make_unique<TF_FiltroGlobal>(application, context);
         filtro->SQL_MAINTABLE = list.sqlText();
         filtro->MemoWhere->setPlainText(QString::fromUtf8(c.memo));
         filtro->CONDICAO_EXTRA = QString::fromUtf8(c.extra);
@@ -350,7 +351,7 @@ TEST_F(FiltroTest, TheTestRunBindsTheListsParametersWithTheirValuesAndTypes) {
     list.close();
     list.setSqlText(kBase);
     list.open();
-    filtro = std::make_unique<TF_FiltroGlobal>(application);
+    filtro = std::make_unique<TF_FiltroGlobal>(application, context);
     filtro->SQL_MAINTABLE = list.sqlText();
     filtro->Filtro(list, true);
     EXPECT_EQ(filtro->ParametersCount, 0);
@@ -372,7 +373,7 @@ TEST_F(FiltroTest, ARefusedCriterionIsReportedAndAHiddenRunFailsBackToTheCaller)
     };
     for (const auto &c : refused) {
         dialogs.clear();
-        filtro = std::make_unique<TF_FiltroGlobal>(application);
+        filtro = std::make_unique<TF_FiltroGlobal>(application, context);
         filtro->SQL_MAINTABLE = list.sqlText();
         filtro->MemoWhere->setPlainText(QString::fromUtf8(c.memo));
         filtro->setOrderCommaText(QString::fromUtf8(c.order));
@@ -456,7 +457,7 @@ TEST_F(FiltroTest, ShownTheDialogStaysOpenOnARefusedCriterionAndCancelHandsBackT
     result = filtro->Filtro(list, false);
     EXPECT_EQ(result, "SELECT * FROM ( " + list.sqlText() + ") X where (NOME = 'ANA')");
 
-    filtro = std::make_unique<TF_FiltroGlobal>(application);
+    filtro = std::make_unique<TF_FiltroGlobal>(application, context);
     filtro->SQL_MAINTABLE = list.sqlText();
     QTimer::singleShot(0, filtro.get(), [this] {
         filtro->MemoWhere->setPlainText("CODIGO = 1");
@@ -466,7 +467,7 @@ TEST_F(FiltroTest, ShownTheDialogStaysOpenOnARefusedCriterionAndCancelHandsBackT
     EXPECT_EQ(list.sqlText(), kBase + "\r\n");
 
     // Esc is Cancel, also from the criterion's text box.
-    filtro = std::make_unique<TF_FiltroGlobal>(application);
+    filtro = std::make_unique<TF_FiltroGlobal>(application, context);
     filtro->SQL_MAINTABLE = list.sqlText();
     QTimer::singleShot(0, filtro.get(), [this] {
         filtro->MemoWhere->setPlainText("CODIGO = 1");

@@ -72,7 +72,7 @@ class EntryGridTest : public RecordWindowTest {
 protected:
     void SetUp() override {
         RecordWindowTest::SetUp();
-        window = createWindow<ItemList>(application);
+        window = createWindow<ItemList>(application, context);
         list = window->Q_Item;
         list->setSql({QStringLiteral("select id, nome, valor"), QStringLiteral("  from nexor.teste_item"),
                       QStringLiteral(" order by id")});

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/ui/application.h"
 #include "core/ui/scripted_dialogs.h"
+#include "module/framework/windows/module_context.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -60,6 +61,7 @@ protected:
         QTimer::singleShot(0, context, std::move(action));
     }
 
+    nexor::patch::ModuleContext context;
     nexor::ui::Application application;
     nexor::ui::ScriptedDialogs dialogs;
     nexor::ui::ScopedDialogs scopedDialogs{dialogs};

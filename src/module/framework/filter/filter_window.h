@@ -43,7 +43,7 @@ public:
         db::FieldType dataType = db::FieldType::Unknown;
     };
 
-    explicit TF_FiltroGlobal(ui::Application &application, QWidget *parent = nullptr);
+    TF_FiltroGlobal(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
     ~TF_FiltroGlobal() override;
 
     // Shown modally, or (Oculto) confirmed at once without being shown. Gives the composed

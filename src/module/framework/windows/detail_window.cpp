@@ -10,7 +10,6 @@
 #include "core/ui/flat_tool_button.h"
 #include "core/ui/popup_menu.h"
 #include "module/framework/windows/permission_flags.h"
-#include "module/patch_module/patch_module.h"
 #include "module/session/data_module.h"
 #include "module/session/database_routines.h"
 
@@ -60,7 +59,7 @@ void rollBackIfActive(db::Database &database) noexcept {
 }
 } // namespace
 
-TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, QWidget *parent) : TF_Global_Form5(application, parent) {
+TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent) : TF_Global_Form5(application, context, parent) {
     setFixedSize(535, 245);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -103,7 +102,7 @@ TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, QWidget *parent) : 
                       {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"), QStringLiteral("&Adds")});
     siLang1->setTexts(QStringLiteral("Exclui1"), caption,
                       {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")});
-    if (TDataModule_Library *dataModule = PatchModule::instance().DataModule_Library)
+    if (TDataModule_Library *dataModule = context.DataModule_Library)
         siLang1->setDispatcher(dataModule->siLangDispatcher_Main);
 
     setOnShow([this] { FormShow(); });

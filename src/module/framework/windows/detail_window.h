@@ -46,7 +46,7 @@ using TSavedObjects = std::array<TSavedObject, 513>;
 class TF_DetailGrid2 : public TF_Global_Form5 {
     Q_OBJECT
 public:
-    explicit TF_DetailGrid2(ui::Application &application, QWidget *parent = nullptr);
+    TF_DetailGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
 
     // Creation work; a descendant runs its base's first. Called once by createWindow().
     virtual void FormCreate();

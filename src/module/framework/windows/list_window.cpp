@@ -35,7 +35,7 @@ const QString kDescending = QStringLiteral(" DESC /* ORDER DESC */");
 QString quotedIdentifier(QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 } // namespace
 
-TF_EntryGrid2::TF_EntryGrid2(ui::Application &application, QWidget *parent) : TF_Global_Form5(application, parent) {
+TF_EntryGrid2::TF_EntryGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent) : TF_Global_Form5(application, context, parent) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(630, 341);
@@ -145,7 +145,7 @@ void TF_EntryGrid2::filter(const QString &extraCondition, bool hidden) {
     db::Query &target = *MainTableFiltro;
     const QString oldText = target.sqlText();
 
-    auto builder = std::make_unique<TF_FiltroGlobal>(application());
+    auto builder = std::make_unique<TF_FiltroGlobal>(application(), context());
     builder->SQL_MAINTABLE = SQL_INICIAL_Filtro;
     builder->MemoWhere->setPlainText(ULTIMO_CRITERIO_Filtro);
     builder->CONDICAO_EXTRA = extraCondition;

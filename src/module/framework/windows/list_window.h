@@ -35,7 +35,7 @@ class ReportTemplate;
 class TF_EntryGrid2 : public TF_Global_Form5 {
     Q_OBJECT
 public:
-    explicit TF_EntryGrid2(ui::Application &application, QWidget *parent = nullptr);
+    TF_EntryGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
     ~TF_EntryGrid2() override;
 
     // Creation work; a descendant runs its base's first. Called once by createWindow().

@@ -26,7 +26,8 @@ QFrame *whiteStrip(const QString &name, int height, QWidget *parent) {
 }
 } // namespace
 
-TF_Global_Form5::TF_Global_Form5(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
+TF_Global_Form5::TF_Global_Form5(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : ui::Form(application, parent), m_context(context) {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setFixedSize(398, 210);
     setCentred(true);

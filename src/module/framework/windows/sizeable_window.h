@@ -13,7 +13,7 @@ namespace nexor::patch {
 class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT
 public:
-    explicit TF_Single_Form5(ui::Application &application, QWidget *parent = nullptr);
+    TF_Single_Form5(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
 
     // Creation work; a descendant runs its base's first. Called once by createWindow().
     virtual void FormCreate();
