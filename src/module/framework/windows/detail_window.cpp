@@ -65,45 +65,45 @@ TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, const ModuleContext
                    | Qt::WindowCloseButtonHint);
     setKeyPreview(true);
 
-    B_Novo = addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Grava e insere um novo registro"),
-                       &TF_DetailGrid2::B_NovoClick);
-    B_Grava = addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QStringLiteral("Grava e fecha a tela"),
-                        &TF_DetailGrid2::B_GravaClick);
-    B_Sair = addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
-                       &TF_DetailGrid2::B_SairClick);
+    m_newButton = addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Grava e insere um novo registro"),
+                            &TF_DetailGrid2::newClicked);
+    m_saveButton = addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QStringLiteral("Grava e fecha a tela"),
+                             &TF_DetailGrid2::saveClicked);
+    m_exitButton = addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
+                             &TF_DetailGrid2::exitClicked);
 
-    PopupMenu1 = new ui::PopupMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    setPopupMenu(PopupMenu1);
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert),
-                                guarded([this] { Novo1Click(); }));
-    Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                                 guarded([this] { Grava1Click(); }));
-    PopupMenu1->addSeparator();
-    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
-                                guarded([this] { Sair1Click(); }));
-    for (auto [button, item] : {std::pair{B_Novo, Novo1}, {B_Grava, Grava1}, {B_Sair, Sair1}})
+    auto *menu = new ui::PopupMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    setPopupMenu(menu);
+    m_newItem = menu->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert),
+                              guarded([this] { m_newButton->click(); }));
+    m_saveItem = menu->addItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                               guarded([this] { m_saveButton->click(); }));
+    menu->addSeparator();
+    m_exitItem = menu->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape),
+                               guarded([this] { m_exitButton->click(); }));
+    for (auto [button, item] : {std::pair{m_newButton, m_newItem}, {m_saveButton, m_saveItem}, {m_exitButton, m_exitItem}})
         button->setShortcutHint(item->shortcut());
 
-    PopupMenu2 = new ui::PopupMenu(nullptr);
-    PopupMenu2->setParent(this, PopupMenu2->windowFlags());
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Adiciona1 = PopupMenu2->addItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert), {});
-    Modifica1 = PopupMenu2->addItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
-                                    QKeySequence(Qt::ALT | Qt::Key_Return), {});
-    Exclui1 = PopupMenu2->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete), {});
+    // Offered to descendants for a detail grid; no action here.
+    auto *detailMenu = new ui::PopupMenu(nullptr);
+    detailMenu->setParent(this, detailMenu->windowFlags());
+    detailMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    detailMenu->addItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert), {});
+    detailMenu->addItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), QKeySequence(Qt::ALT | Qt::Key_Return), {});
+    detailMenu->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete), {});
 
-    siLang1 = new i18n::WindowTranslator(this);
-    siLang1->setObjectName(QStringLiteral("siLang1"));
+    auto *translator = new i18n::WindowTranslator(this);
+    translator->setObjectName(QStringLiteral("siLang1"));
     const QByteArray caption("text");
-    siLang1->setTexts(QStringLiteral("Novo1"), caption, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")});
-    siLang1->setTexts(QStringLiteral("Sair1"), caption, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
-    siLang1->setTexts(QStringLiteral("Adiciona1"), caption,
+    translator->setTexts(QStringLiteral("Novo1"), caption, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")});
+    translator->setTexts(QStringLiteral("Sair1"), caption, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+    translator->setTexts(QStringLiteral("Adiciona1"), caption,
                       {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"), QStringLiteral("&Adds")});
-    siLang1->setTexts(QStringLiteral("Exclui1"), caption,
+    translator->setTexts(QStringLiteral("Exclui1"), caption,
                       {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")});
     if (TDataModule_Library *dataModule = context.DataModule_Library)
-        siLang1->setDispatcher(dataModule->siLangDispatcher_Main);
+        translator->setDispatcher(dataModule->siLangDispatcher_Main);
 
     setOnShow([this] { FormShow(); });
     setOnActivate([this] { FormActivate(); });
@@ -112,8 +112,8 @@ TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, const ModuleContext
 
 ui::FlatToolButton *TF_DetailGrid2::addButton(const QString &name, const QString &caption, const QString &hint,
                                               void (TF_DetailGrid2::*action)()) {
-    auto *button = new ui::FlatToolButton(name, caption, hint, ToolBar1, 76, 26);
-    ToolBar1->addWidget(button);
+    auto *button = new ui::FlatToolButton(name, caption, hint, toolBar(), 76, 26);
+    toolBar()->addWidget(button);
     connect(button, &QToolButton::clicked, this, guarded([this, action] { (this->*action)(); }));
     return button;
 }
@@ -193,8 +193,8 @@ void TF_DetailGrid2::startNew() {
 void TF_DetailGrid2::NovoRegistro(db::Query &MTable) {
     readPermissions();
     restoreSavedObjects();
-    B_Novo->setEnabled(!NO_Insert);
-    Novo1->setEnabled(!NO_Insert);
+    m_newButton->setEnabled(!NO_Insert);
+    m_newItem->setEnabled(!NO_Insert);
     MainTable = &MTable;
     SaveObjectsNow = false;
     showAndEndEdit([this] { startNew(); });
@@ -203,8 +203,8 @@ void TF_DetailGrid2::NovoRegistro(db::Query &MTable) {
 void TF_DetailGrid2::AlteraRegistro(db::Query &MTable) {
     MainTable = &MTable;
     readPermissions();
-    B_Novo->setEnabled(!NO_Insert);
-    Novo1->setEnabled(!NO_Insert);
+    m_newButton->setEnabled(!NO_Insert);
+    m_newItem->setEnabled(!NO_Insert);
     if (!onShow() && SavedObjectsCount > 0) setOnShow(SavedObjects[0].OnShow);
     SaveObjectsNow = NO_Update;
     showAndEndEdit([this] { Altera(); });
@@ -213,10 +213,10 @@ void TF_DetailGrid2::AlteraRegistro(db::Query &MTable) {
 void TF_DetailGrid2::ConsultaRegistro(db::Query &MTable) {
     MainTable = &MTable;
     auto setEnabled = [&](bool on) {
-        B_Grava->setEnabled(on);
-        B_Novo->setEnabled(on);
-        Grava1->setEnabled(on);
-        Novo1->setEnabled(on);
+        m_saveButton->setEnabled(on);
+        m_newButton->setEnabled(on);
+        m_saveItem->setEnabled(on);
+        m_newItem->setEnabled(on);
     };
     setEnabled(false);
     const auto unlock = qScopeGuard([&] { setEnabled(true); });
@@ -308,7 +308,7 @@ void TF_DetailGrid2::FormActivate() {
         TSavedObject saved;
         saved.SavedObject = object;
         if (auto *item = qobject_cast<QAction *>(object)) {
-            if (item == Sair1 || item->isSeparator() || !qobject_cast<QMenu *>(item->parent())) return;
+            if (item == m_exitItem || item->isSeparator() || !qobject_cast<QMenu *>(item->parent())) return;
             saved.SavedClass = kMenuItem;
             saved.Enabled = item->isEnabled();
             item->setEnabled(false);
@@ -328,7 +328,7 @@ void TF_DetailGrid2::FormActivate() {
             else
                 control->setEnabled(false);
         } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
-            if (button == B_Sair || isToolkitPart(button)) return;
+            if (button == m_exitButton || isToolkitPart(button)) return;
             saved.SavedClass = kSpeedButton;
             saved.Enabled = button->isEnabled();
             button->setEnabled(false);
@@ -361,22 +361,18 @@ void TF_DetailGrid2::FormClose(ui::CloseAction &Action) {
     }
 }
 
-void TF_DetailGrid2::B_NovoClick() {
+void TF_DetailGrid2::newClicked() {
     Grava();
     startNew();
     if (const auto show = onShow()) show();
 }
 
-void TF_DetailGrid2::B_GravaClick() {
+void TF_DetailGrid2::saveClicked() {
     Grava();
     requestClose();
 }
 
-void TF_DetailGrid2::B_SairClick() { requestClose(); }
-
-void TF_DetailGrid2::Novo1Click() { B_Novo->click(); }
-void TF_DetailGrid2::Grava1Click() { B_Grava->click(); }
-void TF_DetailGrid2::Sair1Click() { B_Sair->click(); }
+void TF_DetailGrid2::exitClicked() { requestClose(); }
 
 bool TF_DetailGrid2::formKeyPress(QKeyEvent *event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;

@@ -33,14 +33,13 @@ protected:
     // to the next one. True when the key was used up.
     bool moveFocusOnEnter();
 
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *Panel_TopToolBar = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    QFrame *Bevel_Panel = nullptr;
-    QWidget *Panel_Separator_1 = nullptr;
+    // The tool bar of the strip (ToolBar1), for the descendants' buttons.
+    QToolBar *toolBar() const { return m_toolBar; }
 
 private:
     const ModuleContext &m_context;
+    QFrame *m_toolBarStrip = nullptr;  // Panel_ToolBar
+    QToolBar *m_toolBar = nullptr;     // ToolBar1
     QWidget *m_client = nullptr;
 };
 

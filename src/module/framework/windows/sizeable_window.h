@@ -18,18 +18,16 @@ public:
     // Creation work; a descendant runs its base's first. Called once by createWindow().
     virtual void FormCreate();
 
-    void B_SairClick();
-    void Sair1Click();
-
 protected:
     bool formKeyPress(QKeyEvent *event) override;
 
-    QToolButton *B_Sair = nullptr;
-    QMenu *PopupMenu3 = nullptr;
-    QAction *Sair1 = nullptr;
-
 private:
+    void exitClicked();
     void FormKeyPress(QKeyEvent *event, bool &handled);
+
+    QToolButton *m_exitButton = nullptr;  // B_Sair
+    QMenu *m_menu = nullptr;              // PopupMenu3
+    QAction *m_exitItem = nullptr;        // Sair1
 };
 
 } // namespace nexor::patch
