@@ -175,7 +175,7 @@ void filterHidden(benchmark::State &state, const char *table) {
     for (auto _ : state) {
         patch::TF_FiltroGlobal filtro(b.application, b.context);
         filtro.SQL_MAINTABLE = list.sqlText();
-        filtro.MemoWhere->setPlainText(R"("VALOR" > 10 AND "NOME" like 'Cliente 1%')");
+        filtro.setCriterion(R"("VALOR" > 10 AND "NOME" like 'Cliente 1%')");
         filtro.setOrderCommaText(R"(CIDADE,"ID desc")");
         benchmark::DoNotOptimize(filtro.Filtro(list, true));
     }

@@ -268,12 +268,12 @@ TEST_F(EntryGridTest, TheFilterBuilderStartsFromTheSavedStateAndACancelChangesNo
     whenShown(window, [&] {
         auto *builder = qobject_cast<TF_FiltroGlobal *>(QApplication::activeModalWidget());
         ASSERT_NE(builder, nullptr);
-        for (int i = 0; i < builder->ListFieldOrderSelect->count(); ++i)
-            chosenOrder << builder->ListFieldOrderSelect->item(i)->text();
-        criterion = builder->MemoWhere->toPlainText();
+        for (int i = 0; i < namedChild<QListWidget>(builder, "ListFieldOrderSelect")->count(); ++i)
+            chosenOrder << namedChild<QListWidget>(builder, "ListFieldOrderSelect")->item(i)->text();
+        criterion = namedChild<QPlainTextEdit>(builder, "MemoWhere")->toPlainText();
         base = builder->SQL_MAINTABLE;
-        builder->MemoWhere->setPlainText(QStringLiteral("\"ID\" = 3"));
-        builder->B_Cancela->click();
+        namedChild<QPlainTextEdit>(builder, "MemoWhere")->setPlainText(QStringLiteral("\"ID\" = 3"));
+        namedChild<QToolButton>(builder, "B_Cancela")->click();
     });
     namedChild<QAbstractButton>(window, "B_Filtro")->click();
     EXPECT_EQ(chosenOrder, QStringList{"NOME"});
@@ -286,8 +286,8 @@ TEST_F(EntryGridTest, TheFilterBuilderStartsFromTheSavedStateAndACancelChangesNo
     whenShown(window, [&] {
         auto *builder = qobject_cast<TF_FiltroGlobal *>(QApplication::activeModalWidget());
         ASSERT_NE(builder, nullptr);
-        builder->MemoWhere->setPlainText(QStringLiteral("\"ID\" <> 3"));
-        builder->B_OK->click();
+        namedChild<QPlainTextEdit>(builder, "MemoWhere")->setPlainText(QStringLiteral("\"ID\" <> 3"));
+        namedChild<QToolButton>(builder, "B_OK")->click();
     });
     window->DBGrid1->setFocus();
     QTest::keyClick(window->DBGrid1, Qt::Key_F, Qt::ControlModifier);

@@ -141,14 +141,14 @@ void TF_EntryGrid2::filter(const QString &extraCondition, bool hidden) {
 
     auto builder = std::make_unique<TF_FiltroGlobal>(application(), context());
     builder->SQL_MAINTABLE = SQL_INICIAL_Filtro;
-    builder->MemoWhere->setPlainText(ULTIMO_CRITERIO_Filtro);
+    builder->setCriterion(ULTIMO_CRITERIO_Filtro);
     builder->CONDICAO_EXTRA = extraCondition;
     builder->setOrderCommaText(ULTIMO_ORDER_BY_Filtro);
     const QString newText = builder->Filtro(target, hidden);
     const int parameterCount = builder->ParametersCount;
     const std::vector<TF_FiltroGlobal::ParameterValue> parameters = std::exchange(builder->ParametersValues, {});
     builder->ParametersCount = 0;
-    const QString criteria = builder->MemoWhere->toPlainText();
+    const QString criteria = builder->criterion();
     const QString order = builder->orderCommaText();
     const QString usedExtraCondition = builder->CONDICAO_EXTRA;
     builder.reset();
