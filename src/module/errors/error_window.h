@@ -26,9 +26,6 @@ public:
 
     void Translate(QObject *sender, const Error &error);
 
-    void SpeedButton1Click();
-    void Copiarinformaestcnicas1Click();
-
     const QString &mensagemTecnica() const { return sMensagemTecnica; }
 
     // The statements it sends: the message for the user of a technical text (:1), and the
@@ -41,17 +38,21 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    const ModuleContext &m_context;
     void ProcessarInconsistencias();
     void MostrarMensagem(const QString &mensagem);
+    void okClicked();
+    // "Copiar informações técnicas": the technical text to the clipboard.
+    void copyTechnicalText();
 
-    QLabel *Image1 = nullptr;
-    QLabel *Image2 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Copiarinformaestcnicas1 = nullptr;
-    QAction *Fechar1 = nullptr;
+    const ModuleContext &m_context;
+
+    QLabel *m_background = nullptr;  // Image1
+    QLabel *m_icon = nullptr;        // Image2
+    QPlainTextEdit *m_message = nullptr;  // Memo1
+    QToolButton *m_okButton = nullptr;   // SpeedButton1
+    QMenu *m_menu = nullptr;
+    QAction *m_copyItem = nullptr;
+    QAction *m_closeItem = nullptr;
 
     QString sMensagemTecnica;
 };
