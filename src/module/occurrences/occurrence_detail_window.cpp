@@ -431,16 +431,18 @@ void TF_OcorrenciaPagarDetalhe::lookUpHistory() {
     if (const ui::ExitHandler exit = m_history->onExit()) exit();
 }
 
+// F3 is the key of the "..." button beside the edit: it does nothing while the button is
+// off, as in the read-only view.
 void TF_OcorrenciaPagarDetalhe::commitmentKeyDown(QKeyEvent *event) {
     if (event->key() != Qt::Key_F3) return;
     event->accept();
-    lookUpCommitment();
+    if (m_commitmentLookup->isEnabled()) lookUpCommitment();
 }
 
 void TF_OcorrenciaPagarDetalhe::historyKeyDown(QKeyEvent *event) {
     if (event->key() != Qt::Key_F3) return;
     event->accept();
-    lookUpHistory();
+    if (m_historyLookup->isEnabled()) lookUpHistory();
 }
 
 void TF_OcorrenciaPagarDetalhe::restrictionToggled() {

@@ -95,6 +95,22 @@ protected:
         detail->onShow()();
     }
     QString field(const char *name) { return query->fieldByName(QString::fromUtf8(name)).asString(); }
+    // The session's user may (not) change a row.
+    void mayNotUpdate(bool on) {
+        exec(*session, QStringLiteral("DELETE FROM nexor.permissao_usuario WHERE usuario = 'NEXOR'"));
+        exec(*session, QStringLiteral("INSERT INTO nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) "
+                                      "VALUES ('NEXOR', NULL, %1, NULL)")
+                           .arg(on ? QStringLiteral("1") : QStringLiteral("NULL")));
+    }
+    // Runs steps inside the detail window's next modal showing, once it is active, then
+    // leaves it.
+    void whileShown(std::function<void()> steps) {
+        QTimer::singleShot(0, detail, [this, steps = std::move(steps)] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(detail));
+            steps();
+            namedChild<QAbstractButton>(detail, "B_Sair")->click();
+        });
+    }
 
     // A user's pick in a drop-down list: the change handler runs before the field is written.
     static void pick(ui::DbComboBox *list, const QString &item) {
@@ -387,16 +403,9 @@ TEST_F(OccurrenceDetailTest, DeletingFromAnEmptyUserListAsksNothing) {
 // A user who may not update sees the occurrence's users but changes none: the buttons are
 // off, and the save that adding would start never runs.
 TEST_F(OccurrenceDetailTest, TheReadOnlyViewChangesNoUser) {
-    auto mayNotUpdate = [this](bool on) {
-        exec(*session, QStringLiteral("DELETE FROM nexor.permissao_usuario WHERE usuario = 'NEXOR'"));
-        exec(*session, QStringLiteral("INSERT INTO nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) "
-                                      "VALUES ('NEXOR', NULL, %1, NULL)")
-                           .arg(on ? QStringLiteral("1") : QStringLiteral("NULL")));
-    };
     mayNotUpdate(true);
     goTo(8);  // restricted, with its user
-    QTimer::singleShot(0, detail, [this] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(detail));
+    whileShown([this] {
         EXPECT_TRUE(cbUtilizaPermissaoUsuario->isChecked());
         EXPECT_EQ(ui::controlLook(grdPermissaoUsuario), ui::ControlLook::Window);
         for (QObject *control : std::initializer_list<QObject *>{btnAdiciona, btnExclui, MenuItem1, MenuItem3})
@@ -407,20 +416,42 @@ TEST_F(OccurrenceDetailTest, TheReadOnlyViewChangesNoUser) {
         EXPECT_TRUE(dialogs.shown().empty());
         EXPECT_EQ(query->state(), db::Query::State::Edit) << "nothing posted";
         EXPECT_EQ(scalar(*session, QStringLiteral("select count(*) from nexor_fin.ocorrencia_pagar_usuario")).toInt(), 1);
-        namedChild<QAbstractButton>(detail, "B_Sair")->click();
     });
     detail->AlteraRegistro(*query);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 
     mayNotUpdate(false);
     goTo(8);  // the same box state: the page follows the row shown all the same
-    QTimer::singleShot(0, detail, [this] {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(detail));
-        EXPECT_TRUE(btnAdiciona->isEnabled());
-        namedChild<QAbstractButton>(detail, "B_Sair")->click();
-    });
+    whileShown([this] { EXPECT_TRUE(btnAdiciona->isEnabled()); });
     detail->AlteraRegistro(*query);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
+// The read-only view locks the "..." lookup buttons with the rest, and a later showing for a
+// user who may change the row finds them as the row asks.
+TEST_F(OccurrenceDetailTest, TheReadOnlyViewLocksTheLookupButtonsAndPutsThemBack) {
+    QToolButton *historyLookup = namedChild<QToolButton>(detail, "SpeedButton2");
+    mayNotUpdate(true);
+    goTo(4);  // accounted, with commitment and history
+    whileShown([&] {
+        EXPECT_FALSE(SpeedButton1->isEnabled());
+        EXPECT_FALSE(historyLookup->isEnabled());
+        const QString commitment = field("Empenho");
+        QTest::keyClick(DBEdit2, Qt::Key_F3);  // the key of the lookup does nothing either
+        EXPECT_TRUE(dialogs.shown().empty());
+        EXPECT_TRUE(errors.isEmpty()) << "no lookup was asked for";
+        EXPECT_EQ(field("Empenho"), commitment);
+    });
+    detail->AlteraRegistro(*query);
+
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+
+    mayNotUpdate(false);
+    whileShown([&] {
+        EXPECT_TRUE(SpeedButton1->isEnabled());
+        EXPECT_TRUE(historyLookup->isEnabled());
+    });
+    detail->AlteraRegistro(*query);
 }
 
 } // namespace

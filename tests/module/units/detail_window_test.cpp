@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -61,6 +62,9 @@ public:
         SpeedButton1 = new QToolButton(clientArea());  // a lookup's "..." button
         SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
         layout->addWidget(SpeedButton1);
+        UnnamedButton = new QPushButton(QStringLiteral("Outro"), clientArea());  // a button without a component name
+        UnnamedButton->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(UnnamedButton);
         DBCheckBox1 = new ui::DbCheckBox(QStringLiteral("Ativo"), clientArea());
         DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
         DBCheckBox1->setDataSource(DS_Item);
@@ -90,6 +94,7 @@ public:
     ui::DbGrid *DBGrid1 = nullptr;
     SubGrid *OwnGrid = nullptr;
     QToolButton *SpeedButton1 = nullptr;
+    QPushButton *UnnamedButton = nullptr;
     ui::DbCheckBox *DBCheckBox1 = nullptr;
     int shows = 0;
     int exits = 0;
@@ -374,6 +379,7 @@ TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
             EXPECT_TRUE(window->DBGrid1->isReadOnly());
             EXPECT_TRUE(window->OwnGrid->isReadOnly());
             EXPECT_FALSE(window->SpeedButton1->isEnabled());
+            EXPECT_FALSE(window->UnnamedButton->isEnabled());
             EXPECT_FALSE(window->DBCheckBox1->isEnabled());
             EXPECT_FALSE(window->onShow());
             type(window->DBEdit1, QStringLiteral("ANITA"));
@@ -401,6 +407,7 @@ TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
         EXPECT_FALSE(window->DBGrid1->isReadOnly());
         EXPECT_FALSE(window->OwnGrid->isReadOnly());
         EXPECT_TRUE(window->SpeedButton1->isEnabled());
+        EXPECT_TRUE(window->UnnamedButton->isEnabled());
         EXPECT_TRUE(window->DBCheckBox1->isEnabled());
         EXPECT_FALSE(window->DBEdit1->isReadOnly());
         dialogs.queueAnswer(ui::Answer::No);

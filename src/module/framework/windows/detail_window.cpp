@@ -18,36 +18,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QToolBar>
+#include <vector>
 
 namespace nexor::patch {
 
 namespace {
-const QString kSpeedButton = QStringLiteral("TSpeedButton");
-const QString kMenuItem = QStringLiteral("TMenuItem");
-const QString kDataGrid = QStringLiteral("TDBGrid");
-const QString kDataControl = QStringLiteral("TDBEdit");
-
 bool canTakeFocus(const QWidget *widget) {
     return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
-}
-
-// The pieces Qt builds inside its own widgets (a tool bar's extension button, a tab bar's
-// scroll buttons) have no component name: they are no control of the window.
-bool isToolkitPart(const QObject *object) {
-    return object->objectName().isEmpty() || object->objectName().startsWith(QLatin1String("qt_"));
-}
-
-bool hasReadOnly(const QWidget *control) { return control->metaObject()->indexOfProperty("readOnly") >= 0; }
-
-// Walks the window's objects, parents before their children, each level in creation order.
-// The insides of a data control belong to it and are not visited.
-void forEachLockable(QObject *parent, const std::function<void(QObject *)> &visit) {
-    for (QObject *child : parent->children()) {
-        visit(child);
-        if (!dynamic_cast<ui::DataBound *>(child)) forEachLockable(child, visit);
-    }
 }
 
 // A rollback that cannot hide the error that made it necessary.
@@ -58,6 +39,120 @@ void rollBackIfActive(db::Database &database) noexcept {
     }
 }
 } // namespace
+
+// The read-only view of a user who may not update. It locks the window's controls by kind,
+// holds what it changed and puts it back:
+// - buttons and tool buttons anywhere in the window (its bars, the "..." of a lookup, a
+//   descendant's own), but the exit button and the pieces Qt builds inside its own widgets;
+// - the items of every menu of the window, but the exit item;
+// - data grids, made read-only;
+// - other data controls: an edit keeps showing its text and becomes read-only, a box, list
+//   or group that cannot be read-only is disabled. Labels only show, and stay as they are.
+// The insides of a data control belong to it: the control is locked as a whole.
+class TF_DetailGrid2::ReadOnlyView {
+public:
+    ReadOnlyView(TF_DetailGrid2 &window, const QObject *exitButton, const QAction *exitItem)
+        : m_window(window), m_exitButton(exitButton), m_exitItem(exitItem) {}
+
+    bool isLocked() const { return m_locked; }
+
+    // Locks the window and detaches its show handler. A view that follows another keeps the
+    // states saved before the first one locked them.
+    void lock() {
+        restore();
+        m_showHandler = m_window.onShow();
+        m_window.setOnShow({});
+        m_locked = true;
+        for (QMenu *menu : m_window.findChildren<QMenu *>())
+            for (QAction *item : menu->actions())
+                if (item != m_exitItem && !item->isSeparator()) disable(item);
+        for (QWidget *control : m_window.findChildren<QWidget *>()) {
+            if (insideDataControl(control)) continue;
+            if (auto *grid = qobject_cast<ui::DbGrid *>(control)) {
+                m_saved.push_back({grid, Kind::Grid, grid->isEnabled(), grid->isReadOnly()});
+                grid->setReadOnly(true);
+            } else if (dynamic_cast<ui::DataBound *>(control)) {
+                if (qobject_cast<QLabel *>(control)) continue;
+                const bool readOnly = control->property("readOnly").toBool();
+                m_saved.push_back({control, Kind::DataControl, control->isEnabled(), readOnly});
+                if (hasReadOnly(control))
+                    control->setProperty("readOnly", true);
+                else
+                    control->setEnabled(false);
+            } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+                if (button != m_exitButton && !isToolkitPart(button)) disable(button);
+            }
+        }
+    }
+
+    // Gives the window its show handler back; the controls stay locked.
+    void restoreShowHandler() {
+        if (m_locked && !m_window.onShow()) m_window.setOnShow(m_showHandler);
+    }
+
+    // Puts back everything the lock changed, the last change first.
+    void restore() {
+        if (!m_locked) return;
+        m_window.setOnShow(m_showHandler);
+        for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
+            if (!saved->object) continue;
+            switch (saved->kind) {
+            case Kind::Grid:
+                static_cast<ui::DbGrid *>(saved->object.data())->setReadOnly(saved->readOnly);
+                break;
+            case Kind::DataControl: {
+                auto *control = static_cast<QWidget *>(saved->object.data());
+                if (hasReadOnly(control))
+                    control->setProperty("readOnly", saved->readOnly);
+                else
+                    control->setEnabled(saved->enabled);
+                break;
+            }
+            case Kind::Enabled:
+                saved->object->setProperty("enabled", saved->enabled);
+                break;
+            }
+        }
+        m_saved.clear();
+        m_showHandler = {};
+        m_locked = false;
+    }
+
+private:
+    enum class Kind { Enabled, Grid, DataControl };
+    struct Saved {
+        QPointer<QObject> object;
+        Kind kind;
+        bool enabled;
+        bool readOnly;
+    };
+
+    void disable(QObject *control) {
+        m_saved.push_back({control, Kind::Enabled, control->property("enabled").toBool(), false});
+        control->setProperty("enabled", false);
+    }
+
+    static bool hasReadOnly(const QWidget *control) { return control->metaObject()->indexOfProperty("readOnly") >= 0; }
+
+    // The pieces Qt builds inside its own widgets: a tool bar's extension button, a tab bar's
+    // scroll buttons.
+    static bool isToolkitPart(const QAbstractButton *button) {
+        return button->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QTabBar *>(button->parentWidget());
+    }
+
+    bool insideDataControl(const QWidget *control) const {
+        for (const QObject *up = control->parent(); up && up != &m_window; up = up->parent())
+            if (dynamic_cast<const ui::DataBound *>(up)) return true;
+        return false;
+    }
+
+    TF_DetailGrid2 &m_window;
+    const QObject *m_exitButton;
+    const QAction *m_exitItem;
+    bool m_locked = false;
+    std::function<void()> m_showHandler;
+    std::vector<Saved> m_saved;
+};
 
 TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent) : TF_Global_Form5(application, context, parent) {
     setFixedSize(535, 245);
@@ -105,10 +200,14 @@ TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, const ModuleContext
     if (TDataModule_Library *dataModule = context.DataModule_Library)
         translator->setDispatcher(dataModule->siLangDispatcher_Main);
 
+    m_readOnlyView = std::make_unique<ReadOnlyView>(*this, m_exitButton, m_exitItem);
+
     setOnShow([this] { FormShow(); });
     setOnActivate([this] { FormActivate(); });
     setOnClose([this](ui::CloseAction &action) { FormClose(action); });
 }
+
+TF_DetailGrid2::~TF_DetailGrid2() = default;
 
 ui::FlatToolButton *TF_DetailGrid2::addButton(const QString &name, const QString &caption, const QString &hint,
                                               void (TF_DetailGrid2::*action)()) {
@@ -120,40 +219,15 @@ ui::FlatToolButton *TF_DetailGrid2::addButton(const QString &name, const QString
 
 void TF_DetailGrid2::FormCreate() {
     OnCommit = [](bool) {};
-    SavedObjectsCount = 0;
 }
+
+bool TF_DetailGrid2::isReadOnlyView() const { return SaveObjectsNow || m_readOnlyView->isLocked(); }
 
 void TF_DetailGrid2::readPermissions() {
     const PermissionFlags flags = PermissionFlags::read();
     NO_Insert = flags.NO_Insert;
     NO_Update = flags.NO_Update;
     NO_Delete = flags.NO_Delete;
-}
-
-void TF_DetailGrid2::restoreSavedObjects() {
-    for (int i = 0; i < SavedObjectsCount; ++i) {
-        const TSavedObject &saved = SavedObjects[std::size_t(i)];
-        if (i == 0) {
-            setOnShow(saved.OnShow);
-            continue;
-        }
-        if (!saved.SavedObject) continue;
-        if (saved.SavedClass == kDataGrid) {
-            if (auto *grid = qobject_cast<ui::DbGrid *>(saved.SavedObject)) grid->setReadOnly(saved.ReadOnly);
-        } else if (saved.SavedClass == kDataControl) {
-            auto *control = qobject_cast<QWidget *>(saved.SavedObject);
-            if (!control) continue;
-            if (hasReadOnly(control))
-                control->setProperty("readOnly", saved.ReadOnly);
-            else
-                control->setEnabled(saved.Enabled);
-        } else if (auto *action = qobject_cast<QAction *>(saved.SavedObject)) {
-            action->setEnabled(saved.Enabled);
-        } else if (auto *widget = qobject_cast<QWidget *>(saved.SavedObject)) {
-            widget->setEnabled(saved.Enabled);
-        }
-    }
-    SavedObjectsCount = 0;
 }
 
 void TF_DetailGrid2::endEdit() {
@@ -192,7 +266,7 @@ void TF_DetailGrid2::startNew() {
 
 void TF_DetailGrid2::NovoRegistro(db::Query &MTable) {
     readPermissions();
-    restoreSavedObjects();
+    m_readOnlyView->restore();
     m_newButton->setEnabled(!NO_Insert);
     m_newItem->setEnabled(!NO_Insert);
     MainTable = &MTable;
@@ -205,7 +279,7 @@ void TF_DetailGrid2::AlteraRegistro(db::Query &MTable) {
     readPermissions();
     m_newButton->setEnabled(!NO_Insert);
     m_newItem->setEnabled(!NO_Insert);
-    if (!onShow() && SavedObjectsCount > 0) setOnShow(SavedObjects[0].OnShow);
+    m_readOnlyView->restoreShowHandler();
     SaveObjectsNow = NO_Update;
     showAndEndEdit([this] { Altera(); });
 }
@@ -296,47 +370,8 @@ void TF_DetailGrid2::FormShow() {
 
 void TF_DetailGrid2::FormActivate() {
     if (!SaveObjectsNow) return;
-    // A view that follows another keeps the states saved before the first one locked them.
-    restoreSavedObjects();
     raise();
-    SavedObjects[0] = TSavedObject{};
-    SavedObjects[0].OnShow = onShow();
-    setOnShow({});
-    SavedObjectsCount = 1;
-    forEachLockable(this, [this](QObject *object) {
-        if (std::size_t(SavedObjectsCount) >= SavedObjects.size()) return;
-        TSavedObject saved;
-        saved.SavedObject = object;
-        if (auto *item = qobject_cast<QAction *>(object)) {
-            if (item == m_exitItem || item->isSeparator() || !qobject_cast<QMenu *>(item->parent())) return;
-            saved.SavedClass = kMenuItem;
-            saved.Enabled = item->isEnabled();
-            item->setEnabled(false);
-        } else if (auto *grid = qobject_cast<ui::DbGrid *>(object)) {
-            saved.SavedClass = kDataGrid;
-            saved.ReadOnly = grid->isReadOnly();
-            grid->setReadOnly(true);
-        } else if (auto *control = qobject_cast<QWidget *>(object); control && dynamic_cast<ui::DataBound *>(control)) {
-            if (qobject_cast<QLabel *>(control)) return;  // shows, takes nothing
-            saved.SavedClass = kDataControl;
-            saved.Enabled = control->isEnabled();
-            saved.ReadOnly = control->property("readOnly").toBool();
-            // An edit keeps showing its text; a box, list or group that cannot be read-only is
-            // disabled instead.
-            if (hasReadOnly(control))
-                control->setProperty("readOnly", true);
-            else
-                control->setEnabled(false);
-        } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
-            if (button == m_exitButton || isToolkitPart(button)) return;
-            saved.SavedClass = kSpeedButton;
-            saved.Enabled = button->isEnabled();
-            button->setEnabled(false);
-        } else {
-            return;
-        }
-        SavedObjects[std::size_t(SavedObjectsCount++)] = saved;
-    });
+    m_readOnlyView->lock();
     SaveObjectsNow = false;
 }
 

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 #include <QString>
-#include <array>
+#include <memory>
 #include <functional>
 
 class QAction;
@@ -23,18 +23,6 @@ class PopupMenu;
 
 namespace nexor::patch {
 
-// A control's state before the read-only view locked it; entry 0 holds the window's show
-// handler instead.
-struct TSavedObject {
-    QPointer<QObject> SavedObject;
-    // "TSpeedButton" (any button), "TMenuItem", "TDBGrid" or "TDBEdit" (any other data control)
-    QString SavedClass;
-    bool Enabled = false;
-    bool ReadOnly = false;  // a grid's, or a data edit's
-    std::function<void()> OnShow;
-};
-using TSavedObjects = std::array<TSavedObject, 513>;
-
 // The base of the ERP's record windows. It has no query of its own: a list window hands it
 // its query, and the data controls of the descendant edit that query's current row in place.
 // It is always shown modally, for a new row, for change (or as a read-only view when the
@@ -47,6 +35,7 @@ class TF_DetailGrid2 : public TF_Global_Form5 {
     Q_OBJECT
 public:
     TF_DetailGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
+    ~TF_DetailGrid2() override;
 
     // Creation work; a descendant runs its base's first. Called once by createWindow().
     virtual void FormCreate();
@@ -90,7 +79,7 @@ protected:
     // change.
     bool mayNotUpdate() const { return NO_Update; }
     // Whether the window shows its row to a user who may not change it.
-    bool isReadOnlyView() const { return SaveObjectsNow || SavedObjectsCount > 0; }
+    bool isReadOnlyView() const;
 
     bool formKeyPress(QKeyEvent *event) override;
 
@@ -100,8 +89,9 @@ private:
     void FormActivate();
     void newClicked();
     void saveClicked();
+    class ReadOnlyView;
+
     void readPermissions();
-    void restoreSavedObjects();
     // After a showing: an unposted edit is cancelled, and so is anything left unsaved in
     // the cache.
     void endEdit();
@@ -118,9 +108,10 @@ private:
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
+    // Set by AlteraRegistro for a user who may not update: the window locks itself when it
+    // is next activated.
     bool SaveObjectsNow = false;
-    TSavedObjects SavedObjects;
-    int SavedObjectsCount = 0;
+    std::unique_ptr<ReadOnlyView> m_readOnlyView;
 
     ui::FlatToolButton *m_newButton = nullptr;   // B_Novo
     ui::FlatToolButton *m_saveButton = nullptr;  // B_Grava
