@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/framework/windows/detail_window.h"
+#include "module/framework/registers/detail_window.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/framework/windows/list_window.h"
+#include "module/framework/registers/list_window.h"
 
 #include <QPointer>
 

@@ -10,7 +10,7 @@
 #include "core/ui/flat_tool_button.h"
 #include "core/ui/popup_menu.h"
 #include "module/framework/windows/create_window.h"
-#include "module/framework/windows/detail_window.h"
+#include "module/framework/registers/detail_window.h"
 #include "support/named_child.h"
 
 #include <QAction>

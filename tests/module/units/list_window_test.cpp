@@ -6,7 +6,7 @@
 #include "core/ui/query_table_model.h"
 #include "core/ui/toolkit_grid_view.h"
 #include "module/framework/windows/create_window.h"
-#include "module/framework/windows/list_window.h"
+#include "module/framework/registers/list_window.h"
 #include "support/named_child.h"
 #include "module/framework/filter/filter_window.h"
 #include "module/framework/listings/plain_grid_listing.h"

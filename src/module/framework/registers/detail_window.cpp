@@ -1,4 +1,4 @@
-#include "module/framework/windows/detail_window.h"
+#include "module/framework/registers/detail_window.h"
 
 #include "core/db/database.h"
 #include "core/db/query.h"
@@ -9,7 +9,7 @@
 #include "core/ui/field_link.h"
 #include "core/ui/flat_tool_button.h"
 #include "core/ui/popup_menu.h"
-#include "module/framework/windows/permission_flags.h"
+#include "module/framework/registers/permission_flags.h"
 #include "module/session/data_module.h"
 #include "module/session/database_routines.h"
 

@@ -1,4 +1,4 @@
-#include "module/framework/windows/list_window.h"
+#include "module/framework/registers/list_window.h"
 
 #include "core/db/data_source.h"
 #include "core/db/query.h"
@@ -12,7 +12,7 @@
 #include "core/ui/toolkit_grid_view.h"
 #include "core/ui/wait_cursor.h"
 #include "module/framework/filter/filter_window.h"
-#include "module/framework/windows/permission_flags.h"
+#include "module/framework/registers/permission_flags.h"
 #include "module/framework/listings/plain_grid_listing.h"
 #include "module/framework/listings/grid_listing.h"
 
