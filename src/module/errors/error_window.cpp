@@ -36,7 +36,8 @@ void runBlock(const QString &text) {
 }
 } // namespace
 
-TF_Erro::TF_Erro(ui::Application &application, const ModuleContext &context, QWidget *parent) : ui::Form(application, parent), m_context(context) {
+TF_Erro::TF_Erro(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : ui::Form(application, parent), m_context(context) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);

@@ -36,7 +36,8 @@ QList<ui::GridColumn> gridColumns() {
 }
 } // namespace
 
-TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(ui::Application &application, const ModuleContext &context,
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(ui::Application &application,
+                                                                                   const ModuleContext &context,
                                                                                    QWidget *parent)
     : TF_Single_Form5(application, context, parent), m_relatorio(std::make_unique<report::Report>()) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));

@@ -23,7 +23,8 @@ namespace nexor::patch {
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
     Q_OBJECT
 public:
-    TF_ProcessarContabilizacaoInconsistencia(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
+    TF_ProcessarContabilizacaoInconsistencia(ui::Application &application, const ModuleContext &context,
+                                             QWidget *parent = nullptr);
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
     void FormCreate() override;

@@ -316,7 +316,8 @@ void TF_OcorrenciaPagarDetalhe::accountingToggled() {
     const bool accounted = m_titleUpdate->isChecked() && m_accounted->isChecked();
     giveLook(m_commitment, accounted);
     giveLook(m_history, accounted);
-    for (QWidget *control : std::initializer_list<QWidget *>{m_commitmentLookup, m_historyLookup, m_operation}) control->setEnabled(accounted);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_commitmentLookup, m_historyLookup, m_operation})
+        control->setEnabled(accounted);
     if (!accounted) Desmarca(m_accounted);
 }
 
@@ -449,7 +450,8 @@ void TF_OcorrenciaPagarDetalhe::restrictionToggled() {
     const bool restricted = m_restrictedToUsers->isChecked();
     ui::setControlLook(m_users, restricted ? ui::ControlLook::Window : ui::ControlLook::ButtonFace);
     const bool changeable = restricted && !VisualizacaoSomente();
-    for (QWidget *button : {static_cast<QWidget *>(m_addUserButton), static_cast<QWidget *>(m_removeUserButton)}) button->setEnabled(changeable);
+    for (QWidget *button : {static_cast<QWidget *>(m_addUserButton), static_cast<QWidget *>(m_removeUserButton)})
+        button->setEnabled(changeable);
     m_addUserItem->setEnabled(changeable);
     m_removeUserItem->setEnabled(changeable);
 }

@@ -32,7 +32,8 @@ QList<ui::GridColumn> occurrenceColumns() {
 
 } // namespace
 
-TF_OcorrenciaPagar::TF_OcorrenciaPagar(ui::Application &application, const ModuleContext &context, QWidget *parent) : TF_EntryGrid2(application, context, parent) {
+TF_OcorrenciaPagar::TF_OcorrenciaPagar(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_EntryGrid2(application, context, parent) {
     setObjectName(QStringLiteral("F_OcorrenciaPagar"));
     setWindowTitle(QStringLiteral("Ocorrências Pagar"));
     resize(754, 419);

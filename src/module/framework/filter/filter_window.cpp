@@ -106,7 +106,8 @@ QStringList itemsOf(const QListWidget &list) {
 
 } // namespace
 
-TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, const ModuleContext &context, QWidget *parent) : TF_Global_Form5(application, context, parent) {
+TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_Global_Form5(application, context, parent) {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     setWindowTitle(QStringLiteral("Filtro"));
     setKeyPreview(true);

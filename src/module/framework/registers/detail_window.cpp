@@ -154,7 +154,8 @@ private:
     std::vector<Saved> m_saved;
 };
 
-TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent) : TF_Global_Form5(application, context, parent) {
+TF_DetailGrid2::TF_DetailGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_Global_Form5(application, context, parent) {
     setFixedSize(535, 245);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);

@@ -35,7 +35,8 @@ const QString kDescending = QStringLiteral(" DESC /* ORDER DESC */");
 QString quotedIdentifier(QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 } // namespace
 
-TF_EntryGrid2::TF_EntryGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent) : TF_Global_Form5(application, context, parent) {
+TF_EntryGrid2::TF_EntryGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_Global_Form5(application, context, parent) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(630, 341);

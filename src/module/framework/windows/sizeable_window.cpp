@@ -11,7 +11,8 @@
 
 namespace nexor::patch {
 
-TF_Single_Form5::TF_Single_Form5(ui::Application &application, const ModuleContext &context, QWidget *parent) : TF_Global_Form5(application, context, parent) {
+TF_Single_Form5::TF_Single_Form5(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_Global_Form5(application, context, parent) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(398, 210);
