@@ -239,9 +239,8 @@ void TF_OcorrenciaPagarDetalhe::buildUsuario() {
 
 void TF_OcorrenciaPagarDetalhe::FormCreate() {
     TF_DetailGrid2::FormCreate();
-    auto *list = qobject_cast<TF_OcorrenciaPagar *>(parent());
-    if (!list) list = F_OcorrenciaPagar.data();
-    if (list) bindTo(list->occurrenceSource());
+    // The list that makes this window is its parent; its rows are what the controls edit.
+    if (auto *list = qobject_cast<TF_OcorrenciaPagar *>(parent())) bindTo(list->occurrenceSource());
 }
 
 void TF_OcorrenciaPagarDetalhe::bindTo(db::DataSource *source) {

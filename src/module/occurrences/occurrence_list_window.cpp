@@ -15,8 +15,6 @@
 
 namespace nexor::patch {
 
-QPointer<TF_OcorrenciaPagar> F_OcorrenciaPagar;
-
 namespace {
 
 QList<ui::GridColumn> occurrenceColumns() {

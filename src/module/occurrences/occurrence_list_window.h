@@ -49,7 +49,4 @@ private:
     QPointer<TF_OcorrenciaPagarDetalhe> m_detail;     // F_OcorrenciaPagarDetalhe
 };
 
-// The newest occurrence list window that the entry made.
-extern QPointer<TF_OcorrenciaPagar> F_OcorrenciaPagar;
-
 } // namespace nexor::patch

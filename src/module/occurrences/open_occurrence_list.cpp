@@ -22,7 +22,6 @@ struct ReleasedOnReturn {
 
 void AbreOcorrenciaPagar(ui::Application &application, const ModuleContext &context, bool modal) {
     TF_OcorrenciaPagar *window = createWindow<TF_OcorrenciaPagar>(application, context);
-    F_OcorrenciaPagar = window;
     if (!modal) {
         window->showNonModal();
         return;
