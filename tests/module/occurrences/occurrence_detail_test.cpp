@@ -95,13 +95,7 @@ protected:
         detail->onShow()();
     }
     QString field(const char *name) { return query->fieldByName(QString::fromUtf8(name)).asString(); }
-    // The session's user may (not) change a row.
-    void mayNotUpdate(bool on) {
-        exec(*session, QStringLiteral("DELETE FROM nexor.permissao_usuario WHERE usuario = 'NEXOR'"));
-        exec(*session, QStringLiteral("INSERT INTO nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) "
-                                      "VALUES ('NEXOR', NULL, %1, NULL)")
-                           .arg(on ? QStringLiteral("1") : QStringLiteral("NULL")));
-    }
+    void mayNotUpdate(bool on) { setPermissions(false, on, false); }
     // Runs steps inside the detail window's next modal showing, once it is active, then
     // leaves it.
     void whileShown(std::function<void()> steps) {
