@@ -100,7 +100,7 @@ void TF_PesquisaColunas::search() {
         replaceSearchLine(lines, searchLine(caseMode(), m_word->text(), m_columnList->currentText(),
                                             m_operatorList->currentText()));
         Query->setSql(lines);
-        Query->setRowsAtOpen(DBGrid1->rowsOnScreen());
+        Query->setRowsAtOpen(m_dataGrid->rowsOnScreen());
         Query->open();
     }
     if (m_kind.acceptsSingleRow) acceptSingleRow();
@@ -113,7 +113,7 @@ void TF_PesquisaColunas::titleClicked(int column) {
     QStringList lines = Query->sql();
     replaceOrderBy(lines, columns[column].fieldName);
     Query->setSql(lines);
-    Query->setRowsAtOpen(DBGrid1->rowsOnScreen());
+    Query->setRowsAtOpen(m_dataGrid->rowsOnScreen());
     Query->open();
 }
 
