@@ -85,6 +85,24 @@ void lookUpThroughQuery(benchmark::State &state, const char *sql) {
     }
 }
 
+// The same lookup as a careful user of the dataset writes it, as the C API side keeps its
+// statement: one Query, its text set once, rebound and reopened per iteration.
+void lookUpThroughHeldQuery(benchmark::State &state, const char *sql) {
+    bench();
+    Query q;
+    q.setSqlText(sql);
+    nexor::db::Param &id = q.paramByName("ID");
+    int key = 1;
+    for (auto _ : state) {
+        id.setAsInteger(key);
+        q.open();
+        benchmark::DoNotOptimize(q.field(0).asString());
+        benchmark::DoNotOptimize(q.field(1).asFloat());
+        q.close();
+        key = key % kRows + 7919;
+    }
+}
+
 // The same lookup on the C API as a careful user writes it: prepared once, then per
 // iteration reset, rebound, stepped and read.
 void lookUpThroughCApi(benchmark::State &state, const char *sql) {
@@ -106,10 +124,16 @@ void lookUpThroughCApi(benchmark::State &state, const char *sql) {
 
 void PointLookup_Query(benchmark::State &state) { lookUpThroughQuery(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = :ID"); }
 
+void PointLookup_HeldQuery(benchmark::State &state) { lookUpThroughHeldQuery(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = :ID"); }
+
 void PointLookup_CApi(benchmark::State &state) { lookUpThroughCApi(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = ?1"); }
 
 void PointLookupBySubquery_Query(benchmark::State &state) {
     lookUpThroughQuery(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = (SELECT S.ID FROM ITEM S WHERE S.ID = :ID)");
+}
+
+void PointLookupBySubquery_HeldQuery(benchmark::State &state) {
+    lookUpThroughHeldQuery(state, "SELECT NOME, VALOR FROM ITEM WHERE ID = (SELECT S.ID FROM ITEM S WHERE S.ID = :ID)");
 }
 
 void PointLookupBySubquery_CApi(benchmark::State &state) {
@@ -283,8 +307,10 @@ void TranslateLongSum(benchmark::State &state) {
 }
 
 BENCHMARK(PointLookup_Query);
+BENCHMARK(PointLookup_HeldQuery);
 BENCHMARK(PointLookup_CApi);
 BENCHMARK(PointLookupBySubquery_Query);
+BENCHMARK(PointLookupBySubquery_HeldQuery);
 BENCHMARK(PointLookupBySubquery_CApi);
 BENCHMARK(ReadAll_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_Query_UniDirectional)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -304,9 +330,12 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printHeading("Query / C API with its statement prepared once; open-to-first-row: 1,000,000 rows / 1,000 rows;\n"
+    reporter.printHeading("Query held and reopened, or Query made per lookup / C API with its statement prepared once;\n"
+                          "open-to-first-row: 1,000,000 rows / 1,000 rows;\n"
                           "translation: afresh / from the connection's cache; long sum: 64,000 terms / 16,000 terms");
+    reporter.printRatio("PointLookup_HeldQuery", "PointLookup_CApi");
     reporter.printRatio("PointLookup_Query", "PointLookup_CApi");
+    reporter.printRatio("PointLookupBySubquery_HeldQuery", "PointLookupBySubquery_CApi");
     reporter.printRatio("PointLookupBySubquery_Query", "PointLookupBySubquery_CApi");
     reporter.printRatio("ReadAll_Query/iterations:3", "ReadAll_CApi/iterations:3");
     reporter.printRatio("ReadAll_Query_UniDirectional/iterations:3", "ReadAll_CApi/iterations:3");
