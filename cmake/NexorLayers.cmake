@@ -44,8 +44,37 @@ function(nexor_add_layer target kind)
   cmake_parse_arguments(PARSE_ARGV 2 LAYER "" "" "SOURCES;PUBLIC;PRIVATE")
   nexor_check_include_paths(${LAYER_SOURCES})
   add_library(${target} ${kind} ${LAYER_SOURCES})
+  # Every symbol is exported by default; no <target>_EXPORTS macro, so that the layers can
+  # share their precompiled headers.
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
   set(headers ${LAYER_SOURCES})
   list(FILTER headers INCLUDE REGEX "\\.h$")
   nexor_stage_headers(${target} PUBLIC ${headers})
   target_link_libraries(${target} PUBLIC ${LAYER_PUBLIC} PRIVATE ${LAYER_PRIVATE})
+endfunction()
+
+# Precompiled headers: the Qt and standard headers most sources include, parsed once per
+# group of targets compiled alike instead of once per source. -Winvalid-pch (an error with
+# the others) stops the build when a target's flags no longer fit the group it shares with.
+set(NEXOR_PCH_CORE
+  <QByteArray> <QDateTime> <QHash> <QObject> <QPointer> <QRegularExpression> <QString>
+  <QStringList> <QVariant>
+  <algorithm> <cmath> <functional> <memory> <optional> <utility> <vector>)
+set(NEXOR_PCH_WIDGETS ${NEXOR_PCH_CORE}
+  <QAction> <QApplication> <QComboBox> <QGridLayout> <QHBoxLayout> <QHeaderView> <QKeyEvent>
+  <QLabel> <QLineEdit> <QPainter> <QPushButton> <QTableView> <QToolBar> <QToolButton>
+  <QVBoxLayout> <QWidget>)
+set(NEXOR_PCH_TESTS_CORE ${NEXOR_PCH_CORE} <gtest/gtest.h>)
+set(NEXOR_PCH_TESTS ${NEXOR_PCH_WIDGETS} <gtest/gtest.h>)
+
+# nexor_precompile(<target> CORE|WIDGETS|TESTS_CORE|TESTS [FROM <target>])
+# The group's headers, precompiled for <target>, or taken from the target that precompiled
+# them with the same flags.
+function(nexor_precompile target group)
+  cmake_parse_arguments(PARSE_ARGV 2 PCH "" "FROM" "")
+  if(PCH_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${PCH_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${NEXOR_PCH_${group}})
+  endif()
 endfunction()
