@@ -19,8 +19,8 @@
 #include "core/ui/scripted_dialogs.h"
 #include "custody_bench_data.h"
 #include "erp/erp_session.h"
-#include "module/custody/u_remessa_custodia_cheque_bradesco.h"
-#include "module/patch_module/nexor_patch.h"
+#include "module/custody/remittance_file_writer.h"
+#include "module/api/nexor_patch.h"
 #include "ratio_reporter.h"
 #include "support/module_statements.h"
 

@@ -18,9 +18,9 @@
 #include "core/ui/scripted_dialogs.h"
 #include "custody_bench_data.h"
 #include "erp/erp_session.h"
-#include "module/custody/u_retorno_custodia_cheque_bradesco.h"
-#include "module/patch_module/nexor_patch.h"
-#include "module/session/u_nexor.h"
+#include "module/custody/return_file_reader.h"
+#include "module/api/nexor_patch.h"
+#include "module/session/database_routines.h"
 #include "ratio_reporter.h"
 
 #include <QCoreApplication>

@@ -16,8 +16,8 @@
 #include "core/report/static_text.h"
 #include "core/ui/application.h"
 #include "core/ui/db_grid.h"
-#include "module/framework/c_filtro_global.h"
-#include "module/framework/u_listagem5.h"
+#include "module/framework/filter/filter_window.h"
+#include "module/framework/listings/grid_listing.h"
 #include "window_bench_main.h"
 
 #include <QApplication>

@@ -19,8 +19,8 @@
 #include "core/db/sqlite/translate/catalog.h"
 #include "core/db/sqlite/translate/translator.h"
 #include "core/ui/application.h"
-#include "module/framework/u_pesquisa_global.h"
-#include "module/framework/u_pesquisa_global5.h"
+#include "module/framework/lookups/statement_lookup.h"
+#include "module/framework/lookups/column_lookup.h"
 #include "window_bench_main.h"
 
 #include <QApplication>

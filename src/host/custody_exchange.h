@@ -3,7 +3,7 @@
 #include "core/db/query.h"
 #include "core/db/update_sql.h"
 #include "host/custody_statements.h"
-#include "module/patch_module/nexor_patch.h"
+#include "module/api/nexor_patch.h"
 
 #include <QString>
 

@@ -7,8 +7,8 @@
 #include "erp/erp_session.h"
 #include "host/command_line.h"
 #include "host/host_session.h"
-#include "host/u_remessa_custodia_cheque.h"
-#include "host/u_retorno_custodia_cheque.h"
+#include "host/custody_remittance_window.h"
+#include "host/custody_return_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/patch_module/nexor_patch.h"
+#include "module/api/nexor_patch.h"
 
 #include <QLibrary>
 #include <QString>

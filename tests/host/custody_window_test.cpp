@@ -8,8 +8,8 @@
 #include "host/custody_window_parts.h"
 #include "host/main_window.h"
 #include "host/host_session.h"
-#include "host/u_remessa_custodia_cheque.h"
-#include "host/u_retorno_custodia_cheque.h"
+#include "host/custody_remittance_window.h"
+#include "host/custody_return_window.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "core/db/query.h"
 #include "core/errors.h"
 #include "module/occurrences/occurrence_statements.h"
-#include "module/session/u_nexor.h"
+#include "module/session/database_routines.h"
 
 namespace nexor::patch {
 

@@ -1,9 +1,9 @@
-#include "module/patch_module/nexor_patch.h"
+#include "module/api/nexor_patch.h"
 #include "module/patch_module/patch_module.h"
 #include "core/errors.h"
-#include "module/custody/u_remessa_custodia_cheque_bradesco.h"
-#include "module/custody/u_retorno_custodia_cheque_bradesco.h"
-#include "module/occurrences/ex_f_ocorrencia_pagar.h"
+#include "module/custody/remittance_file_writer.h"
+#include "module/custody/return_file_reader.h"
+#include "module/occurrences/open_occurrence_list.h"
 
 namespace {
 // Start-up runs when the host loads the library; whatever LibExit did not release goes

@@ -8,13 +8,13 @@
 #include "core/i18n/toolkit_texts.h"
 #include "core/report/design_fonts.h"
 #include "core/ui/application.h"
-#include "module/errors/u_erro.h"
-#include "module/framework/u_pesquisa_global.h"
-#include "module/framework/u_pesquisa_global2.h"
-#include "module/framework/u_pesquisa_global5.h"
-#include "module/framework/u_pesquisa_global5_report.h"
-#include "module/session/u_datamodule_library.h"
-#include "module/session/u_nexor.h"
+#include "module/errors/error_window.h"
+#include "module/framework/lookups/statement_lookup.h"
+#include "module/framework/lookups/earlier_column_lookup.h"
+#include "module/framework/lookups/column_lookup.h"
+#include "module/framework/lookups/report_lookup.h"
+#include "module/session/data_module.h"
+#include "module/session/database_routines.h"
 
 #include <QApplication>
 

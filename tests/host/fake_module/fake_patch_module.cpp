@@ -10,7 +10,7 @@
 #include "core/db/query.h"
 #include "core/errors.h"
 #include "core/ui/dialogs.h"
-#include "module/patch_module/nexor_patch.h"
+#include "module/api/nexor_patch.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "module/patch_module/nexor_patch.h"
+#include "module/api/nexor_patch.h"
 
 #include <QApplication>
 #include <QLibrary>

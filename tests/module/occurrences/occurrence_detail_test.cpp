@@ -2,8 +2,8 @@
 // them: the check-box chain, the title-field adjustments, the checks of typed codes and the
 // rule on leaving with user permission but no user.
 
-#include "module/occurrences/u_ocorrencia_pagar.h"
-#include "module/occurrences/u_ocorrencia_pagar_detalhe.h"
+#include "module/occurrences/occurrence_list_window.h"
+#include "module/occurrences/occurrence_detail_window.h"
 #include "module/units/module_connection.h"
 
 #include "core/db/database_error.h"
@@ -19,7 +19,7 @@
 #include "core/ui/flat_tool_button.h"
 #include "core/ui/page_control.h"
 #include "core/ui/scripted_dialogs.h"
-#include "module/errors/create_window.h"
+#include "module/framework/windows/create_window.h"
 
 #include <QAction>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "core/errors.h"
 #include "core/ui/scripted_dialogs.h"
 #include "module/custody/field_text.h"
-#include "module/custody/u_remessa_custodia_cheque_bradesco.h"
-#include "module/patch_module/nexor_patch.h"
+#include "module/custody/remittance_file_writer.h"
+#include "module/api/nexor_patch.h"
 #include "support/module_statements.h"
 
 #include <QDir>

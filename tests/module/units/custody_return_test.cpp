@@ -6,8 +6,8 @@
 #include "core/db/update_sql.h"
 #include "core/errors.h"
 #include "core/ui/scripted_dialogs.h"
-#include "module/custody/u_retorno_custodia_cheque_bradesco.h"
-#include "module/patch_module/nexor_patch.h"
+#include "module/custody/return_file_reader.h"
+#include "module/api/nexor_patch.h"
 #include "support/module_statements.h"
 
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "core/i18n/language_dispatcher.h"
 #include "core/i18n/toolkit_localizer.h"
 #include "core/i18n/toolkit_texts.h"
-#include "module/session/u_datamodule_library.h"
-#include "module/session/u_nexor.h"
+#include "module/session/data_module.h"
+#include "module/session/database_routines.h"
 #include "support/erp_fixture.h"
 
 #include <QCoreApplication>

@@ -6,9 +6,9 @@
 #include "core/ui/application.h"
 #include "core/ui/toolkit_grid_footer.h"
 #include "core/ui/toolkit_grid_view.h"
-#include "module/errors/create_window.h"
-#include "module/errors/u_processar_contabilizacao_inconsistencia.h"
-#include "module/session/u_nexor.h"
+#include "module/framework/windows/create_window.h"
+#include "module/errors/inconsistency_window.h"
+#include "module/session/database_routines.h"
 #include "support/pdf_text.h"
 
 #include <QHeaderView>

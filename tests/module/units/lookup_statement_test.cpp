@@ -1,5 +1,5 @@
-#include "module/framework/lookup_search.h"
-#include "module/framework/title_ordering.h"
+#include "module/framework/lookups/lookup_search.h"
+#include "module/framework/lookups/title_ordering.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "core/db/query.h"
 #include "core/errors.h"
-#include "module/session/u_nexor.h"
-#include "module/session/u_texto.h"
+#include "module/session/database_routines.h"
+#include "module/session/blanks.h"
 
 #include <QDateTime>
 #include <cmath>
