@@ -90,6 +90,12 @@ std::string returnLine(int n, bool withItemId) {
     return line;
 }
 
+std::string trimmed(const std::string &text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string returnHeader() {
     std::string line(250, ' ');
     line.replace(0, 1, "0");

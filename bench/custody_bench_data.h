@@ -21,6 +21,8 @@ std::string chequeBarcode(int n);
 // One cheque line of the bank's return file (250 characters, no line break): the cheque's
 // identification in positions 1-53 and, when withItemId, its custody item id in 132-144.
 std::string returnLine(int n, bool withItemId);
+// The text without the blanks around it, as the return reader reads a position of a line.
+std::string trimmed(const std::string &text);
 // The header line for the bench account.
 std::string returnHeader();
 

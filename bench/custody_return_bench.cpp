@@ -187,12 +187,6 @@ struct CApiStatements {
     sqlite3_stmt *item = nullptr, *cheque = nullptr, *count = nullptr, *sequence = nullptr, *insert = nullptr;
 };
 
-std::string trimmed(const std::string &text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void runCApi(benchmark::State &state, const QString &file) {
     sqlite3 *db = bench().session->handle();
     for (auto _ : state) {
@@ -209,15 +203,15 @@ void runCApi(benchmark::State &state, const QString &file) {
         std::getline(in, line);  // header
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            const std::string key = trimmed(line.substr(0, 47));
+            const std::string key = custody_bench::trimmed(line.substr(0, 47));
             if (key.empty() || key.find_first_not_of('9') == std::string::npos) continue;
-            const std::string idText = line.size() > 131 ? trimmed(line.substr(131, 13)) : std::string();
+            const std::string idText = line.size() > 131 ? custody_bench::trimmed(line.substr(131, 13)) : std::string();
             sqlite3_int64 item = 0;
             if (!idText.empty() && std::stoll(idText) != 0) {
                 sqlite3_bind_int64(s.item, 1, std::stoll(idText));
                 item = s.single(s.item);
             } else {
-                const std::string id = trimmed(line.substr(0, 53));
+                const std::string id = custody_bench::trimmed(line.substr(0, 53));
                 const std::string barcode = id.substr(3, 3) + id.substr(6, 4) + id.substr(10, 1) + id.substr(0, 3) +
                                             id.substr(24, 6) + id.substr(50, 1) + id.substr(23, 1) + id.substr(13, 10) +
                                             id.substr(30, 1);

@@ -16,14 +16,10 @@
 #include "erp/erp_database.h"
 #include "erp/erp_session.h"
 #include "host/module_loader.h"
-#include "module/occurrences/occurrence_statements.h"
+#include "occurrence_list_driver.h"
 #include "window_bench_main.h"
 
-#include <QApplication>
-#include <QHeaderView>
-#include <QTableView>
 #include <QTemporaryDir>
-#include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -54,28 +50,6 @@ void fillOccurrences(sqlite3 *db, int rows) {
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
-
-// Waits until the widget has been painted since the probe was made.
-class PaintProbe : public QObject {
-public:
-    explicit PaintProbe(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
-    ~PaintProbe() override {
-        if (m_widget) m_widget->removeEventFilter(this);
-    }
-    void wait() {
-        while (!m_painted) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint) m_painted = true;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_widget;
-    bool m_painted = false;
-};
 
 struct Bench {
     QTemporaryDir dir;
@@ -111,64 +85,22 @@ struct Bench {
 
 Bench &bench() { return applicationScoped<Bench>(); }
 
-// The newest list window the entry opened.
-QWidget *listWindow() {
-    QWidget *found = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("F_OcorrenciaPagar") && w->isVisible()) found = w;
-    if (!found) throw std::runtime_error("the occurrence list did not open");
-    return found;
+void OpenList_1000Rows(benchmark::State &state) {
+    bench().bind(1'000);
+    occurrence_bench::openList(state, bench().entry);
 }
-
-QTableView *gridOf(QWidget *window) {
-    auto *grid = window->findChild<QTableView *>(QStringLiteral("DBGrid1"));
-    if (!grid) throw std::runtime_error("the occurrence list has no grid");
-    return grid;
+void OpenList_1000000Rows(benchmark::State &state) {
+    bench().bind(1'000'000);
+    occurrence_bench::openList(state, bench().entry);
 }
-
-void closeList(QWidget *window) {
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+void TitleClick_1000Rows(benchmark::State &state) {
+    bench().bind(1'000);
+    occurrence_bench::titleClick(state, bench().entry);
 }
-
-void openList(benchmark::State &state, int rows) {
-    Bench &b = bench();
-    b.bind(rows);
-    for (auto _ : state) {
-        b.entry(nullptr, 0);
-        QTableView *grid = gridOf(listWindow());
-        PaintProbe(grid->viewport()).wait();
-        state.PauseTiming();
-        if (grid->model()->rowCount() == 0) state.SkipWithError("no rows shown");
-        closeList(grid->window());
-        state.ResumeTiming();
-    }
+void TitleClick_1000000Rows(benchmark::State &state) {
+    bench().bind(1'000'000);
+    occurrence_bench::titleClick(state, bench().entry);
 }
-
-void OpenList_1000Rows(benchmark::State &state) { openList(state, 1'000); }
-void OpenList_1000000Rows(benchmark::State &state) { openList(state, 1'000'000); }
-
-void titleClick(benchmark::State &state, int rows) {
-    Bench &b = bench();
-    b.bind(rows);
-    b.entry(nullptr, 0);
-    QWidget *window = listWindow();
-    QTableView *grid = gridOf(window);
-    PaintProbe(grid->viewport()).wait();
-    QHeaderView *header = grid->horizontalHeader();
-    const int column = 1;  // "Descrição"
-    for (auto _ : state) {
-        const QPoint title(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
-        PaintProbe probe(grid->viewport());
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
-        probe.wait();
-    }
-    closeList(window);
-}
-
-void TitleClick_1000Rows(benchmark::State &state) { titleClick(state, 1'000); }
-void TitleClick_1000000Rows(benchmark::State &state) { titleClick(state, 1'000'000); }
 
 // A statement on its own, translated and prepared once, then stepped to its first row and
 // reset per pass on the SQLite C API.
@@ -186,15 +118,9 @@ void firstRowOnCApi(benchmark::State &state, int rows, const QString &oracle) {
     sqlite3_finalize(stmt);
 }
 
-QString listStatement() { return patch::ocorrenciaPagarSelect().join(QStringLiteral("\r\n")); }
-QString orderedStatement() {
-    return QStringLiteral("SELECT * FROM (") + listStatement() +
-           QStringLiteral(") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"Descrição\" ASC /* ORDER ASC */");
-}
-
-void ListStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, listStatement()); }
-void OrderedStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, orderedStatement()); }
-void OrderedStatement_CApi_1000000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000'000, orderedStatement()); }
+void ListStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, occurrence_bench::listStatement()); }
+void OrderedStatement_CApi_1000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000, occurrence_bench::orderedStatement()); }
+void OrderedStatement_CApi_1000000Rows(benchmark::State &state) { firstRowOnCApi(state, 1'000'000, occurrence_bench::orderedStatement()); }
 
 BENCHMARK(OpenList_1000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenList_1000000Rows)->Unit(benchmark::kMillisecond);

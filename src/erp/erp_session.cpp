@@ -38,6 +38,9 @@ ErpSession::ErpSession(const QString &path, const QString &user) : m_path(path),
         m_database->attach(m_native);
         if (m_handle) checkUser();  // on a server, logging in as the user's role was the check
         setDefaultCompany();
+        // A server that restarted: the next statement connects again, as the same user, and
+        // the session is set up again as at login.
+        if (!m_handle) db::postgres::PostgresDriver::allowReconnect(static_cast<pg_conn *>(m_native), [this] { setUpAgain(); });
     } catch (...) {
         m_database.reset();
         closeHandle();
@@ -89,7 +92,13 @@ bool ErpSession::enableApplicationRole() {
                         .arg(DeploymentSettings::filePath()));
     DeploymentSettings::checkRolePassword(*password);
     query(QStringLiteral("SET ROLE NEXOR_USER IDENTIFIED BY ") + *password)->execSql();
+    m_roleEnabled = true;
     return true;
+}
+
+void ErpSession::setUpAgain() {
+    if (m_roleEnabled) enableApplicationRole();
+    setDefaultCompany();
 }
 
 void ErpSession::setDefaultCompany() {

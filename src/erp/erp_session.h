@@ -50,12 +50,14 @@ private:
     void checkUser();
     void closeHandle();
     void setDefaultCompany();
+    void setUpAgain();  // after a reconnect: the role and the company as at login
 
     QString m_path;
     QString m_user;
     sqlite3 *m_handle = nullptr;  // for a file
     void *m_native = nullptr;
     std::unique_ptr<db::Database> m_database;
+    bool m_roleEnabled = false;
 };
 
 // A connection name of its own, so that sessions never find each other's connection.

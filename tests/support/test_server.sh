@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The throw-away PostgreSQL server of the server tests, started and stopped by ctest's
-# fixture: test_server.sh start|stop DIR. The server keeps its data and its socket in DIR,
+# fixture: test_server.sh start|stop DIR. restart stops and starts it again on the same
+# data, ending every session (for the tests of a server restarted under a running host). The server keeps its data and its socket in DIR,
 # listens on no TCP port, and trusts every local connection on that socket. The server
 # refuses to run as root, so as root it runs as the postgres user.
 set -euo pipefail
@@ -57,13 +58,21 @@ start)
   fi
   echo "test server: running, socket in $dir"
   ;;
+restart)
+  if ! as_server_user "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -t 60 restart >/dev/null; then
+    echo "test server: the server did not start again:" >&2
+    cat "$dir/server.log" >&2
+    exit 1
+  fi
+  echo "test server: restarted"
+  ;;
 stop)
   stop_server
   rm -rf "$dir"
   echo "test server: stopped"
   ;;
 *)
-  echo "test server: unknown action $action" >&2
+  echo "test server: unknown action $action (start, restart or stop)" >&2
   exit 2
   ;;
 esac

@@ -68,6 +68,9 @@ void Database::useEngine(Engine engine) {
 void Database::open() {
     if (m_driver->isOpen()) return;
     useEngine(engineForName(m_params.valueOr(QStringLiteral("SERVER NAME"), QString())));
+    m_driver->setAfterReconnect([this] {
+        if (m_afterConnect) m_afterConnect(*this);
+    });
     m_driver->login(m_params);
     if (m_afterConnect) {
         try {

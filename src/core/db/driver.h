@@ -71,6 +71,10 @@ public:
     virtual void rollback() = 0;
 
     virtual std::unique_ptr<Cursor> prepare(const QString &sql) = 0;
+
+    // For an engine that connects again by itself after losing its connection (a server that
+    // restarted): what sets the session up again, as after logging in. Set before login.
+    virtual void setAfterReconnect(std::function<void()> hook) { (void)hook; }
 };
 
 } // namespace nexor::db

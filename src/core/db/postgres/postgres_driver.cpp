@@ -115,6 +115,11 @@ void PostgresDriver::login(const ConnectionParams &params) {
     m_conn = openHandle(uri, user, password);
     m_borrowed = false;
     m_session = ServerSession::of(m_conn);
+    m_session->allowReconnect(m_afterReconnect);
+}
+
+void PostgresDriver::allowReconnect(pg_conn *conn, std::function<void()> afterReconnect) {
+    ServerSession::of(conn)->allowReconnect(std::move(afterReconnect));
 }
 
 void PostgresDriver::attach(void *nativeHandle) {

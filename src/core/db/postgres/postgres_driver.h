@@ -3,6 +3,7 @@
 #include "core/db/driver.h"
 #include "core/db/postgres/postgres_translation.h"
 
+#include <functional>
 #include <memory>
 
 struct pg_conn;
@@ -37,11 +38,17 @@ public:
     void rollback() override;
 
     std::unique_ptr<Cursor> prepare(const QString &sql) override;
+    // A session this driver logs in connects again at the next action after losing its
+    // connection, and then runs hook.
+    void setAfterReconnect(std::function<void()> hook) override { m_afterReconnect = std::move(hook); }
 
     // Connects to the server; the caller owns the handle and closes it with closeHandle.
     // user, when given, replaces the URI's; the password is never part of any message.
     static pg_conn *openHandle(const QString &uri, const QString &user = {}, const QString &password = {});
     static void closeHandle(pg_conn *conn);
+    // The session of a handle from openHandle connects again at the next action after losing
+    // its connection, and then runs afterReconnect, which sets up what its opener had set up.
+    static void allowReconnect(pg_conn *conn, std::function<void()> afterReconnect);
 
 private:
     void checkOpen() const;
@@ -50,6 +57,7 @@ private:
     pg_conn *m_conn = nullptr;
     bool m_borrowed = false;
     std::shared_ptr<ServerSession> m_session;
+    std::function<void()> m_afterReconnect;
 };
 
 // A postgresql:// or postgres:// URI names a server; anything else names a file.

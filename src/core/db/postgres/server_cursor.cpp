@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <libpq-fe.h>
+#include <utility>
 
 namespace nexor::db::postgres {
 
@@ -193,7 +194,7 @@ void ServerCursor::execute(const ParamLookup &lookup) {
     m_changes = 0;
     m_columns.clear();
     m_oids.clear();
-    m_lostByRollback = false;
+    m_lost.clear();
     ServerSession &session = *m_session;
     session.checkAlive();
     const auto &statements = m_translation->statements;
@@ -279,10 +280,7 @@ bool ServerCursor::nextRow() {
             m_buffered.pop_front();
             continue;
         }
-        if (m_lostByRollback) {
-            m_lostByRollback = false;
-            throw DatabaseError(QStringLiteral("A consulta foi fechada pela reversão da transação em que foi aberta"));
-        }
+        if (!m_lost.isEmpty()) throw DatabaseError(std::exchange(m_lost, QString()));
         if (!m_open) {
             m_batch.reset();
             m_batchRows = 0;
@@ -379,6 +377,8 @@ void ServerCursor::bufferRemainingRows() {
                                m_session->m_cursors.end());
     m_buffered.push_back(std::move(rest));
 }
+
+void ServerCursor::lose(const QString &why) { m_lost = why; }
 
 void ServerCursor::close() {
     m_batch.reset();

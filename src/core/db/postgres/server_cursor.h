@@ -29,6 +29,8 @@ public:
 
     // Reads every row the server still holds for the cursor into memory.
     void bufferRemainingRows();
+    // The server no longer holds the rest of the cursor: reading past the rows already fetched fails with why.
+    void lose(const QString &why);
 
 private:
     friend class ServerSession;
@@ -53,7 +55,7 @@ private:
     quint64 m_blockId = 0;
     bool m_inReadingBlock = false;
     bool m_held = false;  // committed: the server keeps it until it is closed
-    bool m_lostByRollback = false;
+    QString m_lost;  // why the rows not yet fetched are gone
 };
 
 // The type of a result column with this type Oid.

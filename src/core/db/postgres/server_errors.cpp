@@ -18,7 +18,16 @@ constexpr FaultText kFaults[] = {
     {Fault::NoServerName, "Parâmetro SERVER NAME não informado: não há banco de dados para conectar"},
     {Fault::NotAServerUri, "SERVER NAME não é o endereço de um servidor PostgreSQL (postgresql://...): %1"},
     {Fault::CannotConnect, "Não foi possível conectar ao servidor de banco de dados: %1"},
-    {Fault::ConnectionLost, "A conexão com o servidor de banco de dados foi perdida: %1"},
+    {Fault::ConnectionLost, "A conexão com o servidor de banco de dados foi perdida: %1. Conecte-se de novo ao banco de dados"},
+    {Fault::ConnectionLostReconnects,
+     "A conexão com o servidor de banco de dados foi perdida: %1. O que não tinha sido gravado foi desfeito pelo servidor; "
+     "a próxima operação conecta de novo"},
+    {Fault::TransactionLost,
+     "A conexão com o servidor de banco de dados foi perdida durante a transação: nada dela foi gravado. "
+     "A próxima operação conecta de novo; faça a operação outra vez"},
+    {Fault::CannotReconnect,
+     "A conexão com o servidor de banco de dados foi perdida e não pôde ser refeita: %1. Verifique se o servidor está no ar "
+     "e tente de novo"},
     {Fault::InvalidSession, "Sessão de banco de dados inválida"},
     {Fault::ConnectionClosed, "Conexão com o banco de dados fechada"},
     {Fault::TransactionActive, "Já existe uma transação ativa"},
@@ -120,10 +129,13 @@ QString oracleText(const ServerErrorFields &e, StatementKind kind) {
     return e.message;
 }
 
-void throwServerError(pg_conn *conn, const pg_result *result, StatementKind kind) {
+void throwServerError(pg_conn *conn, const pg_result *result, StatementKind kind, Fault lost) {
     if (!conn || PQstatus(conn) == CONNECTION_BAD) {
-        const QString reason = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
-        fail(Fault::ConnectionLost, reason.isEmpty() ? QStringLiteral("sem resposta do servidor") : reason);
+        QString reason = conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
+        // libpq's text is several lines ("server closed the connection unexpectedly\n\tThis probably means...").
+        reason = reason.section(u'\n', 0, 0).trimmed();
+        if (reason.endsWith(u'.')) reason.chop(1);
+        fail(lost, reason.isEmpty() ? QStringLiteral("sem resposta do servidor") : reason);
     }
     ServerErrorFields e;
     e.sqlState = field(result, PG_DIAG_SQLSTATE);
@@ -137,7 +149,7 @@ void throwServerError(pg_conn *conn, const pg_result *result, StatementKind kind
     e.constraint = field(result, PG_DIAG_CONSTRAINT_NAME);
     // A session the server ended (an administrator, a restart) is a lost connection too.
     if (e.sqlState.startsWith(QLatin1String("57P")) || e.sqlState.startsWith(QLatin1String("08")))
-        fail(Fault::ConnectionLost, e.message);
+        fail(lost, e.message);
     throw DatabaseError(oracleText(e, kind));
 }
 

@@ -16,7 +16,10 @@ enum class Fault {
     NoServerName,
     NotAServerUri,          // %1: what was given
     CannotConnect,          // %1: the server's reason
-    ConnectionLost,         // %1: the server's reason
+    ConnectionLost,         // %1: the server's reason; the session's opener must connect again
+    ConnectionLostReconnects,  // %1: the server's reason; the next action connects again
+    TransactionLost,        // the connection went during the caller's transaction
+    CannotReconnect,        // %1: the server's reason
     InvalidSession,
     ConnectionClosed,
     TransactionActive,
@@ -28,8 +31,10 @@ enum class Fault {
 enum class StatementKind { Other, Delete };
 
 // The error of a failed command: the result's when there is one, otherwise the connection's.
-// A connection that is gone gives ConnectionLost.
-[[noreturn]] void throwServerError(pg_conn *conn, const pg_result *result, StatementKind kind = StatementKind::Other);
+// A connection that is gone gives lost (ConnectionLost, or ConnectionLostReconnects for a
+// session that connects again by itself).
+[[noreturn]] void throwServerError(pg_conn *conn, const pg_result *result, StatementKind kind = StatementKind::Other,
+                                   Fault lost = Fault::ConnectionLost);
 
 // The ERP's text for a server error with this SQLSTATE and these fields (exposed for tests).
 struct ServerErrorFields {

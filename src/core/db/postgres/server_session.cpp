@@ -89,9 +89,9 @@ struct ServerSession::Outcome {
     StatementKind kind = StatementKind::Other;
     bool lost = false;
 
-    void raise(pg_conn *conn) const {
-        if (lost) throwServerError(conn, nullptr);
-        if (failure) throwServerError(conn, failure.get(), kind);
+    void raise(pg_conn *conn, Fault lostFault) const {
+        if (lost) throwServerError(conn, nullptr, StatementKind::Other, lostFault);
+        if (failure) throwServerError(conn, failure.get(), kind, lostFault);
     }
     QString sqlState() const {
         const char *s = failure ? PQresultErrorField(failure.get(), PG_DIAG_SQLSTATE) : nullptr;
@@ -118,9 +118,66 @@ void ServerSession::forget(pg_conn *conn) {
     r.sessions.erase(found);
 }
 
-void ServerSession::checkAlive() const {
+void ServerSession::checkAlive() {
     if (!m_conn) fail(Fault::ConnectionClosed);
-    if (PQstatus(m_conn) == CONNECTION_BAD) throwServerError(m_conn, nullptr);
+    if (m_reconnecting) {
+        if (PQstatus(m_conn) == CONNECTION_BAD) throwServerError(m_conn, nullptr, StatementKind::Other, lostFault());
+        return;
+    }
+    if (PQstatus(m_conn) != CONNECTION_BAD) {
+        if (!m_setUp) setUpAgain();
+        return;
+    }
+    if (!m_reconnects) throwServerError(m_conn, nullptr, StatementKind::Other, lostFault());
+    if (m_ownBlock == Block::User) fail(Fault::TransactionLost);
+    reconnect();
+}
+
+void ServerSession::allowReconnect(std::function<void()> afterReconnect) {
+    m_reconnects = true;
+    m_afterReconnect = std::move(afterReconnect);
+}
+
+Fault ServerSession::lostFault() const {
+    if (!m_reconnects) return Fault::ConnectionLost;
+    return m_ownBlock == Block::User ? Fault::TransactionLost : Fault::ConnectionLostReconnects;
+}
+
+void ServerSession::reconnect() {
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed().section(u'\n', 0, 0);
+        fail(Fault::CannotReconnect, reason.isEmpty() ? QStringLiteral("sem resposta do servidor") : reason);
+    }
+    m_backendPid = PQbackendPID(m_conn);
+    forgetServerState(QStringLiteral("A consulta foi fechada porque a conexão com o servidor de banco de dados foi perdida; "
+                                     "abra-a de novo"));
+    m_setUp = false;
+    setUpAgain();
+}
+
+// Until the session is set up as its opener had it, no action runs on it: a session that
+// failed to enable its role, say, tries again at the next action.
+void ServerSession::setUpAgain() {
+    m_reconnecting = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_reconnecting};
+    prepareSession();
+    if (m_afterReconnect) m_afterReconnect();
+    m_setUp = true;
+}
+
+void ServerSession::forgetServerState(const QString &why) {
+    m_ownBlock = Block::None;
+    m_readingCursors = 0;
+    for (ServerCursor *c : m_cursors) {
+        c->m_open = false;
+        c->lose(why);
+    }
+    m_cursors.clear();
+    m_prepared.clear();
 }
 
 void ServerSession::prepareSession() {
@@ -131,6 +188,10 @@ void ServerSession::prepareSession() {
     QByteArrayList settings;
     if (!dateStyle || !QByteArray(dateStyle).startsWith("ISO")) settings << "SET DateStyle = 'ISO, YMD'";
     settings << "SET extra_float_digits = 3";
+    // The server compiles a statement whose whole result it estimates costly (a grid's query
+    // over a large table) before its first row: some 30 ms that a grid, which reads only the
+    // rows it shows, never wins back. Plans stay the same.
+    settings << "SET jit = off";
     for (const QByteArray &sql : settings) runStatement(Command{sql}, false);
 }
 
@@ -144,8 +205,8 @@ ServerSession::Block ServerSession::block() const {
         return m_ownBlock == Block::None ? Block::Foreign : m_ownBlock;
     case PQTRANS_ACTIVE:
         return Block::Foreign;
-    default:  // the connection is gone: the next command tells
-        return Block::None;
+    default:  // the connection is gone: the next command tells; the caller's transaction is still the caller's to end
+        return m_ownBlock == Block::User ? Block::User : Block::None;
     }
 }
 
@@ -259,7 +320,7 @@ ServerSession::Outcome ServerSession::pipeline(const std::vector<Step> &steps, c
     return outcome;
 }
 
-void ServerSession::exec(const char *sql) { pipeline({Step::query(sql)}, {}).raise(m_conn); }
+void ServerSession::exec(const char *sql) { pipeline({Step::query(sql)}, {}).raise(m_conn, lostFault()); }
 
 std::shared_ptr<const PostgresTranslation> ServerSession::translate(const QString &sql, Translator translator) {
     auto &cache = m_translations[translator];
@@ -306,7 +367,7 @@ PreparedStatement &ServerSession::prepare(const QByteArray &sql, const BoundPara
             steps.insert(steps.begin(), Step::query(kSavepoint));
             steps.push_back(Step::query(kRelease));
         }
-        pipeline(steps, {kRollbackTo, kRelease}).raise(m_conn);
+        pipeline(steps, {kRollbackTo, kRelease}).raise(m_conn, lostFault());
         m_prepared.clear();
     }
     auto statement = std::make_shared<PreparedStatement>();
@@ -334,7 +395,7 @@ void ServerSession::parse(PreparedStatement &statement, const QByteArray &sql) {
             if (type == 0) type = kTextOid;
         outcome = attempt();
     }
-    outcome.raise(m_conn);
+    outcome.raise(m_conn, lostFault());
     statement.columns = outcome.wanted.empty() ? 0 : PQnfields(outcome.wanted.front().get());
     statement.cursorable = statement.columns > 0 && cursorable(sql);
     statement.smallResults = false;
@@ -358,7 +419,7 @@ Result ServerSession::runStatement(const Command &command, bool commitsAlone, bo
     if (b == Block::None) {
         Outcome outcome = pipeline({step}, {});
         if (preparedAgain(command, outcome, retried)) return runStatement(command, commitsAlone, true);
-        outcome.raise(m_conn);
+        outcome.raise(m_conn, lostFault());
         return std::move(outcome.wanted.front());
     }
     const bool commit = b == Block::Reading && commitsAlone;
@@ -366,7 +427,7 @@ Result ServerSession::runStatement(const Command &command, bool commitsAlone, bo
     if (commit) steps.push_back(Step::query("COMMIT"));
     Outcome outcome = pipeline(steps, {kRollbackTo, kRelease});
     if (preparedAgain(command, outcome, retried)) return runStatement(command, commitsAlone, true);
-    outcome.raise(m_conn);
+    outcome.raise(m_conn, lostFault());
     if (commit) blockCommitted();
     return std::move(outcome.wanted.front());
 }
@@ -392,7 +453,7 @@ qint64 ServerSession::runBlock(const std::vector<Command> &commands) {
         if (b == Block::Reading) steps.push_back(Step::query("COMMIT"));
     }
     Outcome outcome = pipeline(steps, b == Block::None ? std::vector<QByteArray>{"ROLLBACK"} : std::vector<QByteArray>{kRollbackTo, kRelease});
-    outcome.raise(m_conn);
+    outcome.raise(m_conn, lostFault());
     if (b == Block::Reading) blockCommitted();
     qint64 changes = 0;
     // Rows the block's statements changed; the calls in it (SELECT routine(...)) change none.
@@ -425,7 +486,7 @@ Result ServerSession::declareCursor(ServerCursor &cursor, const QByteArray &name
     if (b == Block::None) steps = {Step::query("BEGIN"), declare, first};
     else steps = {Step::query(kSavepoint), declare, first, Step::query(kRelease)};
     Outcome outcome = pipeline(steps, b == Block::None ? std::vector<QByteArray>{"ROLLBACK"} : std::vector<QByteArray>{kRollbackTo, kRelease});
-    outcome.raise(m_conn);
+    outcome.raise(m_conn, lostFault());
     if (b == Block::None) {
         m_ownBlock = Block::Reading;
         ++m_blockId;
@@ -446,7 +507,7 @@ Result ServerSession::fetch(ServerCursor &cursor, int rows) {
     const Block b = block();
     Outcome outcome = b == Block::None ? pipeline({step}, {})
                                        : pipeline({Step::query(kSavepoint), step, Step::query(kRelease)}, {kRollbackTo, kRelease});
-    outcome.raise(m_conn);
+    outcome.raise(m_conn, lostFault());
     return std::move(outcome.wanted.front());
 }
 
@@ -483,7 +544,7 @@ void ServerSession::startTransaction() {
     const Block b = block();
     if (b == Block::User || b == Block::Foreign) fail(Fault::TransactionActive);
     if (b == Block::Reading) {
-        pipeline({Step::query("COMMIT"), Step::query("BEGIN")}, {}).raise(m_conn);
+        pipeline({Step::query("COMMIT"), Step::query("BEGIN")}, {}).raise(m_conn, lostFault());
         blockCommitted();
     } else {
         exec("BEGIN");
@@ -494,6 +555,11 @@ void ServerSession::startTransaction() {
 
 void ServerSession::commit() {
     if (!inTransaction()) return;
+    if (PQstatus(m_conn) == CONNECTION_BAD) {
+        // The server undid the transaction when the connection went: nothing of it is stored.
+        m_ownBlock = Block::None;
+        fail(m_reconnects ? Fault::TransactionLost : Fault::ConnectionLost, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed().section(u'\n', 0, 0));
+    }
     try {
         exec("COMMIT");
     } catch (...) {
@@ -505,6 +571,11 @@ void ServerSession::commit() {
 
 void ServerSession::rollback() {
     if (!inTransaction()) return;
+    if (PQstatus(m_conn) == CONNECTION_BAD) {
+        // The server undid the transaction when the connection went; the cursors went with it.
+        forgetServerState(QStringLiteral("A consulta foi fechada porque a conexão com o servidor de banco de dados foi perdida"));
+        return;
+    }
     // Cursors declared inside the transaction go with it: they keep what they would still
     // have read.
     for (ServerCursor *c : std::vector<ServerCursor *>(m_cursors)) {
@@ -512,7 +583,7 @@ void ServerSession::rollback() {
         try {
             c->bufferRemainingRows();
         } catch (...) {
-            c->m_lostByRollback = true;
+            c->lose(QStringLiteral("A consulta foi fechada pela reversão da transação em que foi aberta"));
         }
     }
     m_ownBlock = Block::None;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -85,9 +86,20 @@ public:
     static void forget(pg_conn *conn);
 
     pg_conn *conn() const { return m_conn; }
-    void checkAlive() const;
+    // At the start of every action: throws when the session is closed or its connection lost,
+    // or connects again (see allowReconnect).
+    void checkAlive();
     // The handle was closed: whatever still holds the state finds it closed.
     void connectionClosed() { m_conn = nullptr; }
+
+    // Losing the connection (a restart of the server, the session ended by an administrator)
+    // fails the action that meets it. For a session whose opener allows it, the next action
+    // connects again (PQreset: the same handle, a new server session), forgets what the old
+    // server session held (prepared statements, open cursors), sets the session up again and
+    // runs afterReconnect, which sets up what the opener had (role, company). Not while the
+    // caller's transaction was under way: then every action fails until the caller ends it
+    // (rollback, or a commit that fails), so that nothing of it is stored half.
+    void allowReconnect(std::function<void()> afterReconnect);
 
     // Settings every session gets: UTF-8, ISO dates, exact floats.
     void prepareSession();
@@ -126,6 +138,10 @@ private:
     // trip) and gives that failure in the outcome.
     Outcome pipeline(const std::vector<Step> &steps, const std::vector<QByteArray> &recovery);
     void exec(const char *sql);
+    Fault lostFault() const;  // how a lost connection is told: whether the next action connects again
+    void reconnect();
+    void setUpAgain();
+    void forgetServerState(const QString &why);  // the server session is gone with all it held
     void blockCommitted();  // the cursors open until now are held by the server
     void loadCatalog();
     void keepContextOf(const pg_result *failure);
@@ -140,6 +156,10 @@ private:
     std::map<Translator, QHash<QString, std::shared_ptr<const PostgresTranslation>>> m_translations;
     sqlite::OracleCatalog m_catalog;
     bool m_catalogLoaded = false;
+    std::function<void()> m_afterReconnect;
+    bool m_reconnects = false;
+    bool m_reconnecting = false;
+    bool m_setUp = true;  // afterReconnect ran to its end since the last reconnect
 
     friend class ServerCursor;
 };
