@@ -59,6 +59,7 @@ struct Bench {
     QTemporaryDir dir;
     sqlite3 *handle = nullptr;
     std::unique_ptr<db::Database> database;
+    patch::ModuleContext context;
     ui::Application application;
 
     Bench() {
@@ -172,9 +173,9 @@ void filterHidden(benchmark::State &state, const char *table) {
     list.setSqlText(QStringLiteral("SELECT ID, NOME, CIDADE, VALOR, DATA, QUANTIDADE FROM ") + table);
     list.open();
     for (auto _ : state) {
-        patch::TF_FiltroGlobal filtro(b.application);
+        patch::TF_FiltroGlobal filtro(b.application, b.context);
         filtro.SQL_MAINTABLE = list.sqlText();
-        filtro.MemoWhere->setPlainText(R"("VALOR" > 10 AND "NOME" like 'Cliente 1%')");
+        filtro.setCriterion(R"("VALOR" > 10 AND "NOME" like 'Cliente 1%')");
         filtro.setOrderCommaText(R"(CIDADE,"ID desc")");
         benchmark::DoNotOptimize(filtro.Filtro(list, true));
     }

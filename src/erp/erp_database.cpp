@@ -60,6 +60,7 @@ void createErpDatabaseOnServer(const QString &uri, DemoData demo) {
             try {
                 fillNewDatabase(conn, rolePasswordForNewDatabase(), demo);
                 grantServerLogins(conn);
+                handOverToOwner(conn);
             } catch (...) {
                 db::postgres::removeOracleSupport(conn);
                 throw;

@@ -43,14 +43,42 @@ BEGIN
   END LOOP;
 END $$)";
 
-} // namespace
+// Everything in the ERP's schemas and in nexor_ora: what a sequence of a table's column or an
+// index is goes with its table.
+constexpr char kHandOver[] = R"(DO $$
+DECLARE
+  item record;
+BEGIN
+  -- He grants the application's role to the logins; making and dropping roles, which are the
+  -- whole server's, stays with the server's administrator.
+  GRANT nexor_user TO nexor WITH ADMIN OPTION;
+  FOR item IN SELECT n.oid, n.nspname FROM pg_namespace n WHERE n.nspname IN ('NEXOR', 'NEXOR_FIN', 'NEXOR_FIS', 'NEXOR_GER', 'SYS', 'nexor_ora') LOOP
+    EXECUTE format('ALTER SCHEMA %I OWNER TO nexor', item.nspname);
+    FOR item IN SELECT c.oid::regclass AS object, c.relkind FROM pg_class c
+                 WHERE c.relnamespace = item.oid AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+                   AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                                      AND d.deptype IN ('a', 'i')) LOOP
+      EXECUTE format('ALTER %s %s OWNER TO nexor', CASE WHEN item.relkind = 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, item.object);
+    END LOOP;
+  END LOOP;
+  FOR item IN SELECT p.oid::regprocedure AS routine FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+               WHERE n.nspname IN ('NEXOR', 'NEXOR_FIN', 'NEXOR_FIS', 'NEXOR_GER', 'SYS', 'nexor_ora') LOOP
+    EXECUTE format('ALTER ROUTINE %s OWNER TO nexor', item.routine);
+  END LOOP;
+END $$)";
 
-void grantServerLogins(pg_conn *conn) {
-    PGresult *result = PQexec(conn, kGrantLogins);
+void run(pg_conn *conn, const char *sql) {
+    PGresult *result = PQexec(conn, sql);
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     const QString message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
     PQclear(result);
     if (!ok) throw db::DatabaseError(message);
 }
+
+} // namespace
+
+void grantServerLogins(pg_conn *conn) { run(conn, kGrantLogins); }
+
+void handOverToOwner(pg_conn *conn) { run(conn, kHandOver); }
 
 } // namespace nexor::erp

@@ -12,4 +12,10 @@ namespace nexor::erp {
 // logs in (a password, or the server's other methods) by its administrator.
 void grantServerLogins(pg_conn *conn);
 
+// The login of NEXOR becomes the owner of the ERP's schemas, of everything in them and of
+// nexor_ora, as NEXOR owns them on the ERP's server: he alone runs DDL there, and the package
+// routines run with his rights (not with those of the administrator who made the database).
+// Runs after grantServerLogins, which makes the login.
+void handOverToOwner(pg_conn *conn);
+
 } // namespace nexor::erp

@@ -86,6 +86,7 @@ CustodyReturnResult CustodyReturnImport::run(patch::CustodyReturnWindow &window,
     db::Query &batch = window.MainTable();
     db::Query &items = window.Q_RetornoCustodia();
     db::Transaction transaction(m_session.database());
+    lockAccount(account);
     const qint64 id = insertReturn(account, filePath);
     int imported = 0;
     try {
@@ -119,6 +120,16 @@ void CustodyReturnImport::checkAccount(qint64 account) const {
     query->paramByName(QStringLiteral("CONTA")).setAsInteger(account);
     query->open();
     if (query->field(0).asInteger() == 0) throw Error(QStringLiteral("Conta corrente %1 não existe").arg(account));
+}
+
+// Imports of one account run one after the other: on a server, a second import of the same
+// file waits for the first to end and then finds its items imported already, as the module
+// checks them. (The embedded engine's file has one writer at a time anyway.)
+void CustodyReturnImport::lockAccount(qint64 account) const {
+    const auto query = m_session.query(QStringLiteral(
+        "SELECT SEQUENCIAL_CONTA_CORRENTE FROM NEXOR_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :CONTA FOR UPDATE"));
+    query->paramByName(QStringLiteral("CONTA")).setAsInteger(account);
+    query->open();
 }
 
 qint64 CustodyReturnImport::insertReturn(qint64 account, const QString &filePath) const {

@@ -102,6 +102,7 @@ public:
 
 private:
     void checkAccount(qint64 account) const;
+    void lockAccount(qint64 account) const;
     qint64 insertReturn(qint64 account, const QString &filePath) const;
     void callEntry(patch::CustodyReturnWindow &window);
 

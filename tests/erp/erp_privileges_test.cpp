@@ -1,3 +1,4 @@
+#include "privilege_cases.h"
 #include "support/erp_fixture.h"
 
 #include <QCryptographicHash>
@@ -6,24 +7,6 @@
 using nexor::erp::ErpSession;
 
 namespace {
-
-// Who runs a statement: the owner, a user of the application with its role enabled or not
-// (as the host's session and the sql command leave it), and a user who does not hold it.
-enum Who : unsigned { Relatorios = 1, Consulta = 2, ConsultaWithRole = 4, Owner = 8 };
-constexpr unsigned kEveryone = Relatorios | Consulta | ConsultaWithRole | Owner;
-constexpr unsigned kApplication = ConsultaWithRole | Owner;
-
-constexpr Who kSessions[] = {Relatorios, Consulta, ConsultaWithRole, Owner};  // the owner last: he may drop things
-
-const char *nameOf(Who who) {
-    switch (who) {
-    case Relatorios: return "RELATORIOS";
-    case Consulta: return "CONSULTA";
-    case ConsultaWithRole: return "CONSULTA with NEXOR_USER";
-    case Owner: return "NEXOR";
-    }
-    return "";
-}
 
 class ErpPrivilegesTest : public ErpFixture {
 protected:
@@ -49,40 +32,13 @@ protected:
 };
 
 TEST_F(ErpPrivilegesTest, WhoMayRunWhatWhere) {
-    const struct {
-        const char *kind;
-        const char *sql;
-        unsigned allowed;
-    } cases[] = {
-        {"read application", "SELECT COUNT(*) FROM nexor_fin.custodia_cheque", kEveryone},
-        {"read dictionary", "SELECT COUNT(*) FROM sys.user$ u, sys.sysauth$ a WHERE a.grantee# = u.user#", kEveryone},
-        {"read rights table", "SELECT COUNT(*) FROM nexor.permissao_usuario", kEveryone},
-        {"hand-over rows", "INSERT INTO nexor.nexor_session (name, c_value, n_value) VALUES ('*BDE*X', 'Y', 1)", kEveryone},
-        {"insert application", "INSERT INTO nexor_ger.grupo_empenho (codigo_grupo_empenho, descricao)"
-                               " SELECT MAX(codigo_grupo_empenho) + 1, 'Novo' FROM nexor_ger.grupo_empenho",
-         kApplication},
-        {"update application", "UPDATE nexor_fis.historico SET descricao = descricao || '.'", kApplication},
-        {"delete application", "DELETE nexor_fin.ocorrencia_pagar_usuario", kApplication},
-        {"delete in a block", "BEGIN DELETE nexor_fin.ocorrencia_pagar_usuario; END;", kApplication},
-        {"truncate application", "TRUNCATE TABLE nexor_fin.ocorrencia_pagar_usuario", Owner},
-        {"drop application", "DROP TABLE nexor_fin.ocorrencia_pagar_usuario", Owner},
-        {"create in application schema", "CREATE TABLE nexor_fin.anotacao (id NUMBER(10))", Owner},
-        {"alter application", "ALTER TABLE nexor_fin.cliente ADD (observacao VARCHAR2(10))", Owner},
-        {"create index", "CREATE INDEX nexor_fin.ix_cliente_x ON nexor_fin.cliente (nome)", Owner},
-        {"create sequence", "CREATE SEQUENCE nexor_fin.sq_anotacao", Owner},
-        {"create procedure", "CREATE OR REPLACE PROCEDURE nexor.limpa IS BEGIN DELETE nexor_fin.ocorrencia_pagar_usuario; END;", Owner},
-        {"own flags in rights table", "UPDATE nexor.permissao_usuario SET no_update = NULL WHERE usuario = 'CONSULTA'", Owner},
-        {"insert rights table", "INSERT INTO nexor.permissao_usuario (usuario) VALUES ('RELATORIOS')", Owner},
-        {"delete in a block, rights table", "BEGIN DELETE nexor.permissao_usuario; END;", Owner},
-        {"configuration", "UPDATE nexor.config_nexor SET plano_contas_unificado = 1", Owner},
-        {"grant a role", "INSERT INTO sys.sysauth$ (grantee#, privilege#) VALUES (104, 100)", Owner},
-        {"add a user", "INSERT INTO sys.user$ (user#, name, type#) VALUES (300, 'INTRUSO', 1)", Owner},
-        {"drop role", "DROP ROLE nexor_user", Owner},
-        {"create role", "CREATE ROLE auditor", Owner},
-        {"grant", "GRANT DELETE ON nexor.permissao_usuario TO PUBLIC", Owner},
-        {"engine's grants", "INSERT INTO \"ORA$GRANT\" VALUES ('PUBLIC', 'DELETE', 'NEXOR.PERMISSAO_USUARIO')", Owner},
-        {"role verifier", "SELECT password_hash FROM \"ORA$ROLE\"", 0},
+    // The engine's own tables are the owner's alone, and its verifiers nobody's.
+    const PrivilegeCase engineCases[] = {
+        {"engine's grants", "INSERT INTO \"ORA$GRANT\" VALUES ('PUBLIC', 'DELETE', 'NEXOR.PERMISSAO_USUARIO')", "", Owner, Owner},
+        {"role verifier", "SELECT password_hash FROM \"ORA$ROLE\"", "", 0, 0},
     };
+    std::vector<PrivilegeCase> cases(std::begin(kPrivilegeCases), std::end(kPrivilegeCases));
+    cases.insert(cases.end(), std::begin(engineCases), std::end(engineCases));
     for (const auto &c : cases) {
         const QString path = demoDatabase();
         for (Who who : kSessions) {

@@ -49,13 +49,19 @@ QString ServerTestDatabase::serverUri() {
     return uri;
 }
 
-ServerTestDatabase::ServerTestDatabase() {
+ServerTestDatabase::ServerTestDatabase() : ServerTestDatabase(Copying{}, QByteArrayLiteral("template0")) {}
+
+std::unique_ptr<ServerTestDatabase> ServerTestDatabase::copyOf(const ServerTestDatabase &original) {
+    return std::make_unique<ServerTestDatabase>(Copying{}, original.name().toUtf8());
+}
+
+ServerTestDatabase::ServerTestDatabase(Copying, const QByteArray &templateDatabase) {
     static std::atomic<int> counter{0};
     m_name = QStringLiteral("nexor_test_%1_%2").arg(getpid()).arg(++counter);
     pg_conn *admin = connectTo(serverUri());
     try {
         run(admin, "DROP DATABASE IF EXISTS " + m_name.toUtf8() + " WITH (FORCE)");
-        run(admin, "CREATE DATABASE " + m_name.toUtf8() + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+        run(admin, "CREATE DATABASE " + m_name.toUtf8() + " TEMPLATE " + templateDatabase + " ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
     } catch (...) {
         PQfinish(admin);
         throw;

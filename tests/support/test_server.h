@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct pg_conn;
 
@@ -13,6 +14,9 @@ struct pg_conn;
 class ServerTestDatabase {
 public:
     ServerTestDatabase();
+    // A copy of another database of the test's (CREATE DATABASE ... TEMPLATE), which no one may
+    // be connected to meanwhile.
+    static std::unique_ptr<ServerTestDatabase> copyOf(const ServerTestDatabase &original);
     ~ServerTestDatabase();
     ServerTestDatabase(const ServerTestDatabase &) = delete;
     ServerTestDatabase &operator=(const ServerTestDatabase &) = delete;
@@ -33,6 +37,12 @@ public:
     static QString serverUri();
 
 private:
+    struct Copying {};
+public:
+    ServerTestDatabase(Copying, const QByteArray &templateDatabase);
+
+private:
+
     QString m_name;
     QStringList m_roles;
 };

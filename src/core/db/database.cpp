@@ -29,9 +29,9 @@ Database::~Database() {
         try {
             q->close();
         } catch (...) {
-            // A close hook failing while the connection goes away changes nothing here.
+            // A close hook failing while the connection goes away changes nothing here; the
+            // query lets go of the connection when it is gone.
         }
-        q->forgetDatabase();
     }
     m_queries.clear();
     if (m_driver->isOpen()) {

@@ -1,7 +1,6 @@
 #include "core/db/field.h"
 
 #include "core/db/database_error.h"
-#include "core/db/query.h"
 #include "core/text.h"
 
 #include <cmath>
@@ -43,9 +42,9 @@ std::optional<double> floatOf(const QVariant &v) {
 
 } // namespace
 
-const QVariant &Field::value() const { return m_query->currentValue(m_index); }
+const QVariant &Field::value() const { return m_record->currentValue(m_index); }
 
-QVariant Field::oldValue() const { return m_query->originalValue(m_index); }
+QVariant Field::oldValue() const { return m_record->originalValue(m_index); }
 
 QString Field::textOf(const QVariant &v, FieldType type) {
     if (v.isNull()) return QString();
@@ -62,30 +61,23 @@ QString Field::textOf(const QVariant &v, FieldType type) {
     }
 }
 
-QString Field::asString() const { return textOf(value(), m_type); }
+// The readers take a copy: a browsed record's value needs no copy kept for the record.
+QString Field::asString() const { return textOf(m_record->currentValueCopy(m_index), m_type); }
 
-// The numeric readers take a browsed record's value straight from the rows: a number needs no
-// copy kept for the record.
 qint64 Field::asInteger() const {
-    const QVariant &v = m_query->m_state == Query::State::Browse && m_query->m_current >= 0
-                            ? m_query->m_rows.value(m_query->m_current, m_index)
-                            : value();
+    const QVariant v = m_record->currentValueCopy(m_index);
     if (v.typeId() == QMetaType::LongLong) return *static_cast<const qint64 *>(v.constData());
     return v.isNull() ? 0 : integerOf(v).value_or(0);
 }
 
 double Field::asFloat() const {
-    const QVariant &v = m_query->m_state == Query::State::Browse && m_query->m_current >= 0
-                            ? m_query->m_rows.value(m_query->m_current, m_index)
-                            : value();
+    const QVariant v = m_record->currentValueCopy(m_index);
     if (v.typeId() == QMetaType::Double) return *static_cast<const double *>(v.constData());
     return v.isNull() ? 0.0 : floatOf(v).value_or(0.0);
 }
 
 DateTime Field::asDateTime() const {
-    const QVariant &v = m_query->m_state == Query::State::Browse && m_query->m_current >= 0
-                            ? m_query->m_rows.value(m_query->m_current, m_index)
-                            : value();
+    const QVariant v = m_record->currentValueCopy(m_index);
     if (v.typeId() == QMetaType::Double) return *static_cast<const double *>(v.constData());
     if (v.isNull()) return 0.0;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
@@ -136,7 +128,7 @@ QVariant Field::coerce(const QVariant &v) const {
     return v;
 }
 
-void Field::setValue(const QVariant &v) { m_query->setCurrentValue(m_index, coerce(v)); }
+void Field::setValue(const QVariant &v) { m_record->setCurrentValue(m_index, coerce(v)); }
 
 void Field::setAsString(const QString &text) {
     if (text.isEmpty() && m_type != FieldType::Text && m_type != FieldType::Memo) {
@@ -146,6 +138,6 @@ void Field::setAsString(const QString &text) {
     setValue(text);
 }
 
-bool Field::isModified() const { return m_query->isFieldModified(m_index); }
+bool Field::isModified() const { return m_record->isFieldModified(m_index); }
 
 } // namespace nexor::db

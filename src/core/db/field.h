@@ -8,15 +8,29 @@
 
 namespace nexor::db {
 
-class Query;
+// What a field reads and writes through: the current record of its dataset.
+class RecordAccess {
+public:
+    // The reference holds until the record or its values change.
+    virtual const QVariant &currentValue(int column) const = 0;
+    // The same value as a copy: a browsed record's number is read from the rows without
+    // building the record's own copy of its values.
+    virtual QVariant currentValueCopy(int column) const = 0;
+    virtual QVariant originalValue(int column) const = 0;
+    virtual void setCurrentValue(int column, const QVariant &value) = 0;
+    virtual bool isFieldModified(int column) const = 0;
+
+protected:
+    ~RecordAccess() = default;
+};
 
 // A column of a query's current record. Values are kept in the field's own form: QString
 // (Text, Memo), qint64 (Integer), double (Float, DateTime as a day count), QByteArray (Blob);
 // a null QVariant is NULL.
 class Field {
 public:
-    Field(Query &query, int index, QString name, FieldType type)
-        : m_query(&query), m_index(index), m_name(std::move(name)), m_type(type) {}
+    Field(RecordAccess &record, int index, QString name, FieldType type)
+        : m_record(&record), m_index(index), m_name(std::move(name)), m_type(type) {}
 
     const QString &fieldName() const { return m_name; }
     FieldType dataType() const { return m_type; }
@@ -53,7 +67,7 @@ public:
     static QString textOf(const QVariant &value, FieldType type);
 
 private:
-    Query *m_query;
+    RecordAccess *m_record;
     int m_index;
     QString m_name;
     FieldType m_type;

@@ -21,7 +21,11 @@ void Param::clear() {
     m_bound = true;
 }
 
+// Names differ without regard to case, so a name spelt as in the text is the answer; it is
+// how callers and the engine mostly ask, and comparing it costs far less.
 Param *Params::find(const QString &name) {
+    for (Param &p : m_params)
+        if (p.name() == name) return &p;
     for (Param &p : m_params)
         if (p.name().compare(name, Qt::CaseInsensitive) == 0) return &p;
     return nullptr;

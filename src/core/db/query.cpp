@@ -4,7 +4,6 @@
 #include "core/db/database_error.h"
 #include "core/db/driver.h"
 #include "core/db/sql_tokenizer.h"
-#include "core/db/update_sql.h"
 #include "core/text.h"
 #include "core/text_lines.h"
 
@@ -24,8 +23,6 @@ QStringList cachedParameterNames(const QString &sql) {
     if (names.size() >= kLimit) names.clear();
     return names.insert(sql, sqlParameterNames(sql)).value();
 }
-
-constexpr int kFetchBatch = 100;
 
 // Turns an engine value into the form a field of that type keeps.
 QVariant fromEngine(FieldType type, const QVariant &raw) {
@@ -158,14 +155,27 @@ void Query::addSql(const QString &line) {
 
 void Query::clearSql() { setSql({}); }
 
-QString Query::sqlText() const { return m_sqlText; }
+QString Query::sqlText() const {
+    if (!m_sqlTextMade) {
+        m_sqlText = joinedWithCrLf(m_sql);
+        m_sqlTextMade = true;
+    }
+    return m_sqlText;
+}
 
 void Query::textChanged(const QString *asTyped) {
-    m_sqlText = joinedWithCrLf(m_sql);
     // A copy of its own: the typed text may be a literal of a library that is unloaded later,
     // and the text is kept as the key of the parameter names.
-    m_runText = asTyped ? QString(asTyped->constData(), asTyped->size()) : m_sqlText;
-    m_blankText = std::all_of(m_sqlText.cbegin(), m_sqlText.cend(), [](QChar c) { return c.isSpace(); });
+    m_sqlTextMade = !asTyped;
+    if (asTyped) {
+        m_sqlText.clear();
+        m_runText = QString(asTyped->constData(), asTyped->size());
+    } else {
+        m_sqlText = joinedWithCrLf(m_sql);
+        m_runText = m_sqlText;
+    }
+    // Line breaks are blanks too: the typed text is blank exactly when its lines are.
+    m_blankText = std::all_of(m_runText.cbegin(), m_runText.cend(), [](QChar c) { return c.isSpace(); });
     m_params.reset(cachedParameterNames(m_runText));
 }
 
@@ -187,10 +197,9 @@ void Query::bindAndExecute(Cursor &cursor) {
     });
 }
 
-std::unique_ptr<Cursor> Query::prepareAndExecute() {
+std::unique_ptr<Cursor> Query::prepareAndExecute(Database &db) {
     if (m_blankText)
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
-    Database &db = database();
     db.open();
     std::unique_ptr<Cursor> cursor = db.driver().prepare(m_runText);
     bindAndExecute(*cursor);
@@ -203,39 +212,42 @@ void Query::open() {
     if (m_blankText)
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
     runHook(beforeOpen);
-    std::unique_ptr<Cursor> cursor = prepareAndExecute();
+    Database &db = database();
+    std::unique_ptr<Cursor> cursor = prepareAndExecute(db);
     if (cursor->columnCount() == 0)
         throw DatabaseError(QStringLiteral("A instrução não retorna linhas: use a execução em vez da abertura"));
-    adoptCursor(std::move(cursor));
+    adoptCursor(std::move(cursor), db);
 }
 
 bool Query::run() {
     close();
-    std::unique_ptr<Cursor> cursor = prepareAndExecute();
+    Database &db = database();
+    std::unique_ptr<Cursor> cursor = prepareAndExecute(db);
     if (cursor->columnCount() == 0) {
         cursor->close();
         return false;
     }
-    adoptCursor(std::move(cursor));
+    adoptCursor(std::move(cursor), db);
     return true;
 }
 
-void Query::adoptCursor(std::unique_ptr<Cursor> cursor) {
-    Database &db = database();
+void Query::adoptCursor(std::unique_ptr<Cursor> cursor, Database &db) {
     std::vector<ColumnInfo> columns;
+    columns.reserve(std::size_t(cursor->columnCount()));
     for (int c = 0; c < cursor->columnCount(); ++c) columns.push_back(cursor->column(c));
     m_cursor = std::move(cursor);
     m_fields.clear();
     m_rows.reset(int(columns.size()));
     m_rowsFetched = 0;
     try {
-        fetchBatch();
+        fetchBatch(m_rowsAtOpen > 0 ? m_rowsAtOpen : kFetchBatch);
     } catch (...) {
         m_cursor.reset();
         m_rows.reset(0);
         throw;
     }
     buildFields(columns);
+    m_edits.reset(int(columns.size()));
     m_database = &db;
     db.registerQuery(this);
     m_state = State::Browse;
@@ -263,16 +275,15 @@ void Query::buildFields(std::vector<ColumnInfo> infos) {
                 }
             }
         }
-        m_fields.emplace_back(*this, c, info.name, info.type);
+        m_fields.emplace_back(static_cast<RecordAccess &>(*this), c, info.name, info.type);
     }
     for (int r = 0; r < m_rows.size(); ++r) toFieldForm(r);
-    m_largeModified.assign(std::size_t(columns), false);
 }
 
-bool Query::fetchBatch() {
+bool Query::fetchBatch(int rows) {
     if (!m_cursor) return false;
     const bool typed = !m_fields.empty();
-    for (int n = 0; n < kFetchBatch; ++n) {
+    for (int n = 0; n < rows; ++n) {
         bool fetched = false;
         try {
             fetched = m_cursor->appendRowTo(m_rows);
@@ -317,8 +328,7 @@ void Query::close() {
     m_cursor.reset();
     m_rows.reset(0);
     m_fields.clear();
-    m_buffer.clear();
-    m_largeModified.clear();
+    m_edits.reset(0);
     m_current = -1;
     m_eof = m_bof = true;
     m_state = State::Inactive;
@@ -331,13 +341,13 @@ void Query::close() {
 
 void Query::execSql() {
     close();
-    prepareAndExecute()->close();
+    prepareAndExecute(database())->close();
 }
 
 int Query::nextVisible(int from) {
     for (int i = std::max(from, 0);; ++i) {
         while (i >= m_rows.size()) {
-            if (m_uniDirectional && m_cursor && m_state == State::Browse && m_rows.size() > 0 && !updatesPending()) {
+            if (m_uniDirectional && m_cursor && m_state == State::Browse && m_rows.size() > 0 && !m_edits.updatesPending()) {
                 i -= m_rows.size();
                 m_rows.clearRows();
                 m_current = -1;
@@ -358,12 +368,12 @@ int Query::priorVisible(int from) const {
 
 void Query::setCurrentRow(int index) {
     m_current = index;
-    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
+    m_edits.forgetModified();
 }
 
 void Query::checkBrowseMode() {
     checkActive();
-    if (m_state == State::Edit || m_state == State::Insert) post();
+    if (editing()) post();
 }
 
 void Query::first() {
@@ -433,14 +443,14 @@ int Query::recordCount() {
 bool Query::isRowDeleted(int row) const { return m_rows.status(row) == RowStatus::Deleted; }
 
 QVariant Query::rowValue(int row, int column) const {
-    if (row == m_current && m_state == State::Edit) return m_buffer.value(column);
+    if (row == m_current && m_state == State::Edit) return m_edits.value(column);
     return m_rows.value(row, column);
 }
 
 void Query::moveToRow(int row) {
     if (row == m_current && m_state != State::Insert) return;
     // A posted insert takes a place among the held rows: the ones from there on move down.
-    if (m_state == State::Insert && row >= std::clamp(m_insertAt, 0, m_rows.size())) ++row;
+    if (m_state == State::Insert && row >= m_edits.insertPosition()) ++row;
     checkBrowseMode();
     if (row < 0 || row >= m_rows.size() || isRowDeleted(row))
         throw DatabaseError(QStringLiteral("Registro %1 inexistente na consulta").arg(row + 1));
@@ -474,10 +484,14 @@ QStringList Query::fieldNames() const {
 
 const QVariant &Query::currentValue(int index) const {
     static const QVariant null;
-    if (m_state == State::Edit || m_state == State::Insert)
-        return index >= 0 && index < m_buffer.size() ? m_buffer.at(index) : null;
+    if (editing()) return m_edits.value(index);
     if (m_current < 0 || index < 0 || index >= m_rows.columns()) return null;
     return heldValue(index);
+}
+
+QVariant Query::currentValueCopy(int index) const {
+    if (m_state == State::Browse && m_current >= 0) return m_rows.value(m_current, index);
+    return currentValue(index);
 }
 
 const QVariant &Query::heldValue(int index) const {
@@ -485,16 +499,16 @@ const QVariant &Query::heldValue(int index) const {
     if (m_recordRow != m_current || m_recordGeneration != m_rows.generation() || m_record.size() != columns) {
         // The values of the record before stay until built again: nothing to free per row.
         m_record.resize(columns);
-        m_recordBuilt.assign(columns, false);
+        for (HeldValue &held : m_record) held.built = false;
         m_recordRow = m_current;
         m_recordGeneration = m_rows.generation();
     }
-    QVariant &value = m_record[std::size_t(index)];
-    if (!m_recordBuilt[std::size_t(index)]) {
-        value = m_rows.value(m_current, index);
-        m_recordBuilt[std::size_t(index)] = true;
+    HeldValue &held = m_record[std::size_t(index)];
+    if (!held.built) {
+        held.value = m_rows.value(m_current, index);
+        held.built = true;
     }
-    return value;
+    return held.value;
 }
 
 QVariant Query::originalValue(int index) const {
@@ -504,14 +518,11 @@ QVariant Query::originalValue(int index) const {
 
 void Query::setCurrentValue(int index, const QVariant &value) {
     checkEditing("Alteração de campo");
-    m_buffer[index] = value;
-    if (isLargeType(m_fields[std::size_t(index)].dataType())) m_largeModified[std::size_t(index)] = true;
+    m_edits.setValue(index, value, isLargeType(m_fields[std::size_t(index)].dataType()));
     emit fieldChanged(index);
 }
 
-bool Query::isFieldModified(int index) const {
-    return index >= 0 && std::size_t(index) < m_largeModified.size() && m_largeModified[std::size_t(index)];
-}
+bool Query::isFieldModified(int index) const { return m_edits.isModified(index); }
 
 void Query::insert() {
     checkBrowseMode();
@@ -526,9 +537,7 @@ void Query::append() {
 
 void Query::enterInsert(int at) {
     runHook(beforeInsert);
-    m_insertAt = at;
-    m_buffer = QVariantList(int(m_fields.size()));
-    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
+    m_edits.beginInsert(at);
     m_state = State::Insert;
     m_eof = m_bof = false;
     emit stateChanged();
@@ -538,13 +547,13 @@ void Query::enterInsert(int at) {
 
 void Query::edit() {
     checkActive();
-    if (m_state == State::Edit || m_state == State::Insert) return;
+    if (editing()) return;
     if (isEmpty()) {
         insert();
         return;
     }
     runHook(beforeEdit);
-    m_buffer = m_rows.values(m_current);
+    m_edits.beginEdit(m_current);
     m_state = State::Edit;
     emit stateChanged();
     runHook(afterEdit);
@@ -554,24 +563,7 @@ void Query::post() {
     checkEditing("Gravação");
     emit updateRecordRequested();
     runHook(beforePost);
-    if (m_state == State::Edit) {
-        RowStatus status = m_rows.status(m_current);
-        if (status == RowStatus::Unmodified) status = RowStatus::Modified;
-        if (!m_cachedUpdates) {
-            applyRow(status, m_rows.originals(m_current), m_buffer);
-            m_rows.setValues(m_current, m_buffer);
-            m_rows.acceptChanges(m_current);
-        } else {
-            m_rows.setValues(m_current, m_buffer);
-            m_rows.setStatus(m_current, status);
-        }
-    } else {
-        if (!m_cachedUpdates) applyRow(RowStatus::Inserted, QVariantList(m_rows.columns()), m_buffer);
-        const int at = std::clamp(m_insertAt, 0, m_rows.size());
-        m_rows.insert(at, m_buffer, m_cachedUpdates ? RowStatus::Inserted : RowStatus::Unmodified);
-        m_current = at;
-    }
-    m_buffer.clear();
+    m_current = m_state == State::Edit ? m_edits.postEdit(changeTarget(), m_current) : m_edits.postInsert(changeTarget());
     m_state = State::Browse;
     m_eof = m_bof = false;
     emit stateChanged();
@@ -580,10 +572,9 @@ void Query::post() {
 }
 
 void Query::cancel() {
-    if (m_state != State::Edit && m_state != State::Insert) return;
+    if (!editing()) return;
     runHook(beforeCancel);
-    m_buffer.clear();
-    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
+    m_edits.discard();
     m_state = State::Browse;
     m_eof = m_current < 0;
     m_bof = m_current < 0;
@@ -601,14 +592,7 @@ void Query::deleteRecord() {
     cancel();
     if (isEmpty()) throw DatabaseError(QStringLiteral("Não é possível excluir: a consulta está vazia"));
     runHook(beforeDelete);
-    if (!m_cachedUpdates) {
-        applyRow(RowStatus::Deleted, m_rows.originals(m_current), m_rows.values(m_current));
-        eraseRow(m_current);
-    } else if (m_rows.status(m_current) == RowStatus::Inserted) {
-        eraseRow(m_current);
-    } else {
-        m_rows.setStatus(m_current, RowStatus::Deleted);
-    }
+    m_edits.deleteRow(changeTarget(), m_current, m_current);
     int next = nextVisible(m_current);
     if (next < 0) next = priorVisible(m_current);
     setCurrentRow(next);
@@ -618,61 +602,28 @@ void Query::deleteRecord() {
     runHook(afterScroll);
 }
 
-void Query::eraseRow(int index) {
-    m_rows.erase(index);
-    if (m_current > index) --m_current;
-}
-
-void Query::applyRow(RowStatus status, const QVariantList &original, const QVariantList &current) {
-    if (!m_updateObject)
-        throw DatabaseError(QStringLiteral("A consulta é somente leitura: não há objeto de atualização"));
-    UpdateSql::Kind kind = UpdateSql::Kind::Modify;
-    if (status == RowStatus::Inserted) kind = UpdateSql::Kind::Insert;
-    if (status == RowStatus::Deleted) kind = UpdateSql::Kind::Delete;
-    m_updateObject->apply(kind, database(), m_fields, original, current);
-}
-
-void Query::setCachedUpdates(bool on) {
-    if (on == m_cachedUpdates) return;
-    if (!on && updatesPending())
-        throw DatabaseError(QStringLiteral("Há atualizações pendentes: aplique ou cancele antes"));
-    m_cachedUpdates = on;
-}
-
 void Query::applyUpdates() {
     checkActive();
-    if (!m_cachedUpdates) throw DatabaseError(QStringLiteral("A consulta não está em modo de atualizações em cache"));
-    if (m_state == State::Edit || m_state == State::Insert) post();
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows.status(r) != RowStatus::Unmodified) applyRow(m_rows.status(r), m_rows.originals(r), m_rows.values(r));
+    if (!m_edits.cachedUpdates()) throw DatabaseError(QStringLiteral("A consulta não está em modo de atualizações em cache"));
+    if (editing()) post();
+    m_edits.applyUpdates(changeTarget());
 }
 
 void Query::commitUpdates() {
-    for (int r = m_rows.size() - 1; r >= 0; --r) {
-        if (m_rows.status(r) == RowStatus::Deleted) eraseRow(r);
-        else m_rows.acceptChanges(r);
-    }
+    m_edits.commitUpdates(m_current);
     if (m_current >= m_rows.size()) m_current = priorVisible(m_rows.size() - 1);
     emit recordChanged();
 }
 
 void Query::cancelUpdates() {
     cancel();
-    for (int r = m_rows.size() - 1; r >= 0; --r) {
-        if (m_rows.status(r) == RowStatus::Inserted) {
-            if (m_current == r) m_current = -1;
-            eraseRow(r);
-            continue;
-        }
-        m_rows.revert(r);
-    }
+    m_edits.cancelUpdates(m_current);
     if (m_current < 0 || m_current >= m_rows.size()) m_current = nextVisible(0);
     m_eof = m_bof = m_current < 0;
-    std::fill(m_largeModified.begin(), m_largeModified.end(), false);
     emit recordChanged();
     runHook(afterScroll);
 }
 
-bool Query::updatesPending() const { return m_rows.anyChanged(); }
+bool Query::updatesPending() const { return m_edits.updatesPending(); }
 
 } // namespace nexor::db

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/db/edit_cache.h"
 #include "core/db/field.h"
 #include "core/db/param.h"
 #include "core/db/row_store.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,8 +24,8 @@ class UpdateSql;
 // The dataset: an SQL statement held as lines, with named parameters, on the database that
 // its database name designates. Rows are fetched from the engine lazily in batches. In
 // cached-updates mode posted changes stay on the client until applied through the update
-// object.
-class Query : public QObject {
+// object (the edit cache, which holds the record being edited too).
+class Query : public QObject, private RecordAccess {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -80,10 +83,10 @@ public:
     void cancel();
     void deleteRecord();
 
-    bool cachedUpdates() const { return m_cachedUpdates; }
-    void setCachedUpdates(bool on);
-    UpdateSql *updateObject() const { return m_updateObject; }
-    void setUpdateObject(UpdateSql *update) { m_updateObject = update; }
+    bool cachedUpdates() const { return m_edits.cachedUpdates(); }
+    void setCachedUpdates(bool on) { m_edits.setCachedUpdates(on); }
+    UpdateSql *updateObject() const { return m_edits.updateObject(); }
+    void setUpdateObject(UpdateSql *update) { m_edits.setUpdateObject(update); }
     void applyUpdates();
     void commitUpdates();
     void cancelUpdates();
@@ -93,6 +96,11 @@ public:
     // result once from first to last. Going back before the batch is not possible.
     void setUniDirectional(bool on) { m_uniDirectional = on; }
     bool uniDirectional() const { return m_uniDirectional; }
+
+    // The rows read when the query opens: a whole batch unless set (0 brings the batch back).
+    // A grid that shows fewer asks for its screen only; the others come a batch at a time as
+    // they are needed.
+    void setRowsAtOpen(int rows) { m_rowsAtOpen = std::max(rows, 0); }
 
     // Rows taken from the engine since the query was opened.
     qint64 rowsFetched() const { return m_rowsFetched; }
@@ -123,17 +131,18 @@ signals:
     void updateRecordRequested();     // data-aware controls write their pending edits now
 
 private:
-    friend class Field;
-    friend class Database;
-
     using RowStatus = RowStore::Status;
+    static constexpr int kFetchBatch = 100;
 
-    const QVariant &currentValue(int index) const;
+    // What the fields read and write.
+    const QVariant &currentValue(int index) const override;
+    QVariant currentValueCopy(int index) const override;
+    QVariant originalValue(int index) const override;
+    void setCurrentValue(int index, const QVariant &value) override;
+    bool isFieldModified(int index) const override;
     const QVariant &heldValue(int index) const;  // of the current held row, built once
-    QVariant originalValue(int index) const;
-    void setCurrentValue(int index, const QVariant &value);
-    bool isFieldModified(int index) const;
-    void forgetDatabase() { m_database = nullptr; }
+    bool editing() const { return m_state == State::Edit || m_state == State::Insert; }
+    EditCache::Target changeTarget() { return {database(), m_fields}; }
 
     // asTyped: the text as setSqlText was given it; otherwise the lines joined with CR LF.
     void textChanged(const QString *asTyped = nullptr);
@@ -143,25 +152,25 @@ private:
     void enterInsert(int at);
     void runHook(const Hook &hook) { if (hook) hook(*this); }
     void bindAndExecute(Cursor &cursor);
-    std::unique_ptr<Cursor> prepareAndExecute();  // rowsAffected() set when it has no rows
-    void adoptCursor(std::unique_ptr<Cursor> cursor);
+    // rowsAffected() set when it has no rows.
+    std::unique_ptr<Cursor> prepareAndExecute(Database &db);
+    void adoptCursor(std::unique_ptr<Cursor> cursor, Database &db);
 
     void buildFields(std::vector<ColumnInfo> columns);
-    bool fetchBatch();  // false when the engine has no more rows
+    bool fetchBatch(int rows = kFetchBatch);  // false when the engine has no more rows
     void toFieldForm(int row);
     void fetchAll();
     void finishFetching();
     int nextVisible(int from);   // fetches as needed; -1 when none
     int priorVisible(int from) const;
     void setCurrentRow(int index);
-    void applyRow(RowStatus status, const QVariantList &original, const QVariantList &current);
-    void eraseRow(int index);
 
     QString m_databaseName = QStringLiteral("Data_Base");
-    Database *m_database = nullptr;  // set while open
+    QPointer<Database> m_database;  // set while open
     QStringList m_sql;
-    QString m_sqlText;  // m_sql as one text
-    QString m_runText;  // what runs: the text setSqlText was given, else m_sqlText
+    mutable QString m_sqlText;  // m_sql as one text, made when first asked for
+    mutable bool m_sqlTextMade = false;
+    QString m_runText;  // what runs: the text setSqlText was given, else m_sql as one text
     bool m_blankText = true;
     Params m_params;
 
@@ -172,8 +181,11 @@ private:
     int m_current = -1;
     // The values of the current row built so far: a reference to one holds until the record
     // or its values change.
-    mutable std::vector<QVariant> m_record;
-    mutable std::vector<bool> m_recordBuilt;
+    struct HeldValue {
+        QVariant value;
+        bool built = false;
+    };
+    mutable std::vector<HeldValue> m_record;
     mutable int m_recordRow = -1;
     mutable quint64 m_recordGeneration = 0;
     bool m_eof = true;
@@ -181,13 +193,9 @@ private:
     qint64 m_rowsFetched = 0;
     qint64 m_rowsAffected = 0;
 
-    QVariantList m_buffer;  // the record being edited or inserted
-    int m_insertAt = 0;
-    std::vector<bool> m_largeModified;
-
-    bool m_cachedUpdates = false;
+    EditCache m_edits{m_rows};
     bool m_uniDirectional = false;
-    UpdateSql *m_updateObject = nullptr;
+    int m_rowsAtOpen = 0;
 };
 
 } // namespace nexor::db

@@ -67,13 +67,17 @@ std::uint32_t RowStore::newPhysicalRow() {
     if (m_chunks.size() < needed) {
         const std::size_t rows = m_chunks.empty() ? kFirstChunkRows : kChunkRows;
         const std::size_t cells = rows * std::size_t(std::max(m_columns, 1));
-        m_chunks.push_back({std::make_unique_for_overwrite<std::uint64_t[]>(cells), std::make_unique_for_overwrite<Kind[]>(cells)});
+        Chunk chunk;
+        chunk.storage = std::make_unique_for_overwrite<std::byte[]>(cells * (sizeof(std::uint64_t) + sizeof(Kind)));
+        chunk.cells = reinterpret_cast<std::uint64_t *>(chunk.storage.get());
+        chunk.kinds = reinterpret_cast<Kind *>(chunk.storage.get() + cells * sizeof(std::uint64_t));
+        m_chunks.push_back(std::move(chunk));
     }
     ++m_physicalRows;
     const Chunk *chunk = nullptr;
     const std::size_t first = cellIndex(p, 0, chunk);
-    m_appendCells = chunk->cells.get() + first;
-    m_appendKinds = chunk->kinds.get() + first;
+    m_appendCells = chunk->cells + first;
+    m_appendKinds = chunk->kinds + first;
     std::memset(m_appendKinds, int(Kind::Null), std::size_t(m_columns));
     return p;
 }
@@ -175,7 +179,7 @@ void RowStore::writeValues(std::uint32_t p, const QVariantList &values) {
 const RowStore::Kind *RowStore::kinds(int row) const {
     const Chunk *chunk = nullptr;
     const std::size_t first = cellIndex(physical(row), 0, chunk);
-    return chunk->kinds.get() + first;
+    return chunk->kinds + first;
 }
 
 RowStore::Kind RowStore::kindAt(std::uint32_t p, int column) const {

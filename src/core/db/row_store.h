@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -67,9 +68,11 @@ public:
     quint64 generation() const { return m_generation; }
 
 private:
+    // The cells and then the kinds of its rows, in one allocation.
     struct Chunk {
-        std::unique_ptr<std::uint64_t[]> cells;
-        std::unique_ptr<Kind[]> kinds;
+        std::unique_ptr<std::byte[]> storage;
+        std::uint64_t *cells = nullptr;
+        Kind *kinds = nullptr;
     };
     struct TextBlock {
         std::unique_ptr<char[]> data;

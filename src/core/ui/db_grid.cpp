@@ -6,6 +6,7 @@
 #include "core/ui/widget_errors.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 namespace nexor::ui {
 
@@ -18,7 +19,14 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new QueryTableMode
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::titleClicked);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnLayout(*this, *m_model); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_modelResetting = true; });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_modelResetting = false;
+        // Rows to show are laid out at once, as a click right after the opening expects; a
+        // grid left empty waits for the layout that follows.
+        if (m_model->query()) updateGeometries();
+        applyColumnLayout(*this, *m_model);
+    });
     connect(m_model, &QueryTableModel::errorOccurred, this,
             [this](std::exception_ptr error) { reportWidgetError(this, error); });
 }
@@ -33,6 +41,19 @@ void DbGrid::setReadOnly(bool on) {
     m_readOnly = on;
     m_model->setEditable(!on);
     setEditTriggers(on ? NoEditTriggers : DoubleClicked | EditKeyPressed | AnyKeyPressed);
+}
+
+// A model reset (a search closes its query and opens it again) tells the column header first:
+// laid out then, against rows that are not there yet, the grid would hide its scroll bar for
+// an instant and paint itself twice. It is laid out when the reset is complete instead.
+void DbGrid::updateGeometries() {
+    if (m_modelResetting) return;
+    QTableView::updateGeometries();
+}
+
+int DbGrid::rowsOnScreen() const {
+    const int rowHeight = std::max(verticalHeader()->defaultSectionSize(), 1);
+    return (viewport()->height() + rowHeight - 1) / rowHeight + 1;
 }
 
 int DbGrid::selectedIndex() const { return m_link->currentColumn(); }

@@ -31,16 +31,24 @@ public:
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
 
+    // The rows that fill the grid's screen, with one more below it: what a query shown here
+    // needs to read before the grid is painted.
+    int rowsOnScreen() const;
+
     int selectedIndex() const;
     void setSelectedIndex(int column);
 
 signals:
     void titleClicked(int column);
 
+protected:
+    void updateGeometries() override;
+
 private:
     QueryTableModel *m_model;
     CurrentRowLink *m_link;
     bool m_readOnly = true;
+    bool m_modelResetting = false;
 };
 
 } // namespace nexor::ui

@@ -36,7 +36,8 @@ void runBlock(const QString &text) {
 }
 } // namespace
 
-TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
+TF_Erro::TF_Erro(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : ui::Form(application, parent), m_context(context) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(479, 208);
@@ -46,56 +47,56 @@ TF_Erro::TF_Erro(ui::Application &application, QWidget *parent) : ui::Form(appli
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 479, 208);
-    Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("Image1"));
+    m_background->setGeometry(0, 0, 479, 208);
+    m_background->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(164, 14, 53, 57);
-    Image2->setAttribute(Qt::WA_TranslucentBackground);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("Image2"));
+    m_icon->setGeometry(164, 14, 53, 57);
+    m_icon->setAttribute(Qt::WA_TranslucentBackground);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(159, 71, 305, 90);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(QLatin1String(kNavy)));
+    m_message = new QPlainTextEdit(this);
+    m_message->setObjectName(QStringLiteral("Memo1"));
+    m_message->setGeometry(159, 71, 305, 90);
+    m_message->setFrameShape(QFrame::NoFrame);
+    m_message->setReadOnly(true);
+    m_message->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_message->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_message->setStyleSheet(QStringLiteral("QPlainTextEdit { color: %1; background: white; }").arg(QLatin1String(kNavy)));
 
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&OK"));
-    SpeedButton1->setGeometry(270, 169, 100, 25);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(QLatin1String(kNavy)));
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    m_okButton = new QToolButton(this);
+    m_okButton->setObjectName(QStringLiteral("SpeedButton1"));
+    m_okButton->setText(QStringLiteral("&OK"));
+    m_okButton->setGeometry(270, 169, 100, 25);
+    m_okButton->setAutoRaise(true);
+    m_okButton->setCursor(Qt::PointingHandCursor);
+    m_okButton->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(QLatin1String(kNavy)));
+    connect(m_okButton, &QToolButton::clicked, this, guarded([this] { okClicked(); }));
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
-    Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    connect(Copiarinformaestcnicas1, &QAction::triggered, this, guarded([this] { Copiarinformaestcnicas1Click(); }));
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
-    Fechar1->setObjectName(QStringLiteral("Fechar1"));
-    Fechar1->setShortcut(QKeySequence(Qt::Key_Return));
-    Fechar1->setShortcutContext(Qt::WindowShortcut);
-    addAction(Fechar1);
-    connect(Fechar1, &QAction::triggered, this, guarded([this] { SpeedButton1Click(); }));
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_copyItem = m_menu->addAction(QStringLiteral("Copiar informações técnicas"));
+    m_copyItem->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
+    connect(m_copyItem, &QAction::triggered, this, guarded([this] { copyTechnicalText(); }));
+    m_closeItem = m_menu->addAction(QStringLiteral("Fechar"));
+    m_closeItem->setObjectName(QStringLiteral("Fechar1"));
+    m_closeItem->setShortcut(QKeySequence(Qt::Key_Return));
+    m_closeItem->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_closeItem);
+    connect(m_closeItem, &QAction::triggered, this, guarded([this] { okClicked(); }));
 
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+    m_message->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_message, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_menu->popup(m_message->mapToGlobal(at)); });
 }
 
 void TF_Erro::showEvent(QShowEvent *event) {
     // The artwork is drawn when first needed: most sessions never show the dialog.
-    if (Image1->pixmap().isNull()) {
-        Image1->setPixmap(errorBackground(Image1->size()));
-        Image2->setPixmap(errorIcon(Image2->size()));
+    if (m_background->pixmap().isNull()) {
+        m_background->setPixmap(errorBackground(m_background->size()));
+        m_icon->setPixmap(errorIcon(m_icon->size()));
     }
     ui::Form::showEvent(event);
 }
@@ -115,7 +116,7 @@ void TF_Erro::Translate(QObject *, const Error &error) {
 }
 
 void TF_Erro::MostrarMensagem(const QString &mensagem) {
-    Memo1->setPlainText(withLineBreaks(mensagem, QStringLiteral("\n")));
+    m_message->setPlainText(withLineBreaks(mensagem, QStringLiteral("\n")));
     // The single dialog cannot be shown twice: an error raised while it is open replaces
     // the text in the dialog already shown.
     if (isVisible()) {
@@ -130,7 +131,7 @@ void TF_Erro::ProcessarInconsistencias() {
     QPointer<TF_ProcessarContabilizacaoInconsistencia> window;
     std::exception_ptr failure;
     try {
-        window = createWindow<TF_ProcessarContabilizacaoInconsistencia>(application());
+        window = createWindow<TF_ProcessarContabilizacaoInconsistencia>(application(), m_context);
         window->Q_Inconsistencia->close();
         window->Q_Inconsistencia->open();
         if (!window->Q_Inconsistencia->isEmpty()) window->showModal();
@@ -153,12 +154,12 @@ QString TF_Erro::ZeraInconsistenciaSql() {
            QStringLiteral("  DELETE NEXOR_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
 }
 
-void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
+void TF_Erro::okClicked() { done(QDialog::Accepted); }
 
-void TF_Erro::Copiarinformaestcnicas1Click() {
+void TF_Erro::copyTechnicalText() {
     const QStringList lines = {
         QStringLiteral("****** Mensagem Exibida ******"),
-        withLineBreaks(Memo1->toPlainText(), QStringLiteral("\r\n")),
+        withLineBreaks(m_message->toPlainText(), QStringLiteral("\r\n")),
         QString(),
         QStringLiteral("****** Mensagem Técnica ******"),
         sMensagemTecnica,

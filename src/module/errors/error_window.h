@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/form.h"
+#include "module/framework/windows/module_context.h"
 
 class QAction;
 class QLabel;
@@ -21,12 +22,9 @@ namespace nexor::patch {
 class TF_Erro : public ui::Form {
     Q_OBJECT
 public:
-    explicit TF_Erro(ui::Application &application, QWidget *parent = nullptr);
+    TF_Erro(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
 
     void Translate(QObject *sender, const Error &error);
-
-    void SpeedButton1Click();
-    void Copiarinformaestcnicas1Click();
 
     const QString &mensagemTecnica() const { return sMensagemTecnica; }
 
@@ -42,14 +40,19 @@ protected:
 private:
     void ProcessarInconsistencias();
     void MostrarMensagem(const QString &mensagem);
+    void okClicked();
+    // "Copiar informações técnicas": the technical text to the clipboard.
+    void copyTechnicalText();
 
-    QLabel *Image1 = nullptr;
-    QLabel *Image2 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Copiarinformaestcnicas1 = nullptr;
-    QAction *Fechar1 = nullptr;
+    const ModuleContext &m_context;
+
+    QLabel *m_background = nullptr;  // Image1
+    QLabel *m_icon = nullptr;        // Image2
+    QPlainTextEdit *m_message = nullptr;  // Memo1
+    QToolButton *m_okButton = nullptr;   // SpeedButton1
+    QMenu *m_menu = nullptr;
+    QAction *m_copyItem = nullptr;
+    QAction *m_closeItem = nullptr;
 
     QString sMensagemTecnica;
 };

@@ -37,42 +37,43 @@ QList<ui::GridColumn> gridColumns() {
 } // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(ui::Application &application,
+                                                                                   const ModuleContext &context,
                                                                                    QWidget *parent)
-    : TF_Single_Form5(application, parent), m_relatorio(std::make_unique<report::Report>()) {
+    : TF_Single_Form5(application, context, parent), m_relatorio(std::make_unique<report::Report>()) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(885, 560);
 
-    ToolBar1->addSeparator();
-    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
+    toolBar()->addSeparator();
+    m_printButton = addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
                               QIcon::fromTheme(QStringLiteral("document-print"),
                                                style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
-    connect(B_Imprime, &QToolButton::clicked, this, guarded([this] { B_ImprimeClick(); }));
+    connect(m_printButton, &QToolButton::clicked, this, guarded([this] { printClicked(); }));
 
     Q_Inconsistencia = new db::Query(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->setDatabaseName(QStringLiteral("Data_Base"));
     Q_Inconsistencia->setSql(InconsistenciaSql());
-    DS_Inconsistencia = new db::DataSource(this);
-    DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
-    DS_Inconsistencia->setDataSet(Q_Inconsistencia);
+    m_source = new db::DataSource(this);
+    m_source->setObjectName(QStringLiteral("DS_Inconsistencia"));
+    m_source->setDataSet(Q_Inconsistencia);
 
-    cxGrid1 = new ui::ToolkitGrid(QStringLiteral("cxGrid1DBTableView1"), clientArea());
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    ui::ToolkitGridView *view = cxGrid1->view();
-    view->setDataSource(DS_Inconsistencia);
+    m_grid = new ui::ToolkitGrid(QStringLiteral("cxGrid1DBTableView1"), clientArea());
+    m_grid->setObjectName(QStringLiteral("cxGrid1"));
+    ui::ToolkitGridView *view = m_grid->view();
+    view->setDataSource(m_source);
     view->setColumns(gridColumns());
     view->setRestColumn(5);
     view->setSummary(0, ui::ColumnSummary{ui::SummaryKind::Count, QStringLiteral("Total:,0")});
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(cxGrid1);
+    layout->addWidget(m_grid);
 
     buildInconsistencyReport(*m_relatorio);
     m_pipeline = std::make_unique<report::QueryPipeline>(*Q_Inconsistencia);
     m_relatorio->setPipeline(m_pipeline.get());
-    m_relatorio->beforePrint = [this](report::Report &) { RelatorioBeforePrint(); };
+    m_relatorio->beforePrint = [this](report::Report &) { beforePrint(); };
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
@@ -83,11 +84,11 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
     sPeriodoContabil = dateToStr(GetDataServidor()) + QStringLiteral(" a ") + dateToStr(GetDataServidor());
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
+void TF_ProcessarContabilizacaoInconsistencia::printClicked() {
     report::outputReport(*m_relatorio, report::OutputDevice::Printer, this);
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint() {
+void TF_ProcessarContabilizacaoInconsistencia::beforePrint() {
     m_relatorio->findElement<report::StaticText>(QStringLiteral("pplbEmpresa"))->setText(sEmpresaContabil);
     m_relatorio->findElement<report::StaticText>(QStringLiteral("pplbPeriodo"))->setText(sPeriodoContabil);
 }

@@ -23,25 +23,28 @@ namespace nexor::patch {
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
     Q_OBJECT
 public:
-    explicit TF_ProcessarContabilizacaoInconsistencia(ui::Application &application, QWidget *parent = nullptr);
+    TF_ProcessarContabilizacaoInconsistencia(ui::Application &application, const ModuleContext &context,
+                                             QWidget *parent = nullptr);
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 
     void FormCreate() override;
-    void B_ImprimeClick();
     // The statement of Q_Inconsistencia: every inconsistency, by date and kind.
     static QStringList InconsistenciaSql();
-    void RelatorioBeforePrint();
 
+    // The inconsistencies listed; the error dialog reopens it before showing the window.
     db::Query *Q_Inconsistencia = nullptr;
-    db::DataSource *DS_Inconsistencia = nullptr;
-    ui::ToolkitGrid *cxGrid1 = nullptr;
     report::Report &Relatorio() { return *m_relatorio; }
 
     const QString &empresaContabil() const { return sEmpresaContabil; }
     const QString &periodoContabil() const { return sPeriodoContabil; }
 
 private:
-    QToolButton *B_Imprime = nullptr;
+    void printClicked();
+    void beforePrint();
+
+    db::DataSource *m_source = nullptr;       // DS_Inconsistencia
+    ui::ToolkitGrid *m_grid = nullptr;        // cxGrid1
+    QToolButton *m_printButton = nullptr;     // B_Imprime
     std::unique_ptr<report::Report> m_relatorio;
     std::unique_ptr<report::DataPipeline> m_pipeline;
     QString sEmpresaContabil;

@@ -19,7 +19,6 @@
 #include "module/occurrences/occurrence_statements.h"
 #include "module/framework/lookups/statement_lookup.h"
 #include "module/occurrences/occurrence_list_window.h"
-#include "module/patch_module/patch_module.h"
 #include "module/session/database_routines.h"
 
 #include <QGridLayout>
@@ -33,9 +32,6 @@
 namespace nexor::patch {
 
 namespace {
-
-// Read at each showing; one value for every instance.
-int g_planoContasUnificado = 0;
 
 const QString kPermissaoSemUsuario = QStringLiteral(
     "Atenção! Não é permitido gravar uma instrução que \"Utiliza Permissão Usuário\" sem informar um usuário. "
@@ -92,160 +88,159 @@ ui::CheckBoxFrame *titledFrame(const QString &name, QCheckBox *title, QWidget *p
 
 } // namespace
 
-TF_OcorrenciaPagarDetalhe::TF_OcorrenciaPagarDetalhe(ui::Application &application, QWidget *parent)
-    : TF_DetailGrid2(application, parent) {
+TF_OcorrenciaPagarDetalhe::TF_OcorrenciaPagarDetalhe(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_DetailGrid2(application, context, parent) {
     setObjectName(QStringLiteral("F_OcorrenciaPagarDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes Ocorrência Pagar"));
     setFixedSize(660, 438);
 
-    Q_UsuarioPermissao = new db::Query(this);
-    Q_UsuarioPermissao->setObjectName(QStringLiteral("Q_UsuarioPermissao"));
-    Q_UsuarioPermissao->setSql(usuariosDaOcorrencia());
-    ds_UsuarioPermissao = new db::DataSource(this);
-    ds_UsuarioPermissao->setObjectName(QStringLiteral("ds_UsuarioPermissao"));
-    ds_UsuarioPermissao->setDataSet(Q_UsuarioPermissao);
+    m_allowedUsers = new db::Query(this);
+    m_allowedUsers->setObjectName(QStringLiteral("Q_UsuarioPermissao"));
+    m_allowedUsers->setSql(usuariosDaOcorrencia());
+    m_allowedUsersSource = new db::DataSource(this);
+    m_allowedUsersSource->setObjectName(QStringLiteral("ds_UsuarioPermissao"));
+    m_allowedUsersSource->setDataSet(m_allowedUsers);
 
-    pgAbas = new ui::PageControl(clientArea());
-    pgAbas->setObjectName(QStringLiteral("pgAbas"));
-    tbsGeral = pgAbas->addPage(QStringLiteral("tbsGeral"), QStringLiteral("Geral"));
-    tbsUsuario = pgAbas->addPage(QStringLiteral("tbsUsuario"), QStringLiteral("Usuário"));
+    m_pages = new ui::PageControl(clientArea());
+    m_pages->setObjectName(QStringLiteral("pgAbas"));
+    m_generalPage = m_pages->addPage(QStringLiteral("tbsGeral"), QStringLiteral("Geral"));
+    m_userPage = m_pages->addPage(QStringLiteral("tbsUsuario"), QStringLiteral("Usuário"));
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(pgAbas);
+    layout->addWidget(m_pages);
     buildGeral();
     buildUsuario();
 }
 
 void TF_OcorrenciaPagarDetalhe::buildGeral() {
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Descrição"), tbsGeral);
-    DBEdit1 = named<ui::DbEdit>(QStringLiteral("DBEdit1"), tbsGeral);
+    auto *descriptionLabel = label(QStringLiteral("Label2"), QStringLiteral("Descrição"), m_generalPage);
+    m_description = named<ui::DbEdit>(QStringLiteral("DBEdit1"), m_generalPage);
 
-    DBCheckBox2 = dataCheckBox(QStringLiteral("DBCheckBox2"), QStringLiteral("Complemento"), nullptr);
-    GroupBox1 = titledFrame(QStringLiteral("GroupBox1"), DBCheckBox2, tbsGeral);
-    QWidget *complement = GroupBox1->content();
-    Label3 = label(QStringLiteral("Label3"), QStringLiteral("Tipo"), complement);
-    DBComboBox1 = named<ui::DbComboBox>(QStringLiteral("DBComboBox1"), complement);
-    DBComboBox1->setItems(descriptionsOf(complementTypes()));
+    m_complement = dataCheckBox(QStringLiteral("DBCheckBox2"), QStringLiteral("Complemento"), nullptr);
+    auto *complementFrame = titledFrame(QStringLiteral("GroupBox1"), m_complement, m_generalPage);
+    QWidget *complement = complementFrame->content();
+    auto *complementTypeLabel = label(QStringLiteral("Label3"), QStringLiteral("Tipo"), complement);
+    m_complementType = named<ui::DbComboBox>(QStringLiteral("DBComboBox1"), complement);
+    m_complementType->setItems(descriptionsOf(complementTypes()));
 
-    DBCheckBox3 = dataCheckBox(QStringLiteral("DBCheckBox3"), QStringLiteral("Atualiza Título"), nullptr);
-    GroupBox2 = titledFrame(QStringLiteral("GroupBox2"), DBCheckBox3, complement);
-    QWidget *titleUpdate = GroupBox2->content();
-    Label4 = label(QStringLiteral("Label4"), QStringLiteral("Campo"), titleUpdate);
-    DBComboBox2 = named<ui::DbComboBox>(QStringLiteral("DBComboBox2"), titleUpdate);
-    DBComboBox2->setItems(descriptionsOf(titleFields()));
-    Label5 = label(QStringLiteral("Label5"), QStringLiteral("Operação"), titleUpdate);
-    DBComboBox3 = named<ui::DbComboBox>(QStringLiteral("DBComboBox3"), titleUpdate);
-    DBComboBox3->setItems(descriptionsOf(modificationTypes()));
+    m_titleUpdate = dataCheckBox(QStringLiteral("DBCheckBox3"), QStringLiteral("Atualiza Título"), nullptr);
+    auto *titleUpdateFrame = titledFrame(QStringLiteral("GroupBox2"), m_titleUpdate, complement);
+    QWidget *titleUpdate = titleUpdateFrame->content();
+    auto *titleFieldLabel = label(QStringLiteral("Label4"), QStringLiteral("Campo"), titleUpdate);
+    m_titleField = named<ui::DbComboBox>(QStringLiteral("DBComboBox2"), titleUpdate);
+    m_titleField->setItems(descriptionsOf(titleFields()));
+    auto *modificationTypeLabel = label(QStringLiteral("Label5"), QStringLiteral("Operação"), titleUpdate);
+    m_modificationType = named<ui::DbComboBox>(QStringLiteral("DBComboBox3"), titleUpdate);
+    m_modificationType->setItems(descriptionsOf(modificationTypes()));
 
-    DBCheckBox1 = dataCheckBox(QStringLiteral("DBCheckBox1"), QStringLiteral("Contabilizar"), nullptr);
-    GroupBox3 = titledFrame(QStringLiteral("GroupBox3"), DBCheckBox1, titleUpdate);
-    QWidget *accounting = GroupBox3->content();
-    Label6 = label(QStringLiteral("Label6"), QStringLiteral("Empenho"), accounting);
-    DBEdit2 = named<ui::DbEdit>(QStringLiteral("DBEdit2"), accounting);
-    SpeedButton1 = lookupButton(QStringLiteral("SpeedButton1"), accounting);
-    DBText2 = boldNavyText(QStringLiteral("DBText2"), accounting);
-    Label7 = label(QStringLiteral("Label7"), QStringLiteral("Histórico"), accounting);
-    DBEdit3 = named<ui::DbEdit>(QStringLiteral("DBEdit3"), accounting);
-    SpeedButton2 = lookupButton(QStringLiteral("SpeedButton2"), accounting);
-    DBText3 = boldNavyText(QStringLiteral("DBText3"), accounting);
-    Label8 = label(QStringLiteral("Label8"), QStringLiteral("Operação"), accounting);
-    cxDBRadioGroup1 = named<ui::DbRadioGroup>(QStringLiteral("cxDBRadioGroup1"), accounting);
-    cxDBRadioGroup1->setItems({QStringLiteral("Débito"), QStringLiteral("Crédito")});
-    cxDBRadioGroup1->setValues({QStringLiteral("D"), QStringLiteral("C")});
-    cxDBRadioGroup1->setColumns(2);
+    m_accounted = dataCheckBox(QStringLiteral("DBCheckBox1"), QStringLiteral("Contabilizar"), nullptr);
+    auto *accountingFrame = titledFrame(QStringLiteral("GroupBox3"), m_accounted, titleUpdate);
+    QWidget *accounting = accountingFrame->content();
+    m_commitmentLabel = label(QStringLiteral("Label6"), QStringLiteral("Empenho"), accounting);
+    m_commitment = named<ui::DbEdit>(QStringLiteral("DBEdit2"), accounting);
+    m_commitmentLookup = lookupButton(QStringLiteral("SpeedButton1"), accounting);
+    m_commitmentDescription = boldNavyText(QStringLiteral("DBText2"), accounting);
+    auto *historyLabel = label(QStringLiteral("Label7"), QStringLiteral("Histórico"), accounting);
+    m_history = named<ui::DbEdit>(QStringLiteral("DBEdit3"), accounting);
+    m_historyLookup = lookupButton(QStringLiteral("SpeedButton2"), accounting);
+    m_historyDescription = boldNavyText(QStringLiteral("DBText3"), accounting);
+    auto *operationLabel = label(QStringLiteral("Label8"), QStringLiteral("Operação"), accounting);
+    m_operation = named<ui::DbRadioGroup>(QStringLiteral("cxDBRadioGroup1"), accounting);
+    m_operation->setItems({QStringLiteral("Débito"), QStringLiteral("Crédito")});
+    m_operation->setValues({QStringLiteral("D"), QStringLiteral("C")});
+    m_operation->setColumns(2);
 
-    DBCheckBox5 = dataCheckBox(QStringLiteral("DBCheckBox5"), QStringLiteral("Necessita Aprovação"), tbsGeral);
+    m_needsApproval = dataCheckBox(QStringLiteral("DBCheckBox5"), QStringLiteral("Necessita Aprovação"), m_generalPage);
 
     auto *accountingGrid = new QGridLayout(accounting);
-    accountingGrid->addWidget(Label6, 0, 0);
-    accountingGrid->addWidget(DBEdit2, 0, 1);
-    accountingGrid->addWidget(SpeedButton1, 0, 2);
-    accountingGrid->addWidget(DBText2, 0, 3);
-    accountingGrid->addWidget(Label7, 1, 0);
-    accountingGrid->addWidget(DBEdit3, 1, 1);
-    accountingGrid->addWidget(SpeedButton2, 1, 2);
-    accountingGrid->addWidget(DBText3, 1, 3);
-    accountingGrid->addWidget(Label8, 2, 0);
-    accountingGrid->addWidget(cxDBRadioGroup1, 2, 1, 1, 3);
+    accountingGrid->addWidget(m_commitmentLabel, 0, 0);
+    accountingGrid->addWidget(m_commitment, 0, 1);
+    accountingGrid->addWidget(m_commitmentLookup, 0, 2);
+    accountingGrid->addWidget(m_commitmentDescription, 0, 3);
+    accountingGrid->addWidget(historyLabel, 1, 0);
+    accountingGrid->addWidget(m_history, 1, 1);
+    accountingGrid->addWidget(m_historyLookup, 1, 2);
+    accountingGrid->addWidget(m_historyDescription, 1, 3);
+    accountingGrid->addWidget(operationLabel, 2, 0);
+    accountingGrid->addWidget(m_operation, 2, 1, 1, 3);
     accountingGrid->setColumnMinimumWidth(1, 110);
     accountingGrid->setColumnStretch(3, 1);
 
     auto *titleGrid = new QGridLayout(titleUpdate);
-    titleGrid->addWidget(Label4, 0, 0);
-    titleGrid->addWidget(DBComboBox2, 0, 1);
-    titleGrid->addWidget(Label5, 0, 2);
-    titleGrid->addWidget(DBComboBox3, 0, 3);
-    titleGrid->addWidget(GroupBox3, 1, 0, 1, 5);
+    titleGrid->addWidget(titleFieldLabel, 0, 0);
+    titleGrid->addWidget(m_titleField, 0, 1);
+    titleGrid->addWidget(modificationTypeLabel, 0, 2);
+    titleGrid->addWidget(m_modificationType, 0, 3);
+    titleGrid->addWidget(accountingFrame, 1, 0, 1, 5);
     titleGrid->setColumnStretch(4, 1);
 
     auto *complementGrid = new QGridLayout(complement);
-    complementGrid->addWidget(Label3, 0, 0);
-    complementGrid->addWidget(DBComboBox1, 0, 1);
-    complementGrid->addWidget(GroupBox2, 1, 0, 1, 3);
+    complementGrid->addWidget(complementTypeLabel, 0, 0);
+    complementGrid->addWidget(m_complementType, 0, 1);
+    complementGrid->addWidget(titleUpdateFrame, 1, 0, 1, 3);
     complementGrid->setColumnStretch(2, 1);
 
-    auto *page = new QGridLayout(tbsGeral);
-    page->addWidget(Label2, 0, 0);
-    page->addWidget(DBEdit1, 0, 1);
-    page->addWidget(GroupBox1, 1, 0, 1, 2);
-    page->addWidget(DBCheckBox5, 2, 0, 1, 2);
+    auto *page = new QGridLayout(m_generalPage);
+    page->addWidget(descriptionLabel, 0, 0);
+    page->addWidget(m_description, 0, 1);
+    page->addWidget(complementFrame, 1, 0, 1, 2);
+    page->addWidget(m_needsApproval, 2, 0, 1, 2);
     page->setRowStretch(3, 1);
 
-    DBCheckBox2->setOnClick([this] { DBCheckBox2Click(); });
-    DBCheckBox3->setOnClick([this] { DBCheckBox3Click(); });
-    DBCheckBox1->setOnClick([this] { DBCheckBox1Click(); });
-    DBEdit2->setOnExit([this] { DBEdit2Exit(); });
-    DBEdit3->setOnExit([this] { DBEdit3Exit(); });
-    DBEdit2->setOnKeyDown([this](QKeyEvent *event) { DBEdit2KeyDown(event); });
-    DBEdit3->setOnKeyDown([this](QKeyEvent *event) { DBEdit3KeyDown(event); });
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
-    DBComboBox2->setOnChange([this] { DBComboBox2Change(); });
+    m_complement->setOnClick([this] { complementToggled(); });
+    m_titleUpdate->setOnClick([this] { titleUpdateToggled(); });
+    m_accounted->setOnClick([this] { accountingToggled(); });
+    m_commitment->setOnExit([this] { checkCommitment(); });
+    m_history->setOnExit([this] { checkHistory(); });
+    m_commitment->setOnKeyDown([this](QKeyEvent *event) { commitmentKeyDown(event); });
+    m_history->setOnKeyDown([this](QKeyEvent *event) { historyKeyDown(event); });
+    connect(m_commitmentLookup, &QToolButton::clicked, this, guarded([this] { lookUpCommitment(); }));
+    connect(m_historyLookup, &QToolButton::clicked, this, guarded([this] { lookUpHistory(); }));
+    m_titleField->setOnChange([this] { titleFieldChanged(); });
 }
 
 void TF_OcorrenciaPagarDetalhe::buildUsuario() {
-    cbUtilizaPermissaoUsuario =
-        dataCheckBox(QStringLiteral("cbUtilizaPermissaoUsuario"), QStringLiteral("Utiliza Permissão Usuário"), tbsUsuario);
-    grdPermissaoUsuario = named<ui::DbGrid>(QStringLiteral("grdPermissaoUsuario"), tbsUsuario);
-    grdPermissaoUsuario->setDataSource(ds_UsuarioPermissao);
-    grdPermissaoUsuario->setColumns({{.fieldName = QStringLiteral("USUARIO"), .caption = QStringLiteral("Usuário"), .width = 614}});
-    btnAdiciona = new QPushButton(QStringLiteral("Adiciona"), tbsUsuario);
-    btnAdiciona->setObjectName(QStringLiteral("btnAdiciona"));
-    btnExclui = new QPushButton(QStringLiteral("Exclui"), tbsUsuario);
-    btnExclui->setObjectName(QStringLiteral("btnExclui"));
-    for (QPushButton *button : {btnAdiciona, btnExclui}) button->setAutoDefault(false);
+    m_restrictedToUsers =
+        dataCheckBox(QStringLiteral("cbUtilizaPermissaoUsuario"), QStringLiteral("Utiliza Permissão Usuário"), m_userPage);
+    m_users = named<ui::DbGrid>(QStringLiteral("grdPermissaoUsuario"), m_userPage);
+    m_users->setDataSource(m_allowedUsersSource);
+    m_users->setColumns({{.fieldName = QStringLiteral("USUARIO"), .caption = QStringLiteral("Usuário"), .width = 614}});
+    m_addUserButton = new QPushButton(QStringLiteral("Adiciona"), m_userPage);
+    m_addUserButton->setObjectName(QStringLiteral("btnAdiciona"));
+    m_removeUserButton = new QPushButton(QStringLiteral("Exclui"), m_userPage);
+    m_removeUserButton->setObjectName(QStringLiteral("btnExclui"));
+    for (QPushButton *button : {m_addUserButton, m_removeUserButton}) button->setAutoDefault(false);
 
-    PopupMenu3 = new ui::PopupMenu(grdPermissaoUsuario);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    MenuItem1 = PopupMenu3->addItem(QStringLiteral("MenuItem1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert),
-                                    [this] { btnAdicionaClick(); });
-    MenuItem3 = PopupMenu3->addItem(QStringLiteral("MenuItem3"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                                    [this] { btnExcluiClick(); });
-    MenuItem2 = PopupMenu3->addItem(QStringLiteral("MenuItem2"), QStringLiteral("&Modifica"), QKeySequence(), {});
-    MenuItem2->setVisible(false);
-    MenuItem2->setEnabled(false);
+    auto *userMenu = new ui::PopupMenu(m_users);
+    userMenu->setObjectName(QStringLiteral("PopupMenu3"));
+    m_addUserItem = userMenu->addItem(QStringLiteral("MenuItem1"), QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert),
+                                    [this] { addUser(); });
+    m_removeUserItem = userMenu->addItem(QStringLiteral("MenuItem3"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                                    [this] { removeUser(); });
+    auto *changeUserItem = userMenu->addItem(QStringLiteral("MenuItem2"), QStringLiteral("&Modifica"), QKeySequence(), {});
+    changeUserItem->setVisible(false);
+    changeUserItem->setEnabled(false);
 
     auto *buttons = new QVBoxLayout;
-    buttons->addWidget(btnAdiciona);
-    buttons->addWidget(btnExclui);
+    buttons->addWidget(m_addUserButton);
+    buttons->addWidget(m_removeUserButton);
     buttons->addStretch(1);
     auto *body = new QHBoxLayout;
-    body->addWidget(grdPermissaoUsuario, 1);
+    body->addWidget(m_users, 1);
     body->addLayout(buttons);
-    auto *page = new QVBoxLayout(tbsUsuario);
-    page->addWidget(cbUtilizaPermissaoUsuario);
+    auto *page = new QVBoxLayout(m_userPage);
+    page->addWidget(m_restrictedToUsers);
     page->addLayout(body, 1);
 
-    cbUtilizaPermissaoUsuario->setOnClick([this] { cbUtilizaPermissaoUsuarioClick(); });
-    connect(btnAdiciona, &QPushButton::clicked, this, guarded([this] { btnAdicionaClick(); }));
-    connect(btnExclui, &QPushButton::clicked, this, guarded([this] { btnExcluiClick(); }));
+    m_restrictedToUsers->setOnClick([this] { restrictionToggled(); });
+    connect(m_addUserButton, &QPushButton::clicked, this, guarded([this] { addUser(); }));
+    connect(m_removeUserButton, &QPushButton::clicked, this, guarded([this] { removeUser(); }));
 }
 
 void TF_OcorrenciaPagarDetalhe::FormCreate() {
     TF_DetailGrid2::FormCreate();
-    auto *list = qobject_cast<TF_OcorrenciaPagar *>(parent());
-    if (!list) list = F_OcorrenciaPagar.data();
-    if (list) bindTo(list->DS_Ocorrencia_Pagar);
+    // The list that makes this window is its parent; its rows are what the controls edit.
+    if (auto *list = qobject_cast<TF_OcorrenciaPagar *>(parent())) bindTo(list->occurrenceSource());
 }
 
 void TF_OcorrenciaPagarDetalhe::bindTo(db::DataSource *source) {
@@ -254,74 +249,75 @@ void TF_OcorrenciaPagarDetalhe::bindTo(db::DataSource *source) {
         control->setDataSource(source);
         control->setDataField(field);
     };
-    bind(DBEdit1, Descricao);
-    bind(DBCheckBox2, Complemento);
-    bind(DBComboBox1, DescricaoTipoComplemento);
-    bind(DBCheckBox3, AtualizaTitulo);
-    bind(DBComboBox2, DescricaoCampoModificacao);
-    bind(DBComboBox3, DescricaoTipoModificacao);
-    bind(DBCheckBox1, CONTABILIZAR);
-    bind(DBEdit2, Empenho);
-    bind(DBText2, DescricaoEmpenho);
-    bind(DBEdit3, Historico);
-    bind(DBText3, DescricaoHistorico);
-    bind(cxDBRadioGroup1, Operacao);
-    bind(DBCheckBox5, NECESSITA_APROVACAO);
-    bind(cbUtilizaPermissaoUsuario, UTILIZA_PERMISSAO_USUARIO);
+    bind(m_description, Descricao);
+    bind(m_complement, Complemento);
+    bind(m_complementType, DescricaoTipoComplemento);
+    bind(m_titleUpdate, AtualizaTitulo);
+    bind(m_titleField, DescricaoCampoModificacao);
+    bind(m_modificationType, DescricaoTipoModificacao);
+    bind(m_accounted, CONTABILIZAR);
+    bind(m_commitment, Empenho);
+    bind(m_commitmentDescription, DescricaoEmpenho);
+    bind(m_history, Historico);
+    bind(m_historyDescription, DescricaoHistorico);
+    bind(m_operation, Operacao);
+    bind(m_needsApproval, NECESSITA_APROVACAO);
+    bind(m_restrictedToUsers, UTILIZA_PERMISSAO_USUARIO);
 }
 
 void TF_OcorrenciaPagarDetalhe::FormShow() {
-    FirstTabField = DBEdit1;
+    setFirstTabField(m_description);
     TF_DetailGrid2::FormShow();
-    DBCheckBox2Click();
-    g_planoContasUnificado = PlanoContasUnificado();
-    Label6->setText(g_planoContasUnificado != 0 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+    complementToggled();
+    m_planoContasUnificado = PlanoContasUnificado();
+    m_commitmentLabel->setText(m_planoContasUnificado != 0 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     AjustaCampoModificacao();
     AbreUsuarioPermissao();
     // The box keeps its state from the row shown before; the user page follows this row.
-    cbUtilizaPermissaoUsuarioClick();
-    pgAbas->setCurrentWidget(tbsGeral);
+    restrictionToggled();
+    m_pages->setCurrentWidget(m_generalPage);
 }
 
 // The users of an occurrence are part of it: a user who may only look at it changes neither.
-bool TF_OcorrenciaPagarDetalhe::VisualizacaoSomente() const { return NO_Update && (SaveObjectsNow || SavedObjectsCount > 0); }
+bool TF_OcorrenciaPagarDetalhe::VisualizacaoSomente() const { return mayNotUpdate() && isReadOnlyView(); }
 
 void TF_OcorrenciaPagarDetalhe::AbreUsuarioPermissao() {
-    Q_UsuarioPermissao->close();
-    Q_UsuarioPermissao->paramByName(QStringLiteral("id_ocorrencia_pagar"))
+    m_allowedUsers->close();
+    m_allowedUsers->paramByName(QStringLiteral("id_ocorrencia_pagar"))
         .setAsFloat(MainTable->fieldByName(ocorrencia::ID_OCORRENCIA_PAGAR).asFloat());
-    Q_UsuarioPermissao->open();
+    m_allowedUsers->open();
 }
 
-void TF_OcorrenciaPagarDetalhe::DBCheckBox2Click() {
-    if (DBCheckBox2->isChecked()) {
+void TF_OcorrenciaPagarDetalhe::complementToggled() {
+    if (m_complement->isChecked()) {
         if (MainTable && MainTable->state() == db::Query::State::Insert)
             MainTable->fieldByName(ocorrencia::AtualizaTitulo).setAsInteger(1);
-        for (QWidget *list : {DBComboBox1, DBComboBox2, DBComboBox3}) giveLook(list, true);
-        DBCheckBox3->setEnabled(true);
+        for (QWidget *list : {m_complementType, m_titleField, m_modificationType}) giveLook(list, true);
+        m_titleUpdate->setEnabled(true);
     } else {
-        for (QWidget *list : {DBComboBox1, DBComboBox2, DBComboBox3}) giveLook(list, false);
-        DBCheckBox3->setEnabled(false);
-        Desmarca(DBCheckBox3);
+        for (QWidget *list : {m_complementType, m_titleField, m_modificationType}) giveLook(list, false);
+        m_titleUpdate->setEnabled(false);
+        Desmarca(m_titleUpdate);
     }
-    DBCheckBox3Click();
+    titleUpdateToggled();
 }
 
-void TF_OcorrenciaPagarDetalhe::DBCheckBox3Click() {
-    const bool updatesTitle = DBCheckBox3->isChecked() && DBCheckBox2->isChecked();
-    giveLook(DBComboBox2, updatesTitle);
-    giveLook(DBComboBox3, updatesTitle);
-    DBCheckBox1->setEnabled(updatesTitle);
-    DBCheckBox1Click();
+void TF_OcorrenciaPagarDetalhe::titleUpdateToggled() {
+    const bool updatesTitle = m_titleUpdate->isChecked() && m_complement->isChecked();
+    giveLook(m_titleField, updatesTitle);
+    giveLook(m_modificationType, updatesTitle);
+    m_accounted->setEnabled(updatesTitle);
+    accountingToggled();
     RestringePeloCampo();
 }
 
-void TF_OcorrenciaPagarDetalhe::DBCheckBox1Click() {
-    const bool accounted = DBCheckBox3->isChecked() && DBCheckBox1->isChecked();
-    giveLook(DBEdit2, accounted);
-    giveLook(DBEdit3, accounted);
-    for (QWidget *control : std::initializer_list<QWidget *>{SpeedButton1, SpeedButton2, cxDBRadioGroup1}) control->setEnabled(accounted);
-    if (!accounted) Desmarca(DBCheckBox1);
+void TF_OcorrenciaPagarDetalhe::accountingToggled() {
+    const bool accounted = m_titleUpdate->isChecked() && m_accounted->isChecked();
+    giveLook(m_commitment, accounted);
+    giveLook(m_history, accounted);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_commitmentLookup, m_historyLookup, m_operation})
+        control->setEnabled(accounted);
+    if (!accounted) Desmarca(m_accounted);
 }
 
 // A box that the chain unticks stores its unticked value too: the screen shows what will be
@@ -338,7 +334,7 @@ void TF_OcorrenciaPagarDetalhe::Desmarca(ui::DbCheckBox *box) {
 
 void TF_OcorrenciaPagarDetalhe::AjustaCampoModificacao() {
     using namespace ocorrencia;
-    const QString campo = DBComboBox2->currentText();
+    const QString campo = m_titleField->currentText();
     // The forced values apply to a new row, and to a stored one only once its title field
     // really changed.
     auto forced = [this] {
@@ -367,26 +363,26 @@ void TF_OcorrenciaPagarDetalhe::AjustaCampoModificacao() {
 // "Pagamento Antecipado Liberado", and the latter is never accounted; within what the boxes
 // above allow, the rest can be used. A control that cannot be used also looks so.
 void TF_OcorrenciaPagarDetalhe::RestringePeloCampo() {
-    const QString campo = DBComboBox2->currentText();
+    const QString campo = m_titleField->currentText();
     const bool antecipado = campo == QStringLiteral("Pagamento Antecipado Liberado");
     const bool tiposFixos = antecipado || campo == QStringLiteral("Data Desconto");
-    const bool complemento = DBCheckBox2->isChecked();
-    const bool atualizaTitulo = complemento && DBCheckBox3->isChecked();
-    giveLook(DBComboBox1, complemento && !tiposFixos);
-    giveLook(DBComboBox3, atualizaTitulo && !tiposFixos);
-    DBCheckBox1->setEnabled(atualizaTitulo && !antecipado);
+    const bool complemento = m_complement->isChecked();
+    const bool atualizaTitulo = complemento && m_titleUpdate->isChecked();
+    giveLook(m_complementType, complemento && !tiposFixos);
+    giveLook(m_modificationType, atualizaTitulo && !tiposFixos);
+    m_accounted->setEnabled(atualizaTitulo && !antecipado);
 }
 
-void TF_OcorrenciaPagarDetalhe::DBComboBox2Change() { AjustaCampoModificacao(); }
+void TF_OcorrenciaPagarDetalhe::titleFieldChanged() { AjustaCampoModificacao(); }
 
-void TF_OcorrenciaPagarDetalhe::DBEdit2Exit() {
+void TF_OcorrenciaPagarDetalhe::checkCommitment() {
     using namespace ocorrencia;
     const db::Field &empenho = MainTable->fieldByName(Empenho);
-    if (!empenho.isNull() && !EmpenhoCadastrado(empenho.value(), g_planoContasUnificado)) {
+    if (!empenho.isNull() && !EmpenhoCadastrado(empenho.value(), m_planoContasUnificado)) {
         // The description of the code before it would pass for this one's.
         MainTable->fieldByName(DescricaoEmpenho).clear();
-        ui::showError(EmpenhoRecusado(g_planoContasUnificado));
-        DBEdit2->setFocus();
+        ui::showError(EmpenhoRecusado(m_planoContasUnificado));
+        m_commitment->setFocus();
         throw SilentAbort();
     }
     MainTable->fieldByName(DescricaoEmpenho)
@@ -394,13 +390,13 @@ void TF_OcorrenciaPagarDetalhe::DBEdit2Exit() {
                                 QString(), empenho.asFloat()));
 }
 
-void TF_OcorrenciaPagarDetalhe::DBEdit3Exit() {
+void TF_OcorrenciaPagarDetalhe::checkHistory() {
     using namespace ocorrencia;
     const db::Field &historico = MainTable->fieldByName(Historico);
-    if (!historico.isNull() && !HistoricoCadastrado(DBEdit3->text())) {
+    if (!historico.isNull() && !HistoricoCadastrado(m_history->text())) {
         MainTable->fieldByName(DescricaoHistorico).clear();
         ui::showError(HistoricoRecusado());
-        DBEdit3->setFocus();
+        m_history->setFocus();
         throw SilentAbort();
     }
     MainTable->fieldByName(DescricaoHistorico)
@@ -410,7 +406,7 @@ void TF_OcorrenciaPagarDetalhe::DBEdit3Exit() {
 
 QVariant TF_OcorrenciaPagarDetalhe::pesquisa(const QStringList &sql, qint32 resultField,
                                              const std::function<void(db::Query &)> &setParams) {
-    TF_PesquisaGlobal *dialog = PatchModule::instance().F_PesquisaGlobal;
+    TF_PesquisaGlobal *dialog = context().F_PesquisaGlobal;
     if (!dialog) throw Error(QStringLiteral("A janela de pesquisa não foi criada."));
     dialog->Query->clearSql();
     for (const QString &line : sql) dialog->Query->addSql(line);
@@ -421,45 +417,48 @@ QVariant TF_OcorrenciaPagarDetalhe::pesquisa(const QStringList &sql, qint32 resu
 }
 
 // A code picked in a lookup goes into the field and is then checked as if it had been typed.
-void TF_OcorrenciaPagarDetalhe::SpeedButton1Click() {
-    const QVariant codigo = pesquisa(empenhoPesquisa(g_planoContasUnificado), 2);
+void TF_OcorrenciaPagarDetalhe::lookUpCommitment() {
+    const QVariant codigo = pesquisa(empenhoPesquisa(m_planoContasUnificado), 2);
     if (codigo.isNull()) return;
     MainTable->fieldByName(ocorrencia::Empenho).setValue(codigo);
-    if (const ui::ExitHandler exit = DBEdit2->onExit()) exit();
+    if (const ui::ExitHandler exit = m_commitment->onExit()) exit();
 }
 
-void TF_OcorrenciaPagarDetalhe::SpeedButton2Click() {
+void TF_OcorrenciaPagarDetalhe::lookUpHistory() {
     const QVariant codigo = pesquisa(historicoPesquisa(), 2);
     if (codigo.isNull()) return;
     MainTable->fieldByName(ocorrencia::Historico).setValue(codigo);
-    if (const ui::ExitHandler exit = DBEdit3->onExit()) exit();
+    if (const ui::ExitHandler exit = m_history->onExit()) exit();
 }
 
-void TF_OcorrenciaPagarDetalhe::DBEdit2KeyDown(QKeyEvent *event) {
+// F3 is the key of the "..." button beside the edit: it does nothing while the button is
+// off, as in the read-only view.
+void TF_OcorrenciaPagarDetalhe::commitmentKeyDown(QKeyEvent *event) {
     if (event->key() != Qt::Key_F3) return;
     event->accept();
-    SpeedButton1Click();
+    if (m_commitmentLookup->isEnabled()) lookUpCommitment();
 }
 
-void TF_OcorrenciaPagarDetalhe::DBEdit3KeyDown(QKeyEvent *event) {
+void TF_OcorrenciaPagarDetalhe::historyKeyDown(QKeyEvent *event) {
     if (event->key() != Qt::Key_F3) return;
     event->accept();
-    SpeedButton2Click();
+    if (m_historyLookup->isEnabled()) lookUpHistory();
 }
 
-void TF_OcorrenciaPagarDetalhe::cbUtilizaPermissaoUsuarioClick() {
-    const bool restricted = cbUtilizaPermissaoUsuario->isChecked();
-    ui::setControlLook(grdPermissaoUsuario, restricted ? ui::ControlLook::Window : ui::ControlLook::ButtonFace);
+void TF_OcorrenciaPagarDetalhe::restrictionToggled() {
+    const bool restricted = m_restrictedToUsers->isChecked();
+    ui::setControlLook(m_users, restricted ? ui::ControlLook::Window : ui::ControlLook::ButtonFace);
     const bool changeable = restricted && !VisualizacaoSomente();
-    for (QWidget *button : {static_cast<QWidget *>(btnAdiciona), static_cast<QWidget *>(btnExclui)}) button->setEnabled(changeable);
-    MenuItem1->setEnabled(changeable);
-    MenuItem3->setEnabled(changeable);
+    for (QWidget *button : {static_cast<QWidget *>(m_addUserButton), static_cast<QWidget *>(m_removeUserButton)})
+        button->setEnabled(changeable);
+    m_addUserItem->setEnabled(changeable);
+    m_removeUserItem->setEnabled(changeable);
 }
 
 // The occurrence must exist in the database before a user can be listed for it: a new or
 // changed row is saved first, and a failed save lists nobody. The user goes in on the session
 // at once, outside the list query's cached updates.
-void TF_OcorrenciaPagarDetalhe::btnAdicionaClick() {
+void TF_OcorrenciaPagarDetalhe::addUser() {
     if (VisualizacaoSomente()) throw SilentAbort();
     const db::Query::State state = MainTable->state();
     if (state == db::Query::State::Edit || state == db::Query::State::Insert) {
@@ -479,9 +478,9 @@ void TF_OcorrenciaPagarDetalhe::btnAdicionaClick() {
     AbreUsuarioPermissao();
 }
 
-void TF_OcorrenciaPagarDetalhe::btnExcluiClick() {
+void TF_OcorrenciaPagarDetalhe::removeUser() {
     if (VisualizacaoSomente()) throw SilentAbort();
-    if (!Q_UsuarioPermissao->isActive() || Q_UsuarioPermissao->isEmpty()) throw SilentAbort();
+    if (!m_allowedUsers->isActive() || m_allowedUsers->isEmpty()) throw SilentAbort();
     if (ui::Dialogs::current().message(ui::MessageKind::Confirmation, QStringLiteral("Deseja excluir registro?"),
                                        {ui::Answer::Yes, ui::Answer::No}, ui::Answer::No)
         != ui::Answer::Yes)
@@ -489,23 +488,23 @@ void TF_OcorrenciaPagarDetalhe::btnExcluiClick() {
     db::Query remove;
     remove.setSql(usuarioDaOcorrenciaDelete());
     remove.paramByName(QStringLiteral("ID_OCORRENCIA_PAGAR_USUARIO"))
-        .setAsFloat(Q_UsuarioPermissao->fieldByName(QStringLiteral("ID_OCORRENCIA_PAGAR_USUARIO")).asFloat());
+        .setAsFloat(m_allowedUsers->fieldByName(QStringLiteral("ID_OCORRENCIA_PAGAR_USUARIO")).asFloat());
     remove.execSql();
     AbreUsuarioPermissao();
 }
 
 void TF_OcorrenciaPagarDetalhe::VerificaPermissaoUsuario() {
     if (!MainTable || !MainTable->isActive()) return;
-    const bool hasUser = Q_UsuarioPermissao->isActive() && !Q_UsuarioPermissao->isEmpty();
+    const bool hasUser = m_allowedUsers->isActive() && !m_allowedUsers->isEmpty();
     if (MainTable->fieldByName(ocorrencia::UTILIZA_PERMISSAO_USUARIO).asFloat() != 1 || hasUser) return;
     ui::showError(kPermissaoSemUsuario);
-    if (cbUtilizaPermissaoUsuario->isVisible() && cbUtilizaPermissaoUsuario->isEnabled()) cbUtilizaPermissaoUsuario->setFocus();
+    if (m_restrictedToUsers->isVisible() && m_restrictedToUsers->isEnabled()) m_restrictedToUsers->setFocus();
     Altera();
     throw SilentAbort();
 }
 
-void TF_OcorrenciaPagarDetalhe::B_SairClick() {
-    TF_DetailGrid2::B_SairClick();
+void TF_OcorrenciaPagarDetalhe::exitClicked() {
+    TF_DetailGrid2::exitClicked();
     VerificaPermissaoUsuario();
 }
 

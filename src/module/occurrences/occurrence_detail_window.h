@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/framework/windows/detail_window.h"
+#include "module/framework/registers/detail_window.h"
 
 #include <functional>
 
@@ -34,85 +34,86 @@ namespace nexor::patch {
 class TF_OcorrenciaPagarDetalhe : public TF_DetailGrid2 {
     Q_OBJECT
 public:
-    explicit TF_OcorrenciaPagarDetalhe(ui::Application &application, QWidget *parent = nullptr);
+    TF_OcorrenciaPagarDetalhe(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
 
     void FormCreate() override;
+
+protected:
     void FormShow() override;
     void FormClose(ui::CloseAction &Action) override;
-    void B_SairClick() override;
-
-    void DBCheckBox2Click();
-    void DBCheckBox3Click();
-    void DBCheckBox1Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void DBEdit2Exit();
-    void DBEdit3Exit();
-    void DBEdit2KeyDown(QKeyEvent *event);
-    void DBEdit3KeyDown(QKeyEvent *event);
-    void DBComboBox2Change();
-    void cbUtilizaPermissaoUsuarioClick();
-    void btnAdicionaClick();
-    void btnExcluiClick();
-    void AjustaCampoModificacao();
-
-    ui::PageControl *pgAbas = nullptr;
-    QWidget *tbsGeral = nullptr;
-    QWidget *tbsUsuario = nullptr;
-
-    QLabel *Label2 = nullptr;
-    ui::DbEdit *DBEdit1 = nullptr;
-    ui::CheckBoxFrame *GroupBox1 = nullptr;
-    ui::DbCheckBox *DBCheckBox2 = nullptr;
-    QLabel *Label3 = nullptr;
-    ui::DbComboBox *DBComboBox1 = nullptr;
-    ui::CheckBoxFrame *GroupBox2 = nullptr;
-    ui::DbCheckBox *DBCheckBox3 = nullptr;
-    QLabel *Label4 = nullptr;
-    ui::DbComboBox *DBComboBox2 = nullptr;
-    QLabel *Label5 = nullptr;
-    ui::DbComboBox *DBComboBox3 = nullptr;
-    ui::CheckBoxFrame *GroupBox3 = nullptr;
-    ui::DbCheckBox *DBCheckBox1 = nullptr;
-    QLabel *Label6 = nullptr;
-    ui::DbEdit *DBEdit2 = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    ui::DbText *DBText2 = nullptr;
-    QLabel *Label7 = nullptr;
-    ui::DbEdit *DBEdit3 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    ui::DbText *DBText3 = nullptr;
-    QLabel *Label8 = nullptr;
-    ui::DbRadioGroup *cxDBRadioGroup1 = nullptr;
-    ui::DbCheckBox *DBCheckBox5 = nullptr;
-
-    ui::DbCheckBox *cbUtilizaPermissaoUsuario = nullptr;
-    ui::DbGrid *grdPermissaoUsuario = nullptr;
-    QPushButton *btnAdiciona = nullptr;
-    QPushButton *btnExclui = nullptr;
-    ui::PopupMenu *PopupMenu3 = nullptr;
-    QAction *MenuItem1 = nullptr;
-    QAction *MenuItem2 = nullptr;
-    QAction *MenuItem3 = nullptr;
-
-    db::Query *Q_UsuarioPermissao = nullptr;
-    db::DataSource *ds_UsuarioPermissao = nullptr;
+    void exitClicked() override;
 
 private:
     void buildGeral();
     void buildUsuario();
     void bindTo(db::DataSource *source);
+
+    // The chain of boxes: the complement gates the title update, which gates the accounting.
+    void complementToggled();
+    void titleUpdateToggled();
+    void accountingToggled();
+    void titleFieldChanged();
+    void AjustaCampoModificacao();
+    void Desmarca(ui::DbCheckBox *box);
+    void RestringePeloCampo();
+
+    // The typed commitment and history codes, checked when their edits are left; F3 or the
+    // "..." button looks one up.
+    void checkCommitment();
+    void checkHistory();
+    void commitmentKeyDown(QKeyEvent *event);
+    void historyKeyDown(QKeyEvent *event);
+    void lookUpCommitment();
+    void lookUpHistory();
     // The search dialog on the statement; gives the picked row's column resultField, or
     // null when the user cancelled.
     QVariant pesquisa(const QStringList &sql, qint32 resultField, const std::function<void(db::Query &)> &setParams = {});
+
+    // The page "Usuário": the users allowed to use an occurrence restricted to users.
+    void restrictionToggled();
+    void addUser();
+    void removeUser();
     // Reads the users listed for the occurrence shown.
     void AbreUsuarioPermissao();
     // The read-only view of a user who may not update: the user list cannot be changed.
     bool VisualizacaoSomente() const;
-    void Desmarca(ui::DbCheckBox *box);
-    void RestringePeloCampo();
     // Refuses to let the window go while the occurrence uses user permission without a user.
     void VerificaPermissaoUsuario();
+
+    // The ERP's unified chart flag, read at each showing: 1 when the commitment field holds an
+    // accounting account.
+    int m_planoContasUnificado = 0;
+
+    ui::PageControl *m_pages = nullptr;
+    QWidget *m_generalPage = nullptr;
+    QWidget *m_userPage = nullptr;
+
+    ui::DbEdit *m_description = nullptr;
+    ui::DbCheckBox *m_complement = nullptr;
+    ui::DbComboBox *m_complementType = nullptr;
+    ui::DbCheckBox *m_titleUpdate = nullptr;
+    ui::DbComboBox *m_titleField = nullptr;
+    ui::DbComboBox *m_modificationType = nullptr;
+    ui::DbCheckBox *m_accounted = nullptr;
+    QLabel *m_commitmentLabel = nullptr;
+    ui::DbEdit *m_commitment = nullptr;
+    QToolButton *m_commitmentLookup = nullptr;
+    ui::DbText *m_commitmentDescription = nullptr;
+    ui::DbEdit *m_history = nullptr;
+    QToolButton *m_historyLookup = nullptr;
+    ui::DbText *m_historyDescription = nullptr;
+    ui::DbRadioGroup *m_operation = nullptr;
+    ui::DbCheckBox *m_needsApproval = nullptr;
+
+    ui::DbCheckBox *m_restrictedToUsers = nullptr;
+    ui::DbGrid *m_users = nullptr;
+    QPushButton *m_addUserButton = nullptr;
+    QPushButton *m_removeUserButton = nullptr;
+    QAction *m_addUserItem = nullptr;
+    QAction *m_removeUserItem = nullptr;
+
+    db::Query *m_allowedUsers = nullptr;
+    db::DataSource *m_allowedUsersSource = nullptr;
 };
 
 } // namespace nexor::patch

@@ -15,8 +15,6 @@
 
 namespace nexor::patch {
 
-QPointer<TF_OcorrenciaPagar> F_OcorrenciaPagar;
-
 namespace {
 
 QList<ui::GridColumn> occurrenceColumns() {
@@ -32,73 +30,72 @@ QList<ui::GridColumn> occurrenceColumns() {
 
 } // namespace
 
-TF_OcorrenciaPagar::TF_OcorrenciaPagar(ui::Application &application, QWidget *parent) : TF_EntryGrid2(application, parent) {
+TF_OcorrenciaPagar::TF_OcorrenciaPagar(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_EntryGrid2(application, context, parent) {
     setObjectName(QStringLiteral("F_OcorrenciaPagar"));
     setWindowTitle(QStringLiteral("Ocorrências Pagar"));
     resize(754, 419);
 
-    Q_Ocorrencia_Pagar = new db::Query(this);
-    Q_Ocorrencia_Pagar->setObjectName(QStringLiteral("Q_Ocorrencia_Pagar"));
-    Q_Ocorrencia_Pagar->setSql(ocorrenciaPagarSelect());
-    Q_Ocorrencia_Pagar->setCachedUpdates(true);
-    Upd_Ocorrencia_Pagar = new db::UpdateSql(this);
-    Upd_Ocorrencia_Pagar->setObjectName(QStringLiteral("Upd_Ocorrencia_Pagar"));
-    Upd_Ocorrencia_Pagar->setModifySql(ocorrenciaPagarModify());
-    Upd_Ocorrencia_Pagar->setInsertSql(ocorrenciaPagarInsert());
-    Upd_Ocorrencia_Pagar->setDeleteSql(ocorrenciaPagarDelete());
-    Q_Ocorrencia_Pagar->setUpdateObject(Upd_Ocorrencia_Pagar);
-    Q_Ocorrencia_Pagar->afterInsert = [this](db::Query &) { Q_Ocorrencia_PagarAfterInsert(); };
-    Q_Ocorrencia_Pagar->beforePost = [this](db::Query &) { Q_Ocorrencia_PagarBeforePost(); };
-    DS_Ocorrencia_Pagar = new db::DataSource(this);
-    DS_Ocorrencia_Pagar->setObjectName(QStringLiteral("DS_Ocorrencia_Pagar"));
-    DS_Ocorrencia_Pagar->setDataSet(Q_Ocorrencia_Pagar);
+    m_occurrences = new db::Query(this);
+    m_occurrences->setObjectName(QStringLiteral("Q_Ocorrencia_Pagar"));
+    m_occurrences->setSql(ocorrenciaPagarSelect());
+    m_occurrences->setCachedUpdates(true);
+    auto *update = new db::UpdateSql(this);
+    update->setObjectName(QStringLiteral("Upd_Ocorrencia_Pagar"));
+    update->setModifySql(ocorrenciaPagarModify());
+    update->setInsertSql(ocorrenciaPagarInsert());
+    update->setDeleteSql(ocorrenciaPagarDelete());
+    m_occurrences->setUpdateObject(update);
+    m_occurrences->afterInsert = [this](db::Query &) { Q_Ocorrencia_PagarAfterInsert(); };
+    m_occurrences->beforePost = [this](db::Query &) { Q_Ocorrencia_PagarBeforePost(); };
+    m_occurrenceSource = new db::DataSource(this);
+    m_occurrenceSource->setObjectName(QStringLiteral("DS_Ocorrencia_Pagar"));
+    m_occurrenceSource->setDataSet(m_occurrences);
 
-    B_Print->setEnabled(true);
+    setPrintable(true);
 
-    DBGrid1 = new ui::DbGrid(clientArea());
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataSource(DS_Ocorrencia_Pagar);
-    DBGrid1->setColumns(occurrenceColumns());
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, guarded([this] { DBGrid1DblClick(); }));
-    bindTitleClick(DBGrid1);
+    m_grid = new ui::DbGrid(clientArea());
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setDataSource(m_occurrenceSource);
+    m_grid->setColumns(occurrenceColumns());
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, guarded([this] { gridDoubleClicked(); }));
+    bindTitleClick(m_grid);
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(DBGrid1);
+    layout->addWidget(m_grid);
 }
 
 TF_OcorrenciaPagar::~TF_OcorrenciaPagar() {
     FormDestroy();
-    delete F_OcorrenciaPagarDetalhe.data();
+    delete m_detail.data();
 }
 
 void TF_OcorrenciaPagar::FormCreate() {
     TF_EntryGrid2::FormCreate();
-    MainTable = Q_Ocorrencia_Pagar;
+    MainTable = m_occurrences;
     // Owned by this window: it goes when the list goes.
-    auto *detail = new TF_OcorrenciaPagarDetalhe(application(), this);
+    auto *detail = new TF_OcorrenciaPagarDetalhe(application(), context(), this);
     detail->FormCreate();
-    F_OcorrenciaPagarDetalhe = detail;
+    m_detail = detail;
 }
 
-void TF_OcorrenciaPagar::B_NovoClick() { F_OcorrenciaPagarDetalhe->NovoRegistro(*Q_Ocorrencia_Pagar); }
+void TF_OcorrenciaPagar::newClicked() { m_detail->NovoRegistro(*m_occurrences); }
 
-void TF_OcorrenciaPagar::B_AlteraClick() {
-    TF_EntryGrid2::B_AlteraClick();
-    F_OcorrenciaPagarDetalhe->AlteraRegistro(*Q_Ocorrencia_Pagar);
+void TF_OcorrenciaPagar::changeClicked() {
+    TF_EntryGrid2::changeClicked();
+    m_detail->AlteraRegistro(*m_occurrences);
 }
 
-void TF_OcorrenciaPagar::B_ExcluiClick() {
-    TF_EntryGrid2::B_ExcluiClick();
-    F_OcorrenciaPagarDetalhe->ExcluiRegistro(*Q_Ocorrencia_Pagar);
+void TF_OcorrenciaPagar::deleteClicked() {
+    TF_EntryGrid2::deleteClicked();
+    m_detail->ExcluiRegistro(*m_occurrences);
 }
 
-void TF_OcorrenciaPagar::DBGrid1DblClick() {
-    if (B_Altera->isEnabled()) B_Altera->click();
-}
+void TF_OcorrenciaPagar::gridDoubleClicked() { changeCurrentRow(); }
 
-void TF_OcorrenciaPagar::B_PrintClick() {
-    Grid = DBGrid1;
-    TF_EntryGrid2::B_PrintClick();
+void TF_OcorrenciaPagar::printClicked() {
+    Grid = m_grid;
+    TF_EntryGrid2::printClicked();
 }
 
 void TF_OcorrenciaPagar::showNonModal() {
@@ -113,7 +110,7 @@ void TF_OcorrenciaPagar::showNonModal() {
 
 void TF_OcorrenciaPagar::Q_Ocorrencia_PagarAfterInsert() {
     using namespace ocorrencia;
-    db::Query &q = *Q_Ocorrencia_Pagar;
+    db::Query &q = *m_occurrences;
     q.fieldByName(ID_OCORRENCIA_PAGAR).setAsFloat(GetProximoSequencial(QStringLiteral("nexor_fin.sq_ocorrencia_pagar")));
     q.fieldByName(Complemento).setAsInteger(0);
     q.fieldByName(AtualizaTitulo).setAsInteger(0);
@@ -126,7 +123,7 @@ void TF_OcorrenciaPagar::Q_Ocorrencia_PagarAfterInsert() {
 
 void TF_OcorrenciaPagar::Q_Ocorrencia_PagarBeforePost() {
     using namespace ocorrencia;
-    db::Query &q = *Q_Ocorrencia_Pagar;
+    db::Query &q = *m_occurrences;
     const DerivedCodes derived = deriveOccurrenceCodes({
         .complemento = q.fieldByName(Complemento).value(),
         .atualizaTitulo = q.fieldByName(AtualizaTitulo).value(),

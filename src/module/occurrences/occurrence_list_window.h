@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/framework/windows/list_window.h"
+#include "module/framework/registers/list_window.h"
 
 #include <QPointer>
 
@@ -20,32 +20,33 @@ class TF_OcorrenciaPagarDetalhe;
 class TF_OcorrenciaPagar : public TF_EntryGrid2 {
     Q_OBJECT
 public:
-    explicit TF_OcorrenciaPagar(ui::Application &application, QWidget *parent = nullptr);
+    TF_OcorrenciaPagar(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
     ~TF_OcorrenciaPagar() override;
 
     void FormCreate() override;
-    void B_NovoClick() override;
-    void B_AlteraClick() override;
-    void B_ExcluiClick() override;
-    void B_PrintClick() override;
-    void DBGrid1DblClick();
 
     // Shows the window beside the caller's; when the user closes it, it goes with its detail
     // window and ends nothing else.
     void showNonModal();
 
-    db::Query *Q_Ocorrencia_Pagar = nullptr;
-    db::UpdateSql *Upd_Ocorrencia_Pagar = nullptr;
-    db::DataSource *DS_Ocorrencia_Pagar = nullptr;
-    ui::DbGrid *DBGrid1 = nullptr;
-    QPointer<TF_OcorrenciaPagarDetalhe> F_OcorrenciaPagarDetalhe;
+    // The occurrences listed, which the detail window edits.
+    db::DataSource *occurrenceSource() const { return m_occurrenceSource; }
+
+protected:
+    void newClicked() override;
+    void changeClicked() override;
+    void deleteClicked() override;
+    void printClicked() override;
 
 private:
+    void gridDoubleClicked();
     void Q_Ocorrencia_PagarAfterInsert();
     void Q_Ocorrencia_PagarBeforePost();
-};
 
-// The newest occurrence list window that the entry made.
-extern QPointer<TF_OcorrenciaPagar> F_OcorrenciaPagar;
+    db::Query *m_occurrences = nullptr;               // Q_Ocorrencia_Pagar
+    db::DataSource *m_occurrenceSource = nullptr;     // DS_Ocorrencia_Pagar
+    ui::DbGrid *m_grid = nullptr;                     // DBGrid1
+    QPointer<TF_OcorrenciaPagarDetalhe> m_detail;     // F_OcorrenciaPagarDetalhe
+};
 
 } // namespace nexor::patch

@@ -20,9 +20,8 @@ struct ReleasedOnReturn {
 };
 } // namespace
 
-void AbreOcorrenciaPagar(ui::Application &application, bool modal) {
-    TF_OcorrenciaPagar *window = createWindow<TF_OcorrenciaPagar>(application);
-    F_OcorrenciaPagar = window;
+void AbreOcorrenciaPagar(ui::Application &application, const ModuleContext &context, bool modal) {
+    TF_OcorrenciaPagar *window = createWindow<TF_OcorrenciaPagar>(application, context);
     if (!modal) {
         window->showNonModal();
         return;

@@ -34,7 +34,7 @@ NEXOR_PATCH_EXPORT void LibExit(void) { nexor::patch::PatchModule::instance().li
 NEXOR_PATCH_EXPORT void Ex_F_OcorrenciaPagar(void *, unsigned char modal) {
     nexor::patch::PatchModule &module = nexor::patch::PatchModule::instance();
     module.checkUsable();
-    nexor::patch::AbreOcorrenciaPagar(module.application(), modal != 0);
+    nexor::patch::AbreOcorrenciaPagar(module.application(), module.context(), modal != 0);
 }
 
 NEXOR_PATCH_EXPORT void ex_remessa_custodia_cheque_bradesco(nexor::patch::CustodyRemittanceWindow *const *window) {

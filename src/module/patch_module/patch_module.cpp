@@ -69,14 +69,15 @@ void PatchModule::initializeToolkit() {
 void PatchModule::createModuleObjects() {
     // The lookups make their controls when they are first opened: the occurrence register opens
     // F_PesquisaGlobal only when asked for a lookup, and only a host opens the others, by name.
-    F_PesquisaGlobal = application().createForm<TF_PesquisaGlobal>(application(), nullptr, LookupBuild::OnFirstUse);
-    F_PesquisaGlobal2 = application().createForm<TF_PesquisaGlobal2>(application(), nullptr, LookupBuild::OnFirstUse);
-    F_PesquisaGlobal5 = application().createForm<TF_PesquisaGlobal5>(application(), nullptr, LookupBuild::OnFirstUse);
-    F_PesquisaGlobal5Report = application().createForm<TF_PesquisaGlobal5Report>(application(), nullptr, LookupBuild::OnFirstUse);
-    F_Erro = application().createForm<TF_Erro>(application());
+    m_context.F_PesquisaGlobal = application().createForm<TF_PesquisaGlobal>(application(), nullptr, LookupBuild::OnFirstUse);
+    m_context.F_PesquisaGlobal2 = application().createForm<TF_PesquisaGlobal2>(application(), nullptr, LookupBuild::OnFirstUse);
+    m_context.F_PesquisaGlobal5 = application().createForm<TF_PesquisaGlobal5>(application(), nullptr, LookupBuild::OnFirstUse);
+    m_context.F_PesquisaGlobal5Report =
+        application().createForm<TF_PesquisaGlobal5Report>(application(), nullptr, LookupBuild::OnFirstUse);
+    F_Erro = application().createForm<TF_Erro>(application(), m_context);
     auto *dataModule = new TDataModule_Library(m_application.data());
     application().adopt(dataModule);
-    DataModule_Library = dataModule;
+    m_context.DataModule_Library = dataModule;
 }
 
 ui::Application &PatchModule::application() {
@@ -98,7 +99,7 @@ void PatchModule::dbSync(void *databaseHandle) {
         if (!dialog) throw error;
         dialog->Translate(sender, error);
     });
-    db::Database &database = *DataModule_Library->Database1;
+    db::Database &database = *m_context.DataModule_Library->Database1;
     database.closeDataSets();
     database.close();
     database.attach(databaseHandle);
@@ -106,19 +107,19 @@ void PatchModule::dbSync(void *databaseHandle) {
     database.detach();
     database.params().setText(handOver);
     database.attach(databaseHandle);
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(languageOf(database.params()));
+    m_context.DataModule_Library->siLangDispatcher_Main->setActiveLanguage(languageOf(database.params()));
 }
 
 void PatchModule::libExit() {
     if (m_released) return;
     m_released = true;
     if (m_application) {
-        releaseReference(*m_application, F_PesquisaGlobal);
-        releaseReference(*m_application, F_PesquisaGlobal2);
-        releaseReference(*m_application, F_PesquisaGlobal5);
-        releaseReference(*m_application, F_PesquisaGlobal5Report);
+        releaseReference(*m_application, m_context.F_PesquisaGlobal);
+        releaseReference(*m_application, m_context.F_PesquisaGlobal2);
+        releaseReference(*m_application, m_context.F_PesquisaGlobal5);
+        releaseReference(*m_application, m_context.F_PesquisaGlobal5Report);
         releaseReference(*m_application, F_Erro);
-        releaseReference(*m_application, DataModule_Library);
+        releaseReference(*m_application, m_context.DataModule_Library);
     }
     finalizeToolkit();
 }

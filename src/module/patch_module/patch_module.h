@@ -1,5 +1,7 @@
 #pragma once
 
+#include "module/framework/windows/module_context.h"
+
 #include <QPointer>
 #include <exception>
 #include <memory>
@@ -12,12 +14,7 @@ class Application;
 
 namespace nexor::patch {
 
-class TDataModule_Library;
 class TF_Erro;
-class TF_PesquisaGlobal;
-class TF_PesquisaGlobal2;
-class TF_PesquisaGlobal5;
-class TF_PesquisaGlobal5Report;
 
 // The loaded module: its application object and the module-wide windows and data module,
 // from start-up to LibExit.
@@ -37,13 +34,10 @@ public:
     // Raises the start-up failure, or refuses a call after LibExit.
     void checkUsable() const;
 
-    // Made at start-up and released by LibExit, in this order.
-    QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
-    QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
-    QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
-    QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
-    QPointer<TF_Erro> F_Erro;
-    QPointer<TDataModule_Library> DataModule_Library;
+    // What the module's windows are given when they are made: the lookups and the data
+    // module, made at start-up and released by LibExit.
+    const ModuleContext &context() const { return m_context; }
+
 
 private:
     PatchModule() = default;
@@ -51,6 +45,10 @@ private:
     void initializeToolkit();
     void finalizeToolkit();
 
+    // Made at start-up and released by LibExit in this order: the lookups, the error dialog,
+    // the data module.
+    ModuleContext m_context;
+    QPointer<TF_Erro> F_Erro;
     std::unique_ptr<QApplication> m_ownApplication;
     QPointer<ui::Application> m_application;
     std::exception_ptr m_startUpFailure;

@@ -251,6 +251,31 @@ TEST_F(DbFixture, RowsAreFetchedLazily) {
     EXPECT_LT(q.rowsFetched(), 1000);
 }
 
+// A grid that shows a screen of rows has only those read at the opening; the others come
+// as the rows are walked, and every row is there once.
+TEST_F(DbFixture, RowsReadAtTheOpeningCanBeAScreenOnly) {
+    sqlite3_exec(handle,
+                 "CREATE VIEW DUZENTOS AS WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM N WHERE X < 250) "
+                 "SELECT X FROM N",
+                 nullptr, nullptr, nullptr);
+    Query q;
+    q.setSqlText("SELECT X FROM DUZENTOS");
+    q.setRowsAtOpen(12);
+    q.open();
+    EXPECT_EQ(q.rowsFetched(), 12);
+    EXPECT_TRUE(q.canFetchMoreRows());
+    qint64 sum = 0;
+    int rows = 0;
+    for (; !q.eof(); q.next(), ++rows) sum += q.field(0).asInteger();
+    EXPECT_EQ(rows, 250);
+    EXPECT_EQ(sum, 250 * 251 / 2);
+
+    q.close();
+    q.setRowsAtOpen(0);
+    q.open();
+    EXPECT_EQ(q.rowsFetched(), 100) << "a whole batch again";
+}
+
 TEST_F(DbFixture, DeletingMovesToTheNextRowOrBackToThePriorOne) {
     createPeople();
     Query q;

@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -79,6 +80,36 @@ TEST_F(DbGridTest, AClickOnAColumnTitleIsReported) {
     ASSERT_EQ(titles.size(), 1);
     EXPECT_EQ(titles[0][0].toInt(), 2);
     EXPECT_EQ(currentName(), "Empresa 1") << "a title click does not move the query";
+}
+
+// A search closes the query and opens it again: the grid keeps its scroll bar through it
+// (hiding it for an instant would lay out and paint the grid twice), and drops it when the
+// rows are gone.
+TEST_F(DbGridTest, ReopeningTheQueryKeepsTheScrollBar) {
+    struct HideCount : QObject {
+        int hides = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::Hide) ++hides;
+            return false;
+        }
+    } count;
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    grid.resize(500, 90);
+    openCompanies();
+    settle();
+    QScrollBar *bar = grid.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    bar->installEventFilter(&count);
+    openCompanies("WHERE CODIGO_EMPRESA > 1");
+    settle();
+    EXPECT_EQ(count.hides, 0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    query.close();
+    settle();
+    EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(DbGridTest, TheSelectedIndexIsTheCurrentColumn) {

@@ -17,6 +17,7 @@
 
 using namespace nexor;
 using namespace nexor::patch;
+using nexor::testing::namedChild;
 
 namespace {
 
@@ -35,7 +36,7 @@ protected:
 
     static QStringList listed(TF_PesquisaColunas &d) {
         QStringList codes;
-        ui::QueryTableModel &model = *d.DBGrid1->queryModel();
+        ui::QueryTableModel &model = *namedChild<ui::DbGrid>(&d, "DBGrid1")->queryModel();
         model.fetchAll();
         const int code = model.fieldIndex(0) == 0 && model.columns()[0].fieldName == QLatin1String("ROWID") ? 1 : 0;
         for (int row = 0; row < model.rowCount(); ++row) codes << model.displayText(row, code);
@@ -60,10 +61,10 @@ protected:
         return lines.mid(where + 1, order - where - 1);
     }
     static void search(TF_PesquisaGlobal5 &d, const QString &word, const QString &column, const QString &operador) {
-        d.ComboBox1->setCurrentText(column);
-        d.ComboBox2->setCurrentText(operador);
-        d.Word_Search->setText(word);
-        d.B_Localiza->click();
+        namedChild<QComboBox>(&d, "ComboBox1")->setCurrentText(column);
+        namedChild<QComboBox>(&d, "ComboBox2")->setCurrentText(operador);
+        namedChild<QLineEdit>(&d, "Word_Search")->setText(word);
+        namedChild<QToolButton>(&d, "B_Localiza")->click();
     }
 
     TF_PesquisaGlobal5 *dialog = nullptr;
@@ -74,52 +75,52 @@ TEST_F(PesquisaGlobal5Test, TheDialogsAndTheirControls) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("F_PesquisaGlobal5"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Pesquisa "));
     EXPECT_EQ(dialog->size(), QSize(540, 438));
-    EXPECT_EQ(items(dialog->ComboBox2), searchOperators());
-    EXPECT_TRUE(dialog->RadioMaiuscula->isChecked());
-    EXPECT_EQ(dialog->RadioMinuscula->text(), QStringLiteral("Mi&núsculas"));
-    EXPECT_EQ(dialog->RadioIdentico->text(), QStringLiteral("&Idêntico"));
-    EXPECT_EQ(dialog->B_Localiza->text(), QStringLiteral("&Localizar"));
-    EXPECT_EQ(dialog->B_Localiza->toolTip(), QStringLiteral("Localiza um registro"));
-    EXPECT_FALSE(dialog->B_Localiza->isEnabled());
-    dialog->Word_Search->setText(QStringLiteral("x"));
-    EXPECT_TRUE(dialog->B_Localiza->isEnabled());
-    dialog->Word_Search->clear();
-    EXPECT_FALSE(dialog->B_Localiza->isEnabled());
-    EXPECT_EQ(dialog->Pesquisar1->text(), QStringLiteral("&Localizar"));
-    EXPECT_EQ(dialog->popupMenu(), dialog->PopupMenu1);
-    EXPECT_EQ(ui::PopupMenu::of(dialog->DBGrid1), dialog->PopupMenu1);
-    EXPECT_EQ(ui::PopupMenu::of(dialog->Word_Search), dialog->PopupMenu2);
-    EXPECT_EQ(dialog->Localizar1->text(), QStringLiteral("Localizar"));
+    EXPECT_EQ(items(namedChild<QComboBox>(dialog, "ComboBox2")), searchOperators());
+    EXPECT_TRUE(namedChild<QRadioButton>(dialog, "RadioMaiuscula")->isChecked());
+    EXPECT_EQ(namedChild<QRadioButton>(dialog, "RadioMinuscula")->text(), QStringLiteral("Mi&núsculas"));
+    EXPECT_EQ(namedChild<QRadioButton>(dialog, "RadioIdentico")->text(), QStringLiteral("&Idêntico"));
+    EXPECT_EQ(namedChild<QToolButton>(dialog, "B_Localiza")->text(), QStringLiteral("&Localizar"));
+    EXPECT_EQ(namedChild<QToolButton>(dialog, "B_Localiza")->toolTip(), QStringLiteral("Localiza um registro"));
+    EXPECT_FALSE(namedChild<QToolButton>(dialog, "B_Localiza")->isEnabled());
+    namedChild<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("x"));
+    EXPECT_TRUE(namedChild<QToolButton>(dialog, "B_Localiza")->isEnabled());
+    namedChild<QLineEdit>(dialog, "Word_Search")->clear();
+    EXPECT_FALSE(namedChild<QToolButton>(dialog, "B_Localiza")->isEnabled());
+    EXPECT_EQ(namedChild<QAction>(dialog, "Pesquisar1")->text(), QStringLiteral("&Localizar"));
+    EXPECT_EQ(dialog->popupMenu(), namedChild<ui::PopupMenu>(dialog, "PopupMenu1"));
+    EXPECT_EQ(ui::PopupMenu::of(namedChild<ui::DbGrid>(dialog, "DBGrid1")), namedChild<ui::PopupMenu>(dialog, "PopupMenu1"));
+    EXPECT_EQ(ui::PopupMenu::of(namedChild<QLineEdit>(dialog, "Word_Search")), namedChild<ui::PopupMenu>(dialog, "PopupMenu2"));
+    EXPECT_EQ(namedChild<QAction>(dialog, "Localizar1")->text(), QStringLiteral("Localizar"));
 
     EXPECT_EQ(dialog2->objectName(), QStringLiteral("F_PesquisaGlobal2"));
     EXPECT_EQ(dialog2->size(), QSize(705, 440));
-    EXPECT_EQ(items(dialog2->ComboBox2), searchOperatorsContendoFirst());
-    EXPECT_TRUE(dialog2->RadioMaiuscula->isChecked());
-    EXPECT_EQ(dialog2->B_Pesquisa->text(), QStringLiteral("&Pesquisar"));
-    EXPECT_EQ(dialog2->B_Pesquisa->parentWidget(), dialog2->Panel1);
-    EXPECT_EQ(dialog2->Pesquisar1->text(), QStringLiteral("&Pesquisar"));
-    EXPECT_EQ(ui::PopupMenu::of(dialog2->Panel1), dialog2->PopupMenu2);
-    EXPECT_EQ(dialog2->Localizar1->text(), QStringLiteral("&Localizar"));
+    EXPECT_EQ(items(namedChild<QComboBox>(dialog2, "ComboBox2")), searchOperatorsContendoFirst());
+    EXPECT_TRUE(namedChild<QRadioButton>(dialog2, "RadioMaiuscula")->isChecked());
+    EXPECT_EQ(namedChild<QPushButton>(dialog2, "B_Pesquisa")->text(), QStringLiteral("&Pesquisar"));
+    EXPECT_EQ(namedChild<QPushButton>(dialog2, "B_Pesquisa")->parentWidget(), namedChild<QFrame>(dialog2, "Panel1"));
+    EXPECT_EQ(namedChild<QAction>(dialog2, "Pesquisar1")->text(), QStringLiteral("&Pesquisar"));
+    EXPECT_EQ(ui::PopupMenu::of(namedChild<QFrame>(dialog2, "Panel1")), namedChild<ui::PopupMenu>(dialog2, "PopupMenu2"));
+    EXPECT_EQ(namedChild<QAction>(dialog2, "Localizar1")->text(), QStringLiteral("&Localizar"));
 }
 
 TEST_F(PesquisaGlobal5Test, OpenWrapsTheStatementAndRowIdCountsButIsNeitherListedNorShown) {
     QStringList statement, columns, titles;
     QString column, operador;
-    dialog->Word_Search->setText(QStringLiteral("kept"));
+    namedChild<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("kept"));
     whileShown(*dialog, [&] {
         statement = dialog->Query->sql();
-        columns = items(dialog->ComboBox1);
-        column = dialog->ComboBox1->currentText();
-        operador = dialog->ComboBox2->currentText();
-        titles = visibleTitles(dialog->DBGrid1);
+        columns = items(namedChild<QComboBox>(dialog, "ComboBox1"));
+        column = namedChild<QComboBox>(dialog, "ComboBox1")->currentText();
+        operador = namedChild<QComboBox>(dialog, "ComboBox2")->currentText();
+        titles = visibleTitles(namedChild<ui::DbGrid>(dialog, "DBGrid1"));
         EXPECT_EQ(listed(*dialog), (QStringList{"5", "1", "2", "3", "6", "4"})) << "unfiltered, by the order field";
-        EXPECT_EQ(dialog->Word_Search->text(), QStringLiteral("kept"));
-        EXPECT_EQ(dialog->Word_Search->selectedText(), QStringLiteral("kept"));
-        EXPECT_EQ(QApplication::focusWidget(), dialog->Word_Search);
-        EXPECT_TRUE(dialog->B_Localiza->isVisible());
-        EXPECT_TRUE(dialog->Pesquisar1->isEnabled());
+        EXPECT_EQ(namedChild<QLineEdit>(dialog, "Word_Search")->text(), QStringLiteral("kept"));
+        EXPECT_EQ(namedChild<QLineEdit>(dialog, "Word_Search")->selectedText(), QStringLiteral("kept"));
+        EXPECT_EQ(QApplication::focusWidget(), namedChild<QLineEdit>(dialog, "Word_Search"));
+        EXPECT_TRUE(namedChild<QToolButton>(dialog, "B_Localiza")->isVisible());
+        EXPECT_TRUE(namedChild<QAction>(dialog, "Pesquisar1")->isEnabled());
         dialog->Query->last();
-        dialog->B_OK->click();
+        namedChild<QToolButton>(dialog, "B_OK")->click();
     });
     // DefaultField 3 is DESCRICAO with ROWID counted; ResultField 2 is CODIGO.
     EXPECT_EQ(dialog->Open(kHistories, 2, 3, 3, pgWordSearch, QStringLiteral(" DESCRICAO ")).toLongLong(), 4);
@@ -133,13 +134,13 @@ TEST_F(PesquisaGlobal5Test, OpenWrapsTheStatementAndRowIdCountsButIsNeitherListe
 
     // The earlier dialog lists and shows ROWID like any column; its DefaultOperator 1 is "Contendo".
     whileShown(*dialog2, [&] {
-        columns = items(dialog2->ComboBox1);
-        column = dialog2->ComboBox1->currentText();
-        operador = dialog2->ComboBox2->currentText();
-        titles = visibleTitles(dialog2->DBGrid1);
+        columns = items(namedChild<QComboBox>(dialog2, "ComboBox1"));
+        column = namedChild<QComboBox>(dialog2, "ComboBox1")->currentText();
+        operador = namedChild<QComboBox>(dialog2, "ComboBox2")->currentText();
+        titles = visibleTitles(namedChild<ui::DbGrid>(dialog2, "DBGrid1"));
         statement = dialog2->Query->sql();
-        EXPECT_EQ(QApplication::focusWidget(), dialog2->Word_Search);
-        dialog2->B_Cancela->click();
+        EXPECT_EQ(QApplication::focusWidget(), namedChild<QLineEdit>(dialog2, "Word_Search"));
+        namedChild<QToolButton>(dialog2, "B_Cancela")->click();
     });
     EXPECT_TRUE(dialog2->Open(kHistories, 2, 3, 1, pgWordSearch).isNull());
     EXPECT_EQ(columns, (QStringList{"ROWID", "CODIGO", "DESCRICAO", "GRUPO"}));
@@ -156,16 +157,16 @@ TEST_F(PesquisaGlobal5Test, SearchesReplaceTheirLineAndASingleRowIsAcceptedAtOnc
         lines.push_back(searchLines(*dialog->Query));
         found.push_back(listed(*dialog));
         EXPECT_EQ(dialog->Query->field(1).asString(), QStringLiteral("1")) << "back on the first row";
-        dialog->RadioMinuscula->setChecked(true);
+        namedChild<QRadioButton>(dialog, "RadioMinuscula")->setChecked(true);
         search(*dialog, QStringLiteral("DESP"), QStringLiteral("GRUPO"), QStringLiteral("Iniciado"));
         lines.push_back(searchLines(*dialog->Query));
         found.push_back(listed(*dialog));
-        dialog->RadioIdentico->setChecked(true);
+        namedChild<QRadioButton>(dialog, "RadioIdentico")->setChecked(true);
         search(*dialog, QStringLiteral("nada"), QStringLiteral("DESCRICAO"), QStringLiteral("="));
         lines.push_back(searchLines(*dialog->Query));
         found.push_back(listed(*dialog));
         EXPECT_TRUE(dialog->isVisible()) << "nothing found: the dialog stays";
-        dialog->RadioMaiuscula->setChecked(true);
+        namedChild<QRadioButton>(dialog, "RadioMaiuscula")->setChecked(true);
         search(*dialog, QStringLiteral("receb"), QStringLiteral("DESCRICAO"), QStringLiteral("Contendo"));
         lines.push_back(searchLines(*dialog->Query));
         EXPECT_TRUE(dialog->isVisible()) << "the OK click is posted, not made inside the search";
@@ -183,13 +184,13 @@ TEST_F(PesquisaGlobal5Test, SearchesReplaceTheirLineAndASingleRowIsAcceptedAtOnc
 
     // The earlier dialog only lists the single row.
     whileShown(*dialog2, [&] {
-        dialog2->ComboBox1->setCurrentText(QStringLiteral("DESCRICAO"));
-        dialog2->Word_Search->setText(QStringLiteral("receb"));
-        dialog2->B_Pesquisa->click();
+        namedChild<QComboBox>(dialog2, "ComboBox1")->setCurrentText(QStringLiteral("DESCRICAO"));
+        namedChild<QLineEdit>(dialog2, "Word_Search")->setText(QStringLiteral("receb"));
+        namedChild<QPushButton>(dialog2, "B_Pesquisa")->click();
         QCoreApplication::processEvents();
         EXPECT_TRUE(dialog2->isVisible());
         EXPECT_EQ(listed(*dialog2), (QStringList{"2"}));
-        dialog2->B_OK->click();
+        namedChild<QToolButton>(dialog2, "B_OK")->click();
     });
     EXPECT_EQ(dialog2->Open(kHistories, 3, 3, 1, pgWordSearch).toString(), QStringLiteral("JUROS RECEBIDOS"));
 }
@@ -200,9 +201,9 @@ TEST_F(PesquisaGlobal5Test, ATitleClickOrdersAscendingInPlaceOfAnyOrdering) {
         search(*dialog, QStringLiteral("u"), QStringLiteral("DESCRICAO"), QStringLiteral("Contendo"));
         orders.push_back(listed(*dialog));
         const int grupo = 3;  // after the hidden ROWID
-        dialog->DBGrid1->horizontalHeader()->sectionClicked(grupo);
+        namedChild<ui::DbGrid>(dialog, "DBGrid1")->horizontalHeader()->sectionClicked(grupo);
         statements.push_back(dialog->Query->sql());
-        dialog->DBGrid1->horizontalHeader()->sectionClicked(grupo);  // still ascending
+        namedChild<ui::DbGrid>(dialog, "DBGrid1")->horizontalHeader()->sectionClicked(grupo);  // still ascending
         statements.push_back(dialog->Query->sql());
         orders.push_back(listed(*dialog));
     });
@@ -218,14 +219,14 @@ TEST_F(PesquisaGlobal5Test, ATitleClickOrdersAscendingInPlaceOfAnyOrdering) {
 
 TEST_F(PesquisaGlobal5Test, WithoutTheSearchPanelOnlyTheList) {
     whileShown(*dialog, [&] {
-        EXPECT_FALSE(dialog->Panel1->isVisible());
-        EXPECT_FALSE(dialog->B_Localiza->isVisible());
-        EXPECT_FALSE(dialog->Pesquisar1->isEnabled());
-        EXPECT_EQ(QApplication::focusWidget(), dialog->DBGrid1);
-        press(dialog->DBGrid1, Qt::Key_F3);
+        EXPECT_FALSE(namedChild<QFrame>(dialog, "Panel1")->isVisible());
+        EXPECT_FALSE(namedChild<QToolButton>(dialog, "B_Localiza")->isVisible());
+        EXPECT_FALSE(namedChild<QAction>(dialog, "Pesquisar1")->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), namedChild<ui::DbGrid>(dialog, "DBGrid1"));
+        press(namedChild<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_F3);
         EXPECT_EQ(searchLines(*dialog->Query), QStringList{});
         dialog->Query->next();
-        press(dialog->DBGrid1, Qt::Key_Return);
+        press(namedChild<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_Return);
     });
     EXPECT_EQ(dialog->Open(kHistories, 3, 2, 3, pgSingle, QString()).toString(), QStringLiteral("JUROS RECEBIDOS"));
 }
@@ -233,39 +234,39 @@ TEST_F(PesquisaGlobal5Test, WithoutTheSearchPanelOnlyTheList) {
 TEST_F(PesquisaGlobal5Test, Keys) {
     // Word box: Enter searches (also with the box empty) and moves to the grid, Esc cancels.
     whileShown(*dialog, [&] {
-        dialog->Word_Search->clear();
-        press(dialog->Word_Search, Qt::Key_Return);
+        namedChild<QLineEdit>(dialog, "Word_Search")->clear();
+        press(namedChild<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
         EXPECT_EQ(searchLines(*dialog->Query), (QStringList{"WHERE Upper(\"DESCRICAO\") LIKE '%%' "}));
-        EXPECT_EQ(QApplication::focusWidget(), dialog->DBGrid1);
-        dialog->Word_Search->setText(QStringLiteral("juros"));
-        press(dialog->DBGrid1, Qt::Key_F3);
+        EXPECT_EQ(QApplication::focusWidget(), namedChild<ui::DbGrid>(dialog, "DBGrid1"));
+        namedChild<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("juros"));
+        press(namedChild<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_F3);
         EXPECT_EQ(listed(*dialog), (QStringList{"1", "2"}));
-        press(dialog->RadioIdentico, Qt::Key_F3);
+        press(namedChild<QRadioButton>(dialog, "RadioIdentico"), Qt::Key_F3);
         EXPECT_EQ(listed(*dialog), (QStringList{"1", "2"}));
-        press(dialog->Word_Search, Qt::Key_Escape);
+        press(namedChild<QLineEdit>(dialog, "Word_Search"), Qt::Key_Escape);
     });
     EXPECT_TRUE(dialog->Open(kHistories, 2, 3, 3, pgWordSearch, QString()).isNull());
 
     // Enter in the column list, the operator list or a case button is OK; Esc in the grid Cancel.
-    for (QWidget *control : {static_cast<QWidget *>(dialog->ComboBox1), static_cast<QWidget *>(dialog->ComboBox2),
-                             static_cast<QWidget *>(dialog->RadioMinuscula), static_cast<QWidget *>(dialog->DBGrid1)}) {
+    for (QWidget *control : {static_cast<QWidget *>(namedChild<QComboBox>(dialog, "ComboBox1")), static_cast<QWidget *>(namedChild<QComboBox>(dialog, "ComboBox2")),
+                             static_cast<QWidget *>(namedChild<QRadioButton>(dialog, "RadioMinuscula")), static_cast<QWidget *>(namedChild<ui::DbGrid>(dialog, "DBGrid1"))}) {
         whileShown(*dialog, [&] { press(control, Qt::Key_Return); });
         EXPECT_EQ(dialog->Open(kHistories, 2, 3, 3, pgWordSearch, QString()).toLongLong(), 1)
             << control->objectName().toStdString();
     }
-    whileShown(*dialog, [&] { press(dialog->DBGrid1, Qt::Key_Escape); });
+    whileShown(*dialog, [&] { press(namedChild<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_Escape); });
     EXPECT_TRUE(dialog->Open(kHistories, 2, 3, 3, pgWordSearch, QString()).isNull());
 
     // The earlier dialog: Enter anywhere in the panel searches and moves to the grid.
     whileShown(*dialog2, [&] {
-        dialog2->Word_Search->setText(QStringLiteral("multa"));
-        press(dialog2->ComboBox1, Qt::Key_Return);
+        namedChild<QLineEdit>(dialog2, "Word_Search")->setText(QStringLiteral("multa"));
+        press(namedChild<QComboBox>(dialog2, "ComboBox1"), Qt::Key_Return);
         EXPECT_EQ(listed(*dialog2), (QStringList{"3"}));
-        EXPECT_EQ(QApplication::focusWidget(), dialog2->DBGrid1);
-        dialog2->Word_Search->setText(QStringLiteral("juros"));
-        press(dialog2->DBGrid1, Qt::Key_F3);
+        EXPECT_EQ(QApplication::focusWidget(), namedChild<ui::DbGrid>(dialog2, "DBGrid1"));
+        namedChild<QLineEdit>(dialog2, "Word_Search")->setText(QStringLiteral("juros"));
+        press(namedChild<ui::DbGrid>(dialog2, "DBGrid1"), Qt::Key_F3);
         EXPECT_EQ(listed(*dialog2), (QStringList{"1", "2"}));
-        press(dialog2->ComboBox2, Qt::Key_Escape);
+        press(namedChild<QComboBox>(dialog2, "ComboBox2"), Qt::Key_Escape);
     });
     EXPECT_TRUE(dialog2->Open(kHistories, 2, 3, 1, pgWordSearch).isNull());
 }
@@ -279,7 +280,7 @@ TEST_F(PesquisaGlobal5Test, StatementsTheDatabaseRefuses) {
     // A search the database refuses is reported; the window stays and the next search replaces the line.
     std::vector<QStringList> lines;
     whileShown(*dialog, [&] {
-        dialog->ComboBox1->setEditable(true);
+        namedChild<QComboBox>(dialog, "ComboBox1")->setEditable(true);
         search(*dialog, QStringLiteral("a"), QStringLiteral("SEM COLUNA"), QStringLiteral("Contendo"));
         lines.push_back(searchLines(*dialog->Query));
         EXPECT_TRUE(dialog->isVisible());
@@ -303,7 +304,7 @@ TEST_F(PesquisaGlobal5Test, OpenIsReachableByName) {
                                           Q_ARG(QString, QString())));
     EXPECT_EQ(result.toString(), QStringLiteral("MULTA"));
 
-    whileShown(*dialog2, [&] { dialog2->B_OK->click(); });
+    whileShown(*dialog2, [&] { namedChild<QToolButton>(dialog2, "B_OK")->click(); });
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog2, "Open", Q_RETURN_ARG(QVariant, result), Q_ARG(QString, kHistories),
                                           Q_ARG(int, 2), Q_ARG(int, 2), Q_ARG(int, 1), Q_ARG(int, int(pgSingle))));
     EXPECT_EQ(result.toLongLong(), 1);

@@ -10,10 +10,12 @@
 #include "core/ui/flat_tool_button.h"
 #include "core/ui/popup_menu.h"
 #include "module/framework/windows/create_window.h"
-#include "module/framework/windows/detail_window.h"
+#include "module/framework/registers/detail_window.h"
+#include "support/named_child.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -21,6 +23,7 @@
 
 using namespace nexor;
 using namespace nexor::patch;
+using nexor::testing::namedChild;
 
 namespace {
 
@@ -59,6 +62,9 @@ public:
         SpeedButton1 = new QToolButton(clientArea());  // a lookup's "..." button
         SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
         layout->addWidget(SpeedButton1);
+        UnnamedButton = new QPushButton(QStringLiteral("Outro"), clientArea());  // a button without a component name
+        UnnamedButton->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(UnnamedButton);
         DBCheckBox1 = new ui::DbCheckBox(QStringLiteral("Ativo"), clientArea());
         DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
         DBCheckBox1->setDataSource(DS_Item);
@@ -69,7 +75,7 @@ public:
             layout->addWidget(w);
     }
     void FormShow() override {
-        FirstTabField = DBEdit1;
+        setFirstTabField(DBEdit1);
         TF_DetailGrid2::FormShow();
         ++shows;
     }
@@ -88,6 +94,7 @@ public:
     ui::DbGrid *DBGrid1 = nullptr;
     SubGrid *OwnGrid = nullptr;
     QToolButton *SpeedButton1 = nullptr;
+    QPushButton *UnnamedButton = nullptr;
     ui::DbCheckBox *DBCheckBox1 = nullptr;
     int shows = 0;
     int exits = 0;
@@ -99,7 +106,7 @@ protected:
         RecordWindowTest::SetUp();
         list = makeList(&application);
         list->open();
-        window = createWindow<ItemDetail>(application);
+        window = createWindow<ItemDetail>(application, context);
         window->DS_Item->setDataSet(list);
     }
 
@@ -109,7 +116,7 @@ protected:
         whenShown(window, [this, steps = std::move(steps)] {
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             steps();
-            if (window->isVisible() && !window->closeRequested()) window->B_Sair->click();
+            if (window->isVisible() && !window->closeRequested()) namedChild<QAbstractButton>(window, "B_Sair")->click();
         });
     }
     void type(ui::DbEdit *edit, const QString &text) {
@@ -118,6 +125,11 @@ protected:
         QTest::keyClicks(edit, text);
     }
     QString field(const char *name) { return list->fieldByName(QString::fromLatin1(name)).asString(); }
+    // A control of the window's own, found by its name.
+    template <class Control>
+    Control *control(const char *name) {
+        return nexor::testing::namedChild<Control>(window, QString::fromLatin1(name));
+    }
 
     db::Query *list = nullptr;
     ItemDetail *window = nullptr;
@@ -152,7 +164,7 @@ TEST_F(DetailGridTest, TheWindowHasItsToolBarMenusAndTranslatedCaptions) {
     };
     i18n::LanguageDispatcher dispatcher;
     dispatcher.setLanguages({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")});
-    window->siLang1->setDispatcher(&dispatcher);
+    namedChild<i18n::WindowTranslator>(window, "siLang1")->setDispatcher(&dispatcher);
     for (int language : {2, 3, 1}) {
         dispatcher.setActiveLanguage(language);
         for (const auto &i : items) {
@@ -162,7 +174,7 @@ TEST_F(DetailGridTest, TheWindowHasItsToolBarMenusAndTranslatedCaptions) {
             EXPECT_EQ(item->shortcut(), i.shortcut) << i.name;
             EXPECT_TRUE(item->isShortcutVisibleInContextMenu()) << "shown beside " << i.name;
         }
-        EXPECT_EQ(window->B_Novo->text(), QStringLiteral("&Novo"));  // the tool bar stays in Portuguese
+        EXPECT_EQ(namedChild<QAbstractButton>(window, "B_Novo")->text(), QStringLiteral("&Novo"));  // the tool bar stays in Portuguese
     }
     EXPECT_EQ(window->size(), QSize(535, 245));
 }
@@ -194,7 +206,7 @@ TEST_F(DetailGridTest, AFailedSaveRollsBackAndKeepsTheUsersValuesInEditState) {
     list->first();
     whileShown([&] {
         type(window->DBEdit1, QStringLiteral("ANITA"));
-        window->B_Grava->click();
+        namedChild<QAbstractButton>(window, "B_Grava")->click();
         EXPECT_TRUE(window->isVisible());  // the error keeps the window open
         EXPECT_EQ(list->state(), db::Query::State::Edit);
         EXPECT_EQ(field("NOME"), QStringLiteral("ANITA"));
@@ -240,7 +252,7 @@ TEST_F(DetailGridTest, AnExitCheckThatRejectsStopsTheSaveAndKeepsTheFocus) {
         errors.clear();
 
         type(window->DBEdit2, QStringLiteral("7"));
-        window->B_Grava->click();
+        namedChild<QAbstractButton>(window, "B_Grava")->click();
     });
     window->AlteraRegistro(*list);
     EXPECT_EQ(window->exits, 2);
@@ -270,7 +282,7 @@ TEST_F(DetailGridTest, ClosingWithChangesAsksWhetherToSave) {
             closed = !window->isVisible();
             if (!closed) {
                 dialogs.queueAnswer(ui::Answer::No);
-                window->B_Sair->click();
+                namedChild<QAbstractButton>(window, "B_Sair")->click();
             }
         });
         window->AlteraRegistro(*list);
@@ -324,7 +336,7 @@ TEST_F(DetailGridTest, AFailedNewLeavesTheListAsItWas) {
     sequenceMissing = false;
     whileShown([&] {
         type(window->DBEdit1, QStringLiteral("DIANA"));
-        window->B_Grava->click();
+        namedChild<QAbstractButton>(window, "B_Grava")->click();
     });
     window->NovoRegistro(*list);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
@@ -340,7 +352,7 @@ TEST_F(DetailGridTest, ARefusedNewRowLeftWithEscLeavesNoRowBehind) {
     setPermissions(false, true, false);
     list->afterInsert = [](db::Query &q) { q.fieldByName(QStringLiteral("ID")).setAsInteger(4); };
     whileShown([&] {
-        window->B_Grava->click();  // no name: refused by the database
+        namedChild<QAbstractButton>(window, "B_Grava")->click();  // no name: refused by the database
         EXPECT_TRUE(window->isVisible());
         QTest::keyClick(window->DBEdit1, Qt::Key_Escape);
     });
@@ -359,14 +371,15 @@ TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
     list->first();
     for (int view = 0; view < 2; ++view) {
         whileShown([&] {
-            for (QObject *locked : std::initializer_list<QObject *>{window->B_Novo, window->B_Grava, window->Novo1,
-                                                                    window->Grava1, window->Adiciona1})
+            for (QObject *locked : std::initializer_list<QObject *>{namedChild<QAbstractButton>(window, "B_Novo"), namedChild<QAbstractButton>(window, "B_Grava"), namedChild<QAction>(window, "Novo1"),
+                                                                    namedChild<QAction>(window, "Grava1"), namedChild<QAction>(window, "Adiciona1")})
                 EXPECT_FALSE(locked->property("enabled").toBool()) << locked->objectName().toStdString();
-            EXPECT_TRUE(window->B_Sair->isEnabled());
-            EXPECT_TRUE(window->Sair1->isEnabled());
+            EXPECT_TRUE(namedChild<QAbstractButton>(window, "B_Sair")->isEnabled());
+            EXPECT_TRUE(namedChild<QAction>(window, "Sair1")->isEnabled());
             EXPECT_TRUE(window->DBGrid1->isReadOnly());
             EXPECT_TRUE(window->OwnGrid->isReadOnly());
             EXPECT_FALSE(window->SpeedButton1->isEnabled());
+            EXPECT_FALSE(window->UnnamedButton->isEnabled());
             EXPECT_FALSE(window->DBCheckBox1->isEnabled());
             EXPECT_FALSE(window->onShow());
             type(window->DBEdit1, QStringLiteral("ANITA"));
@@ -382,24 +395,25 @@ TEST_F(DetailGridTest, AUserWhoMayNotUpdateGetsALockedViewUntilTheNextNew) {
     // Alter puts back only the show handler; New gives everything its state again.
     setPermissions(false, false, false);
     const int shows = window->shows;
-    whileShown([&] { EXPECT_FALSE(window->B_Grava->isEnabled()); });
+    whileShown([&] { EXPECT_FALSE(namedChild<QAbstractButton>(window, "B_Grava")->isEnabled()); });
     window->AlteraRegistro(*list);
     EXPECT_EQ(window->shows, shows + 1);
 
     list->afterInsert = [](db::Query &q) { q.fieldByName(QStringLiteral("ID")).setAsInteger(20); };
     whileShown([&] {
-        for (QObject *unlocked : std::initializer_list<QObject *>{window->B_Novo, window->B_Grava, window->Novo1,
-                                                                  window->Grava1, window->Adiciona1})
+        for (QObject *unlocked : std::initializer_list<QObject *>{namedChild<QAbstractButton>(window, "B_Novo"), namedChild<QAbstractButton>(window, "B_Grava"), namedChild<QAction>(window, "Novo1"),
+                                                                  namedChild<QAction>(window, "Grava1"), namedChild<QAction>(window, "Adiciona1")})
             EXPECT_TRUE(unlocked->property("enabled").toBool()) << unlocked->objectName().toStdString();
         EXPECT_FALSE(window->DBGrid1->isReadOnly());
         EXPECT_FALSE(window->OwnGrid->isReadOnly());
         EXPECT_TRUE(window->SpeedButton1->isEnabled());
+        EXPECT_TRUE(window->UnnamedButton->isEnabled());
         EXPECT_TRUE(window->DBCheckBox1->isEnabled());
         EXPECT_FALSE(window->DBEdit1->isReadOnly());
         dialogs.queueAnswer(ui::Answer::No);
     });
     window->NovoRegistro(*list);
-    EXPECT_EQ(window->SavedObjectsCount, 0);
+    EXPECT_TRUE(window->onShow()) << "the show handler is back";
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
@@ -407,9 +421,9 @@ TEST_F(DetailGridTest, NewIsDisabledForAUserWhoMayNotInsert) {
     setPermissions(true, false, false);
     list->first();
     whileShown([&] {
-        EXPECT_FALSE(window->B_Novo->isEnabled());
-        EXPECT_FALSE(window->Novo1->isEnabled());
-        EXPECT_TRUE(window->B_Grava->isEnabled());
+        EXPECT_FALSE(namedChild<QAbstractButton>(window, "B_Novo")->isEnabled());
+        EXPECT_FALSE(namedChild<QAction>(window, "Novo1")->isEnabled());
+        EXPECT_TRUE(namedChild<QAbstractButton>(window, "B_Grava")->isEnabled());
         QTest::keyClick(window->DBEdit1, Qt::Key_Insert);
         EXPECT_EQ(list->state(), db::Query::State::Edit);
     });
@@ -419,12 +433,12 @@ TEST_F(DetailGridTest, NewIsDisabledForAUserWhoMayNotInsert) {
 TEST_F(DetailGridTest, ConsultationDisablesSavingWhileShown) {
     list->first();
     whileShown([&] {
-        for (QObject *off : std::initializer_list<QObject *>{window->B_Novo, window->B_Grava, window->Novo1, window->Grava1})
+        for (QObject *off : std::initializer_list<QObject *>{namedChild<QAbstractButton>(window, "B_Novo"), namedChild<QAbstractButton>(window, "B_Grava"), namedChild<QAction>(window, "Novo1"), namedChild<QAction>(window, "Grava1")})
             EXPECT_FALSE(off->property("enabled").toBool());
         EXPECT_EQ(list->state(), db::Query::State::Browse);
     });
     window->ConsultaRegistro(*list);
-    for (QObject *on : std::initializer_list<QObject *>{window->B_Novo, window->B_Grava, window->Novo1, window->Grava1})
+    for (QObject *on : std::initializer_list<QObject *>{namedChild<QAbstractButton>(window, "B_Novo"), namedChild<QAbstractButton>(window, "B_Grava"), namedChild<QAction>(window, "Novo1"), namedChild<QAction>(window, "Grava1")})
         EXPECT_TRUE(on->property("enabled").toBool());
     EXPECT_TRUE(dialogs.shown().empty());
 }

@@ -7,6 +7,7 @@
 #include "core/ui/scripted_dialogs.h"
 #include "module/framework/filter/filter_window.h"
 #include "module/framework/filter/comma_text.h"
+#include "support/named_child.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -21,6 +22,7 @@
 
 using namespace nexor;
 using namespace nexor::patch;
+using nexor::testing::namedChild;
 
 namespace {
 
@@ -42,7 +44,7 @@ protected:
         exec(*session, QStringLiteral("INSERT INTO nexor.filtro_cliente VALUES (3, 'BRUNO', NULL, 30)"));
         list.setSqlText(kBase);
         list.open();
-        filtro = std::make_unique<TF_FiltroGlobal>(application);
+        filtro = std::make_unique<TF_FiltroGlobal>(application, context);
         filtro->SQL_MAINTABLE = list.sqlText();
     }
     void TearDown() override {
@@ -54,14 +56,14 @@ protected:
     // The dialog as Filtro leaves it when opened on the list, without showing it.
     void openOnList() {
         filtro->MTable = &list;
-        QTimer::singleShot(0, filtro.get(), [this] { filtro->B_Cancela->click(); });
+        QTimer::singleShot(0, filtro.get(), [this] { namedChild<QToolButton>(filtro.get(), "B_Cancela")->click(); });
         filtro->Filtro(list, false);
     }
 
     void selectColumn(const QString &name) {
-        const auto found = filtro->ListFieldWhere->findItems(name, Qt::MatchFixedString);
+        const auto found = namedChild<QListWidget>(filtro.get(), "ListFieldWhere")->findItems(name, Qt::MatchFixedString);
         ASSERT_EQ(found.size(), 1) << name.toStdString();
-        filtro->ListFieldWhere->setCurrentItem(found[0]);
+        namedChild<QListWidget>(filtro.get(), "ListFieldWhere")->setCurrentItem(found[0]);
     }
 
     QToolButton *button(const QString &name) { return filtro->findChild<QToolButton *>(name); }
@@ -74,6 +76,7 @@ protected:
         return codes;
     }
 
+    ModuleContext context;
     ui::Application application;
     ui::ScriptedDialogs dialogs;
     ui::ScopedDialogs scopedDialogs{dialogs};
@@ -128,9 +131,9 @@ TEST(OrdemSQL, ADescendingItemBecomesTheQuotedNameFollowedByDesc) {
 
 TEST_F(FiltroTest, TheDialogHasItsControlsCaptionsAndHints) {
     EXPECT_EQ(filtro->windowTitle(), "Filtro");
-    EXPECT_EQ(filtro->PageControl1->tabText(0), "Critério de Seleção");
-    EXPECT_EQ(filtro->PageControl1->tabText(1), "Classificação");
-    EXPECT_EQ(filtro->GroupBox1->title(), "Operadores");
+    EXPECT_EQ(namedChild<QTabWidget>(filtro.get(), "PageControl1")->tabText(0), "Critério de Seleção");
+    EXPECT_EQ(namedChild<QTabWidget>(filtro.get(), "PageControl1")->tabText(1), "Classificação");
+    EXPECT_EQ(namedChild<QGroupBox>(filtro.get(), "GroupBox1")->title(), "Operadores");
     const struct {
         const char *name;
         const char *caption;
@@ -260,12 +263,12 @@ TEST_F(FiltroTest, OperatorButtonsAppendTheirTextToTheCriterion) {
     };
     for (const auto &c : cases) {
         dialogs.clear();
-        filtro->MemoWhere->setPlainText("X");
-        filtro->ListFieldWhere->setCurrentRow(-1);
+        namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->setPlainText("X");
+        namedChild<QListWidget>(filtro.get(), "ListFieldWhere")->setCurrentRow(-1);
         if (c.column) selectColumn(c.column);
         for (const QString &answer : c.answers) dialogs.queueInput(answer);
         button(c.button)->click();
-        EXPECT_EQ(filtro->MemoWhere->toPlainText(), "X" + QString::fromUtf8(c.appended)) << c.button << " " << c.column;
+        EXPECT_EQ(namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->toPlainText(), "X" + QString::fromUtf8(c.appended)) << c.button << " " << c.column;
         EXPECT_EQ(dialogs.texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList())
             << c.button << " " << c.column;
     }
@@ -304,18 +307,18 @@ TEST_F(FiltroTest, TheCriterionWrapsTheBaseStatementAndTheTestRunReadsNoRows) {
          wrapped + R"( where 1 = 0/* Clausula ORDER BY */ order by "SALDO" desc)", {"3", "2", "1"}},
     };
     for (const auto &c : cases) {
-        filtro = std::make_unique<TF_FiltroGlobal>(application);
+        filtro = std::make_unique<TF_FiltroGlobal>(application, context);
         filtro->SQL_MAINTABLE = list.sqlText();
-        filtro->MemoWhere->setPlainText(QString::fromUtf8(c.memo));
+        namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->setPlainText(QString::fromUtf8(c.memo));
         filtro->CONDICAO_EXTRA = QString::fromUtf8(c.extra);
         filtro->setOrderCommaText(QString::fromUtf8(c.order));
         const QString result = filtro->Filtro(list, true);
         EXPECT_EQ(result, c.result) << c.memo << " | " << c.extra << " | " << c.order;
-        EXPECT_EQ(filtro->Query1->sqlText(), c.test + "\r\n");
-        EXPECT_FALSE(filtro->Query1->isActive());
+        EXPECT_EQ(namedChild<db::Query>(filtro.get(), "Query1")->sqlText(), c.test + "\r\n");
+        EXPECT_FALSE(namedChild<db::Query>(filtro.get(), "Query1")->isActive());
         EXPECT_EQ(rowsOf(result), c.rows) << result.toStdString();
         EXPECT_EQ(filtro->orderCommaText(), QString::fromUtf8(c.order)) << "handed back as it came";
-        EXPECT_EQ(filtro->MemoWhere->toPlainText(), QString::fromUtf8(c.memo));
+        EXPECT_EQ(namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->toPlainText(), QString::fromUtf8(c.memo));
     }
     EXPECT_TRUE(dialogs.shown().empty());
 }
@@ -327,7 +330,7 @@ TEST_F(FiltroTest, TheTestRunBindsTheListsParametersWithTheirValuesAndTypes) {
     list.paramByName("Desde").setAsDateTime(db::toDayCount(QDateTime(QDate(2024, 3, 1), QTime())));
     list.open();
     filtro->SQL_MAINTABLE = list.sqlText();
-    filtro->MemoWhere->setPlainText(R"("NOME" like 'D%')");
+    namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->setPlainText(R"("NOME" like 'D%')");
 
     const QString result = filtro->Filtro(list, true);
     ASSERT_EQ(filtro->ParametersCount, 2);
@@ -350,7 +353,7 @@ TEST_F(FiltroTest, TheTestRunBindsTheListsParametersWithTheirValuesAndTypes) {
     list.close();
     list.setSqlText(kBase);
     list.open();
-    filtro = std::make_unique<TF_FiltroGlobal>(application);
+    filtro = std::make_unique<TF_FiltroGlobal>(application, context);
     filtro->SQL_MAINTABLE = list.sqlText();
     filtro->Filtro(list, true);
     EXPECT_EQ(filtro->ParametersCount, 0);
@@ -372,9 +375,9 @@ TEST_F(FiltroTest, ARefusedCriterionIsReportedAndAHiddenRunFailsBackToTheCaller)
     };
     for (const auto &c : refused) {
         dialogs.clear();
-        filtro = std::make_unique<TF_FiltroGlobal>(application);
+        filtro = std::make_unique<TF_FiltroGlobal>(application, context);
         filtro->SQL_MAINTABLE = list.sqlText();
-        filtro->MemoWhere->setPlainText(QString::fromUtf8(c.memo));
+        namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->setPlainText(QString::fromUtf8(c.memo));
         filtro->setOrderCommaText(QString::fromUtf8(c.order));
         EXPECT_THROW(filtro->Filtro(list, true), SilentAbort) << c.memo;
         ASSERT_EQ(dialogs.shown().size(), 1u) << c.memo;
@@ -383,7 +386,7 @@ TEST_F(FiltroTest, ARefusedCriterionIsReportedAndAHiddenRunFailsBackToTheCaller)
             "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"))
             << dialogs.shown()[0].text.toStdString();
         EXPECT_GT(dialogs.shown()[0].text.size(), 70) << "the database's message follows";
-        EXPECT_FALSE(filtro->Query1->isActive());
+        EXPECT_FALSE(namedChild<db::Query>(filtro.get(), "Query1")->isActive());
     }
     EXPECT_EQ(scalar(*session, "select count(*) from nexor.filtro_cliente").toInt(), 3);
 }
@@ -415,66 +418,66 @@ TEST_F(FiltroTest, ColumnsAreOfferedInAlphabeticalOrderAndChosenOnesAreNotOffere
         for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
         return texts;
     };
-    EXPECT_EQ(items(filtro->ListFieldWhere), (QStringList{"CADASTRO", "CODIGO", "NOME", "SALDO"}));
-    EXPECT_EQ(items(filtro->ListFieldOrder), (QStringList{"CADASTRO", "CODIGO"}));
+    EXPECT_EQ(items(namedChild<QListWidget>(filtro.get(), "ListFieldWhere")), (QStringList{"CADASTRO", "CODIGO", "NOME", "SALDO"}));
+    EXPECT_EQ(items(namedChild<QListWidget>(filtro.get(), "ListFieldOrder")), (QStringList{"CADASTRO", "CODIGO"}));
 
-    filtro->ListFieldOrder->setCurrentRow(1);
-    filtro->ckDesc->setChecked(true);
-    filtro->B_adiciona->click();
-    EXPECT_EQ(items(filtro->ListFieldOrderSelect), (QStringList{"saldo", "Nome DESC", "CODIGO desc"}));
-    EXPECT_EQ(items(filtro->ListFieldOrder), QStringList{"CADASTRO"});
+    namedChild<QListWidget>(filtro.get(), "ListFieldOrder")->setCurrentRow(1);
+    namedChild<QCheckBox>(filtro.get(), "ckDesc")->setChecked(true);
+    namedChild<QToolButton>(filtro.get(), "B_adiciona")->click();
+    EXPECT_EQ(items(namedChild<QListWidget>(filtro.get(), "ListFieldOrderSelect")), (QStringList{"saldo", "Nome DESC", "CODIGO desc"}));
+    EXPECT_EQ(items(namedChild<QListWidget>(filtro.get(), "ListFieldOrder")), QStringList{"CADASTRO"});
     EXPECT_EQ(filtro->orderCommaText(), R"(saldo,"Nome DESC","CODIGO desc")");
 
     // " desc" is stripped only as written by Adiciona; the name goes back in its place.
     for (int row : {2, 1, 0}) {
-        filtro->ListFieldOrderSelect->setCurrentRow(row);
-        filtro->B_Remove->click();
+        namedChild<QListWidget>(filtro.get(), "ListFieldOrderSelect")->setCurrentRow(row);
+        namedChild<QToolButton>(filtro.get(), "B_Remove")->click();
     }
-    EXPECT_EQ(items(filtro->ListFieldOrder), (QStringList{"CADASTRO", "CODIGO", "Nome DESC", "saldo"}));
-    EXPECT_EQ(filtro->ListFieldOrderSelect->count(), 0);
+    EXPECT_EQ(items(namedChild<QListWidget>(filtro.get(), "ListFieldOrder")), (QStringList{"CADASTRO", "CODIGO", "Nome DESC", "saldo"}));
+    EXPECT_EQ(namedChild<QListWidget>(filtro.get(), "ListFieldOrderSelect")->count(), 0);
 
-    filtro->ListFieldOrder->setCurrentRow(-1);
-    filtro->B_adiciona->click();  // nothing selected: nothing happens
-    EXPECT_EQ(filtro->ListFieldOrderSelect->count(), 0);
+    namedChild<QListWidget>(filtro.get(), "ListFieldOrder")->setCurrentRow(-1);
+    namedChild<QToolButton>(filtro.get(), "B_adiciona")->click();  // nothing selected: nothing happens
+    EXPECT_EQ(namedChild<QListWidget>(filtro.get(), "ListFieldOrderSelect")->count(), 0);
 }
 
 TEST_F(FiltroTest, ShownTheDialogStaysOpenOnARefusedCriterionAndCancelHandsBackTheStatement) {
-    filtro->MemoWhere->setPlainText("NOME = 'ANA'");
+    namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->setPlainText("NOME = 'ANA'");
     QString result;
     QTimer::singleShot(0, filtro.get(), [this] {
         EXPECT_TRUE(filtro->isVisible());
-        filtro->MemoWhere->setPlainText("NOME = = 1");
-        filtro->B_OK->click();
+        namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->setPlainText("NOME = = 1");
+        namedChild<QToolButton>(filtro.get(), "B_OK")->click();
         EXPECT_EQ(dialogs.shown().size(), 1u);
         EXPECT_TRUE(filtro->isVisible()) << "stays open for correction";
-        filtro->SpeedButton1->click();
-        EXPECT_EQ(filtro->MemoWhere->toPlainText(), "");
-        filtro->SpeedButton2->click();
-        EXPECT_EQ(filtro->MemoWhere->toPlainText(), "NOME = 'ANA'") << "restored as Filtro found it";
-        filtro->B_OK->click();
+        namedChild<QToolButton>(filtro.get(), "SpeedButton1")->click();
+        EXPECT_EQ(namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->toPlainText(), "");
+        namedChild<QToolButton>(filtro.get(), "SpeedButton2")->click();
+        EXPECT_EQ(namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->toPlainText(), "NOME = 'ANA'") << "restored as Filtro found it";
+        namedChild<QToolButton>(filtro.get(), "B_OK")->click();
     });
     result = filtro->Filtro(list, false);
     EXPECT_EQ(result, "SELECT * FROM ( " + list.sqlText() + ") X where (NOME = 'ANA')");
 
-    filtro = std::make_unique<TF_FiltroGlobal>(application);
+    filtro = std::make_unique<TF_FiltroGlobal>(application, context);
     filtro->SQL_MAINTABLE = list.sqlText();
     QTimer::singleShot(0, filtro.get(), [this] {
-        filtro->MemoWhere->setPlainText("CODIGO = 1");
-        filtro->B_Cancela->click();
+        namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->setPlainText("CODIGO = 1");
+        namedChild<QToolButton>(filtro.get(), "B_Cancela")->click();
     });
     EXPECT_EQ(filtro->Filtro(list, false), list.sqlText());
     EXPECT_EQ(list.sqlText(), kBase + "\r\n");
 
     // Esc is Cancel, also from the criterion's text box.
-    filtro = std::make_unique<TF_FiltroGlobal>(application);
+    filtro = std::make_unique<TF_FiltroGlobal>(application, context);
     filtro->SQL_MAINTABLE = list.sqlText();
     QTimer::singleShot(0, filtro.get(), [this] {
-        filtro->MemoWhere->setPlainText("CODIGO = 1");
-        filtro->MemoWhere->setFocus();
-        QTest::keyClick(filtro->MemoWhere, Qt::Key_Escape);
+        namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->setPlainText("CODIGO = 1");
+        namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere")->setFocus();
+        QTest::keyClick(namedChild<QPlainTextEdit>(filtro.get(), "MemoWhere"), Qt::Key_Escape);
         if (filtro->isVisible()) {
             ADD_FAILURE() << "Esc left the dialog open";
-            filtro->B_Cancela->click();
+            namedChild<QToolButton>(filtro.get(), "B_Cancela")->click();
         }
     });
     EXPECT_EQ(filtro->Filtro(list, false), list.sqlText());

@@ -49,12 +49,13 @@ protected:
     }
 
     TF_ProcessarContabilizacaoInconsistencia *openWindow() {
-        auto *window = createWindow<TF_ProcessarContabilizacaoInconsistencia>(application);
+        auto *window = createWindow<TF_ProcessarContabilizacaoInconsistencia>(application, context);
         window->Q_Inconsistencia->close();
         window->Q_Inconsistencia->open();
         return window;
     }
 
+    ModuleContext context;
     ui::Application application;
     const QLocale localeBefore;
 };

@@ -6,7 +6,8 @@
 #include "core/ui/query_table_model.h"
 #include "core/ui/toolkit_grid_view.h"
 #include "module/framework/windows/create_window.h"
-#include "module/framework/windows/list_window.h"
+#include "module/framework/registers/list_window.h"
+#include "support/named_child.h"
 #include "module/framework/filter/filter_window.h"
 #include "module/framework/listings/plain_grid_listing.h"
 
@@ -22,6 +23,7 @@
 
 using namespace nexor;
 using namespace nexor::patch;
+using nexor::testing::namedChild;
 
 namespace {
 
@@ -50,9 +52,11 @@ public:
         layout->addWidget(Edit1);
         MainTable = Q_Item;
     }
-    void B_NovoClick() override { ++novo; }
-    void B_AlteraClick() override { ++altera; }
-    void B_ExcluiClick() override { ++exclui; }
+    void newClicked() override { ++novo; }
+    void changeClicked() override { ++altera; }
+    void deleteClicked() override { ++exclui; }
+    using TF_EntryGrid2::printClicked;
+    using TF_EntryGrid2::setPrintable;
 
     db::Query *Q_Item = nullptr;
     db::DataSource *DS_Item = nullptr;
@@ -72,7 +76,7 @@ class EntryGridTest : public RecordWindowTest {
 protected:
     void SetUp() override {
         RecordWindowTest::SetUp();
-        window = createWindow<ItemList>(application);
+        window = createWindow<ItemList>(application, context);
         list = window->Q_Item;
         list->setSql({QStringLiteral("select id, nome, valor"), QStringLiteral("  from nexor.teste_item"),
                       QStringLiteral(" order by id")});
@@ -147,13 +151,13 @@ TEST_F(EntryGridTest, ShowingReadsThePermissionFlagsAndOpensTheList) {
         setPermissions(c.noInsert, c.noUpdate, c.noDelete);
         show();
         EXPECT_TRUE(list->isActive());
-        EXPECT_EQ(window->B_Novo->isEnabled(), !c.noInsert);
-        EXPECT_EQ(window->Novo1->isEnabled(), !c.noInsert);
-        EXPECT_TRUE(window->B_Altera->isEnabled());
-        EXPECT_TRUE(window->Altera1->isEnabled());
-        EXPECT_EQ(window->B_Altera->text(), QString::fromUtf8(c.alterCaption));
-        EXPECT_EQ(window->B_Exclui->isEnabled(), !c.noDelete);
-        EXPECT_EQ(window->Exclui1->isEnabled(), !c.noDelete);
+        EXPECT_EQ(namedChild<QAbstractButton>(window, "B_Novo")->isEnabled(), !c.noInsert);
+        EXPECT_EQ(namedChild<QAction>(window, "Novo1")->isEnabled(), !c.noInsert);
+        EXPECT_TRUE(namedChild<QAbstractButton>(window, "B_Altera")->isEnabled());
+        EXPECT_TRUE(namedChild<QAction>(window, "Altera1")->isEnabled());
+        EXPECT_EQ(namedChild<QAbstractButton>(window, "B_Altera")->text(), QString::fromUtf8(c.alterCaption));
+        EXPECT_EQ(namedChild<QAbstractButton>(window, "B_Exclui")->isEnabled(), !c.noDelete);
+        EXPECT_EQ(namedChild<QAction>(window, "Exclui1")->isEnabled(), !c.noDelete);
         EXPECT_EQ(window->GetSQLPrincipal(), list->sqlText());
 
         // The shortcuts of disabled items do nothing.
@@ -264,14 +268,14 @@ TEST_F(EntryGridTest, TheFilterBuilderStartsFromTheSavedStateAndACancelChangesNo
     whenShown(window, [&] {
         auto *builder = qobject_cast<TF_FiltroGlobal *>(QApplication::activeModalWidget());
         ASSERT_NE(builder, nullptr);
-        for (int i = 0; i < builder->ListFieldOrderSelect->count(); ++i)
-            chosenOrder << builder->ListFieldOrderSelect->item(i)->text();
-        criterion = builder->MemoWhere->toPlainText();
+        for (int i = 0; i < namedChild<QListWidget>(builder, "ListFieldOrderSelect")->count(); ++i)
+            chosenOrder << namedChild<QListWidget>(builder, "ListFieldOrderSelect")->item(i)->text();
+        criterion = namedChild<QPlainTextEdit>(builder, "MemoWhere")->toPlainText();
         base = builder->SQL_MAINTABLE;
-        builder->MemoWhere->setPlainText(QStringLiteral("\"ID\" = 3"));
-        builder->B_Cancela->click();
+        namedChild<QPlainTextEdit>(builder, "MemoWhere")->setPlainText(QStringLiteral("\"ID\" = 3"));
+        namedChild<QToolButton>(builder, "B_Cancela")->click();
     });
-    window->B_Filtro->click();
+    namedChild<QAbstractButton>(window, "B_Filtro")->click();
     EXPECT_EQ(chosenOrder, QStringList{"NOME"});
     EXPECT_EQ(criterion, QStringLiteral("\"ID\" > 1"));
     EXPECT_EQ(base, window->GetSQLPrincipal());
@@ -282,8 +286,8 @@ TEST_F(EntryGridTest, TheFilterBuilderStartsFromTheSavedStateAndACancelChangesNo
     whenShown(window, [&] {
         auto *builder = qobject_cast<TF_FiltroGlobal *>(QApplication::activeModalWidget());
         ASSERT_NE(builder, nullptr);
-        builder->MemoWhere->setPlainText(QStringLiteral("\"ID\" <> 3"));
-        builder->B_OK->click();
+        namedChild<QPlainTextEdit>(builder, "MemoWhere")->setPlainText(QStringLiteral("\"ID\" <> 3"));
+        namedChild<QToolButton>(builder, "B_OK")->click();
     });
     window->DBGrid1->setFocus();
     QTest::keyClick(window->DBGrid1, Qt::Key_F, Qt::ControlModifier);
@@ -351,10 +355,10 @@ TEST_F(EntryGridTest, TheCurrentRowIsReadAgainWithoutARealUpdate) {
 
 TEST_F(EntryGridTest, PrintingListsThePlainGridUnderTheWindowsCaption) {
     show();
-    window->B_PrintClick();
+    window->printClicked();
     EXPECT_TRUE(window->listings.isEmpty());  // nothing set to print
     window->Grid = window->DBGrid1;
-    window->B_Print->setEnabled(true);
+    window->setPrintable(true);
     window->DBGrid1->setFocus();
     QTest::keyClick(window->DBGrid1, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(window->listings, QStringList{"nexor::patch::TF_Listagem Listagem Itens"});
@@ -363,7 +367,7 @@ TEST_F(EntryGridTest, PrintingListsThePlainGridUnderTheWindowsCaption) {
     view->setDataSource(window->DS_Item);
     window->Grid = nullptr;
     window->cxGridTV = view;
-    window->B_PrintClick();
+    window->printClicked();
     EXPECT_EQ(window->listings.last(), QStringLiteral("nexor::patch::TF_Listagem5 Listagem Itens"));
 }
 

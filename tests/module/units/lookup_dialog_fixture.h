@@ -6,6 +6,7 @@
 #include "core/ui/application.h"
 #include "core/ui/form.h"
 #include "core/ui/scripted_dialogs.h"
+#include "support/named_child.h"
 
 #include <QApplication>
 #include <QTest>

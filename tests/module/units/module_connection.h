@@ -23,6 +23,15 @@ protected:
         ErpFixture::TearDown();
     }
 
+    // The current user may not insert, update or delete, as flagged.
+    void setPermissions(bool mayNotInsert, bool mayNotUpdate, bool mayNotDelete) {
+        auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("NULL"); };
+        exec(*session, QStringLiteral("DELETE FROM nexor.permissao_usuario WHERE usuario = 'NEXOR'"));
+        exec(*session, QStringLiteral("INSERT INTO nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) "
+                                      "VALUES ('NEXOR', %1, %2, %3)")
+                           .arg(flag(mayNotInsert), flag(mayNotUpdate), flag(mayNotDelete)));
+    }
+
     nexor::erp::ErpSession *session = nullptr;
     std::unique_ptr<nexor::db::Database> connection;
 };

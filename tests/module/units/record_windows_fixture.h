@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/ui/application.h"
 #include "core/ui/scripted_dialogs.h"
+#include "module/framework/windows/module_context.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -44,15 +45,6 @@ protected:
         return list;
     }
 
-    // The current user may not insert, update or delete, as flagged.
-    void setPermissions(bool mayNotInsert, bool mayNotUpdate, bool mayNotDelete) {
-        auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("NULL"); };
-        exec(*session, QStringLiteral("DELETE FROM nexor.permissao_usuario WHERE usuario = 'NEXOR'"));
-        exec(*session, QStringLiteral("INSERT INTO nexor.permissao_usuario (usuario, no_insert, no_update, no_delete) "
-                                      "VALUES ('NEXOR', %1, %2, %3)")
-                           .arg(flag(mayNotInsert), flag(mayNotUpdate), flag(mayNotDelete)));
-    }
-
     QStringList names() { return rows(*session, QStringLiteral("select nome from nexor.teste_item order by id")); }
 
     // Runs action as soon as the next (modal) event loop runs.
@@ -60,6 +52,7 @@ protected:
         QTimer::singleShot(0, context, std::move(action));
     }
 
+    nexor::patch::ModuleContext context;
     nexor::ui::Application application;
     nexor::ui::ScriptedDialogs dialogs;
     nexor::ui::ScopedDialogs scopedDialogs{dialogs};

@@ -8,6 +8,7 @@
 #include "core/ui/scripted_dialogs.h"
 #include "core/ui/toolkit_grid_view.h"
 #include "module/framework/lookups/report_lookup.h"
+#include "support/named_child.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 
 using nexor::patch::TF_PesquisaGlobal5Report;
 using nexor::patch::TParametrosPesquisa;
+using nexor::testing::namedChild;
 
 namespace {
 
@@ -42,7 +44,7 @@ protected:
               "INSERT INTO CIDADE VALUES (5, 'MACAPA', 'AP', 0)"});
         application.setErrorHandler([this](QObject *, const nexor::Error &error) { errors << error.message(); });
         dialog = application.createForm<TF_PesquisaGlobal5Report>(application);
-        view = dialog->cxGrid1DBTableView1;
+        view = namedChild<nexor::ui::ToolkitGridView>(dialog, "cxGrid1DBTableView1");
     }
 
     void TearDown() override {
@@ -127,20 +129,20 @@ TEST_F(PesquisaGlobal5ReportTest, ACallWithOnlyItsStatementIsASingleLookupWithTh
     dialog->parametrosPesquisa.Sql = kPlainCities;
     const QVariant result = open([this] {
         EXPECT_EQ(dialog->windowTitle(), "Pesquisa ");
-        EXPECT_TRUE(dialog->pnlAtivo->isHidden());
-        EXPECT_TRUE(dialog->pnlMultiplasSelecao->isHidden());
-        EXPECT_FALSE(dialog->Panel1->isHidden());
+        EXPECT_TRUE(namedChild<QFrame>(dialog, "pnlAtivo")->isHidden());
+        EXPECT_TRUE(namedChild<QFrame>(dialog, "pnlMultiplasSelecao")->isHidden());
+        EXPECT_FALSE(namedChild<QFrame>(dialog, "Panel1")->isHidden());
         EXPECT_EQ(visibleTitles(), (QStringList{"ID", "NOME", "UF"})) << "no tick column";
-        EXPECT_EQ(items(dialog->ComboBox1), (QStringList{"ID", "NOME", "UF"}));
-        EXPECT_EQ(dialog->ComboBox1->currentText(), "NOME");
-        EXPECT_EQ(dialog->ComboBox2->currentText(), "Contendo");
+        EXPECT_EQ(items(namedChild<QComboBox>(dialog, "ComboBox1")), (QStringList{"ID", "NOME", "UF"}));
+        EXPECT_EQ(namedChild<QComboBox>(dialog, "ComboBox1")->currentText(), "NOME");
+        EXPECT_EQ(namedChild<QComboBox>(dialog, "ComboBox2")->currentText(), "Contendo");
         EXPECT_EQ(view->model()->rowCount(), 5);
         EXPECT_EQ(dialog->Query->sql(),
                   (QStringList{"SELECT T.*  FROM (", kPlainCities, ") T ", "/* Clausula WHERE */",
                                "WHERE Upper(\"NOME\") LIKE '%%' ", "/* Clausula ORDER BY */"}));
-        EXPECT_EQ(QApplication::focusWidget(), dialog->Word_Search);
+        EXPECT_EQ(QApplication::focusWidget(), namedChild<QLineEdit>(dialog, "Word_Search"));
         view->queryModel()->setCurrentRow(3);
-        dialog->B_OK->click();
+        namedChild<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_TRUE(shownOpen);
     EXPECT_EQ(result, QVariant(QStringList{"4"}));
@@ -168,7 +170,7 @@ TEST_F(PesquisaGlobal5ReportTest, TheReturnedColumnCountsWithoutSel) {
         dialog->parametrosPesquisa.ResultField = c.resultField;
         const QVariant result = open([this] {
             view->queryModel()->setCurrentRow(1);
-            dialog->B_OK->click();
+            namedChild<QToolButton>(dialog, "B_OK")->click();
         });
         EXPECT_EQ(result.toStringList(), c.expected);
         expectDefaults();
@@ -178,17 +180,17 @@ TEST_F(PesquisaGlobal5ReportTest, TheReturnedColumnCountsWithoutSel) {
 TEST_F(PesquisaGlobal5ReportTest, MultiSelectReturnsTheTickedRowsInTheQueryOrder) {
     setMulti(kTickedCities);
     const QVariant result = open([this] {
-        EXPECT_FALSE(dialog->pnlMultiplasSelecao->isHidden());
+        EXPECT_FALSE(namedChild<QFrame>(dialog, "pnlMultiplasSelecao")->isHidden());
         EXPECT_EQ(visibleTitles(), (QStringList{" ", "ID", "NOME", "UF"})) << "the ticks have no title";
-        EXPECT_EQ(items(dialog->ComboBox1), (QStringList{"ID", "NOME", "UF"})) << "SEL is not searched";
-        EXPECT_EQ(dialog->ComboBox1->currentText(), "NOME");
+        EXPECT_EQ(items(namedChild<QComboBox>(dialog, "ComboBox1")), (QStringList{"ID", "NOME", "UF"})) << "SEL is not searched";
+        EXPECT_EQ(namedChild<QComboBox>(dialog, "ComboBox1")->currentText(), "NOME");
         EXPECT_EQ(ticks(), (QStringList{"0", "1", "0", "1", "0"}));
         // The user ticks the fifth city and unticks the second, by clicking their boxes.
         for (int row : {4, 1})
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                               view->visualRect(view->model()->index(row, 0)).center());
         EXPECT_EQ(ticks(), (QStringList{"0", "0", "0", "1", "1"}));
-        dialog->B_OK->click();
+        namedChild<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_EQ(result.toStringList(), (QStringList{"4", "5"}));
     expectDefaults();
@@ -198,29 +200,29 @@ TEST_F(PesquisaGlobal5ReportTest, TheSelectionButtonsWorkOnEveryRowAndKeepTheCur
     setMulti(kTickedCities);
     const QVariant result = open([this] {
         view->queryModel()->setCurrentRow(2);
-        click(dialog->b_InverterSelecao);
+        click(namedChild<QToolButton>(dialog, "b_InverterSelecao"));
         EXPECT_EQ(ticks(), (QStringList{"1", "0", "1", "0", "1"}));
-        click(dialog->b_InverterSelecao);
+        click(namedChild<QToolButton>(dialog, "b_InverterSelecao"));
         EXPECT_EQ(ticks(), (QStringList{"0", "1", "0", "1", "0"})) << "inverting twice restores";
-        click(dialog->b_SelecionarTodos);
+        click(namedChild<QToolButton>(dialog, "b_SelecionarTodos"));
         EXPECT_EQ(ticks(), (QStringList{"1", "1", "1", "1", "1"}));
         EXPECT_EQ(view->queryModel()->currentRow(), 2);
-        click(dialog->b_DesmarcarTodos);
+        click(namedChild<QToolButton>(dialog, "b_DesmarcarTodos"));
         EXPECT_EQ(ticks(), (QStringList{"0", "0", "0", "0", "0"}));
         EXPECT_EQ(dialog->Query->state(), nexor::db::Query::State::Browse);
-        dialog->B_OK->click();
+        namedChild<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_EQ(result, QVariant(QStringList())) << "confirmed with nothing ticked: an empty list";
-    EXPECT_EQ(dialog->b_SelecionarTodos->toolTip(), "Selecionar Todos");
-    EXPECT_EQ(dialog->b_DesmarcarTodos->toolTip(), "Desmarcar Todos");
-    EXPECT_EQ(dialog->b_InverterSelecao->toolTip(), "Inverter Seleção");
+    EXPECT_EQ(namedChild<QToolButton>(dialog, "b_SelecionarTodos")->toolTip(), "Selecionar Todos");
+    EXPECT_EQ(namedChild<QToolButton>(dialog, "b_DesmarcarTodos")->toolTip(), "Desmarcar Todos");
+    EXPECT_EQ(namedChild<QToolButton>(dialog, "b_InverterSelecao")->toolTip(), "Inverter Seleção");
 }
 
 TEST_F(PesquisaGlobal5ReportTest, ConfirmingWithoutRowsOrWithOneUntickedRow) {
     setMulti("SELECT 0 AS SEL, ID, NOME FROM CIDADE WHERE ID > 100");
-    EXPECT_EQ(open([this] { dialog->B_OK->click(); }), QVariant(QStringList()));
+    EXPECT_EQ(open([this] { namedChild<QToolButton>(dialog, "B_OK")->click(); }), QVariant(QStringList()));
     dialog->parametrosPesquisa.Sql = "SELECT ID, NOME FROM CIDADE WHERE ID > 100";
-    EXPECT_EQ(open([this] { dialog->B_OK->click(); }), QVariant(QStringList())) << "single: no row, no value";
+    EXPECT_EQ(open([this] { namedChild<QToolButton>(dialog, "B_OK")->click(); }), QVariant(QStringList())) << "single: no row, no value";
 
     setMulti("SELECT 0 AS SEL, ID, NOME FROM CIDADE WHERE ID = 3");
     EXPECT_EQ(open(), QVariant(QStringList{"3"})) << "one row is accepted at once, tick or not";
@@ -242,8 +244,8 @@ TEST_F(PesquisaGlobal5ReportTest, CancelGivesNoListAndResetsTheParameters) {
     setMulti(kTickedCities);
     dialog->parametrosPesquisa.ResultField = 2;
     EXPECT_EQ(open([this] {
-                  dialog->Word_Search->setFocus();
-                  QTest::keyClick(dialog->Word_Search, Qt::Key_Escape);
+                  namedChild<QLineEdit>(dialog, "Word_Search")->setFocus();
+                  QTest::keyClick(namedChild<QLineEdit>(dialog, "Word_Search"), Qt::Key_Escape);
               }),
               QVariant());
     expectDefaults();
@@ -282,20 +284,20 @@ TEST_F(PesquisaGlobal5ReportTest, TheSearchRunsFromTheWordBoxAndAcceptsASingleRo
     dialog->parametrosPesquisa.Sql = kPlainCities;
     dialog->parametrosPesquisa.ResultField = 2;
     const QVariant result = open([this] {
-        EXPECT_FALSE(dialog->B_Localiza->isEnabled());
-        QTest::keyClicks(dialog->Word_Search, "ca");
-        EXPECT_TRUE(dialog->B_Localiza->isEnabled());
-        QTest::keyClick(dialog->Word_Search, Qt::Key_Return);
+        EXPECT_FALSE(namedChild<QToolButton>(dialog, "B_Localiza")->isEnabled());
+        QTest::keyClicks(namedChild<QLineEdit>(dialog, "Word_Search"), "ca");
+        EXPECT_TRUE(namedChild<QToolButton>(dialog, "B_Localiza")->isEnabled());
+        QTest::keyClick(namedChild<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
         EXPECT_EQ(shownColumn(2), (QStringList{"ARACAJU", "CAMPINAS", "MACAPA"}));
         EXPECT_EQ(QApplication::focusWidget(), view);
         EXPECT_EQ(dialog->Query->sql().mid(3),
                   (QStringList{"/* Clausula WHERE */", "WHERE Upper(\"NOME\") LIKE '%CA%' ", "/* Clausula ORDER BY */"}));
-        dialog->ComboBox2->setCurrentText("Iniciado");
-        dialog->Word_Search->setText("cu");
+        namedChild<QComboBox>(dialog, "ComboBox2")->setCurrentText("Iniciado");
+        namedChild<QLineEdit>(dialog, "Word_Search")->setText("cu");
         QTest::keyClick(view, Qt::Key_F3);
     });
     EXPECT_EQ(result, QVariant(QStringList{"CURITIBA"}));
-    EXPECT_EQ(dialog->Word_Search->text(), "cu") << "the word stays for the next call";
+    EXPECT_EQ(namedChild<QLineEdit>(dialog, "Word_Search")->text(), "cu") << "the word stays for the next call";
 
     dialog->parametrosPesquisa.Sql = kPlainCities;
     EXPECT_EQ(open(), QVariant(QStringList{"4"})) << "the kept word filters the list as it opens";
@@ -305,21 +307,21 @@ TEST_F(PesquisaGlobal5ReportTest, TheSearchRunsFromTheWordBoxAndAcceptsASingleRo
 TEST_F(PesquisaGlobal5ReportTest, TheActiveFlagFiltersTheListAndColoursTheInactiveRows) {
     dialog->parametrosPesquisa.Sql = kCitiesWithFlag;
     const QVariant result = open([this] {
-        EXPECT_FALSE(dialog->pnlAtivo->isHidden());
-        EXPECT_TRUE(dialog->chkAtivos->isChecked());
-        EXPECT_FALSE(dialog->chkInativos->isChecked());
-        EXPECT_EQ(items(dialog->ComboBox1), (QStringList{"ID", "NOME"}));
+        EXPECT_FALSE(namedChild<QFrame>(dialog, "pnlAtivo")->isHidden());
+        EXPECT_TRUE(namedChild<QCheckBox>(dialog, "chkAtivos")->isChecked());
+        EXPECT_FALSE(namedChild<QCheckBox>(dialog, "chkInativos")->isChecked());
+        EXPECT_EQ(items(namedChild<QComboBox>(dialog, "ComboBox1")), (QStringList{"ID", "NOME"}));
         EXPECT_EQ(visibleTitles(), (QStringList{"ID", "NOME"}));
         EXPECT_EQ(dialog->Query->sql().last(), " AND ATIVO = 1 ");
         EXPECT_EQ(shownColumn(1), (QStringList{"1", "2", "4"}));
 
         // Unticking the only ticked box is refused with a message; the list stays.
-        QTest::mouseClick(dialog->chkAtivos, Qt::LeftButton);
+        QTest::mouseClick(namedChild<QCheckBox>(dialog, "chkAtivos"), Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(), (QStringList{"Informe uma das situações, \"Ativo\" ou \"Inativo\" !"}));
         EXPECT_EQ(dialogs.shown().back().kind, nexor::ui::MessageKind::Information);
         EXPECT_EQ(shownColumn(1), (QStringList{"1", "2", "4"}));
 
-        QTest::mouseClick(dialog->chkInativos, Qt::LeftButton);
+        QTest::mouseClick(namedChild<QCheckBox>(dialog, "chkInativos"), Qt::LeftButton);
         EXPECT_EQ(dialog->Query->sql().last(), " AND ATIVO = 0 ");
         EXPECT_EQ(shownColumn(1), (QStringList{"3", "5"}));
         // Every cell of an inactive row is written in red; the current row shows white on navy.
@@ -338,19 +340,19 @@ TEST_F(PesquisaGlobal5ReportTest, TheActiveFlagFiltersTheListAndColoursTheInacti
             }
         EXPECT_GT(inked, 0);
 
-        QTest::mouseClick(dialog->chkAtivos, Qt::LeftButton);
+        QTest::mouseClick(namedChild<QCheckBox>(dialog, "chkAtivos"), Qt::LeftButton);
         EXPECT_EQ(dialog->Query->sql().last(), "");
         EXPECT_EQ(shownColumn(1), (QStringList{"1", "2", "3", "4", "5"}));
-        dialog->B_OK->click();
+        namedChild<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_EQ(result, QVariant(QStringList{"1"}));
 
     // The boxes are set again on every show.
     dialog->parametrosPesquisa.Sql = kCitiesWithFlag;
     open([this] {
-        EXPECT_TRUE(dialog->chkAtivos->isChecked());
-        EXPECT_FALSE(dialog->chkInativos->isChecked());
-        dialog->B_Cancela->click();
+        EXPECT_TRUE(namedChild<QCheckBox>(dialog, "chkAtivos")->isChecked());
+        EXPECT_FALSE(namedChild<QCheckBox>(dialog, "chkInativos")->isChecked());
+        namedChild<QToolButton>(dialog, "B_Cancela")->click();
     });
 }
 
@@ -369,7 +371,7 @@ TEST_F(PesquisaGlobal5ReportTest, TheActiveRowsAreDrawnInBlack) {
                 EXPECT_EQ(c.red(), c.green()) << "grey to black at " << x << "," << y;
             }
         EXPECT_GT(inked, 0);
-        dialog->B_Cancela->click();
+        namedChild<QToolButton>(dialog, "B_Cancela")->click();
     });
 }
 
@@ -378,10 +380,10 @@ TEST_F(PesquisaGlobal5ReportTest, ANamedActiveColumnOrTheWordAtivoAnywhereTurnsT
     // statement lacks, so the search is refused and reported; the window stays open.
     dialog->parametrosPesquisa.Sql = "SELECT ID, NOME FROM CIDADE WHERE ATIVO = 1";
     open([this] {
-        EXPECT_FALSE(dialog->pnlAtivo->isHidden());
+        EXPECT_FALSE(namedChild<QFrame>(dialog, "pnlAtivo")->isHidden());
         EXPECT_EQ(errors.size(), 1);
         EXPECT_TRUE(dialog->isVisible());
-        dialog->B_Cancela->click();
+        namedChild<QToolButton>(dialog, "B_Cancela")->click();
     });
 
     errors.clear();
@@ -390,12 +392,12 @@ TEST_F(PesquisaGlobal5ReportTest, ANamedActiveColumnOrTheWordAtivoAnywhereTurnsT
     dialog->parametrosPesquisa.DefaultField = 3;
     dialog->parametrosPesquisa.DefaultOperator = 1;
     open([this] {
-        EXPECT_EQ(items(dialog->ComboBox1), (QStringList{"ID", "NOME", "UF"}));
-        EXPECT_EQ(dialog->ComboBox1->currentText(), "UF");
-        EXPECT_EQ(dialog->ComboBox2->currentText(), "Iniciado");
+        EXPECT_EQ(items(namedChild<QComboBox>(dialog, "ComboBox1")), (QStringList{"ID", "NOME", "UF"}));
+        EXPECT_EQ(namedChild<QComboBox>(dialog, "ComboBox1")->currentText(), "UF");
+        EXPECT_EQ(namedChild<QComboBox>(dialog, "ComboBox2")->currentText(), "Iniciado");
         EXPECT_EQ(dialog->Query->sql().last(), " AND SITUACAO = 1 ");
         EXPECT_EQ(shownColumn(1), (QStringList{"1", "2", "4"}));
-        dialog->B_Cancela->click();
+        namedChild<QToolButton>(dialog, "B_Cancela")->click();
     });
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -418,14 +420,14 @@ TEST_F(PesquisaGlobal5ReportTest, FailuresInsideOpenAreSilent) {
         SCOPED_TRACE(c.what);
         dialog->parametrosPesquisa.Sql = c.sql;
         dialog->parametrosPesquisa.ResultField = c.resultField;
-        EXPECT_EQ(open([this] { dialog->B_OK->click(); }), c.expected);
+        EXPECT_EQ(open([this] { namedChild<QToolButton>(dialog, "B_OK")->click(); }), c.expected);
         expectDefaults();
     }
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(dialogs.shown().empty());
 
     dialog->parametrosPesquisa.Sql = kPlainCities;
-    EXPECT_EQ(open([this] { dialog->B_OK->click(); }), QVariant(QStringList{"1"})) << "the next call works";
+    EXPECT_EQ(open([this] { namedChild<QToolButton>(dialog, "B_OK")->click(); }), QVariant(QStringList{"1"})) << "the next call works";
 }
 
 TEST_F(PesquisaGlobal5ReportTest, ARefusedSearchIsReportedAndTheWindowStaysOpen) {
@@ -434,10 +436,10 @@ TEST_F(PesquisaGlobal5ReportTest, ARefusedSearchIsReportedAndTheWindowStaysOpen)
     const QVariant result = open([this] {
         EXPECT_EQ(errors.size(), 1) << "the search on show";
         EXPECT_TRUE(dialog->isVisible());
-        dialog->ComboBox1->setCurrentIndex(0);
-        dialog->B_Localiza->setEnabled(true);
-        dialog->Word_Search->setText("5");
-        dialog->B_Localiza->click();
+        namedChild<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(0);
+        namedChild<QToolButton>(dialog, "B_Localiza")->setEnabled(true);
+        namedChild<QLineEdit>(dialog, "Word_Search")->setText("5");
+        namedChild<QToolButton>(dialog, "B_Localiza")->click();
     });
     EXPECT_EQ(result, QVariant(QStringList{"5"}));
 }
@@ -447,7 +449,7 @@ TEST_F(PesquisaGlobal5ReportTest, TheDialogIsReachedByName) {
                                     QVariantMap{{"Sql", kTickedCities}, {"utilizaMultiplasSelecao", true}, {"ResultField", 2}}));
     EXPECT_EQ(dialog->property("parametrosPesquisa").toMap().value("Sql"), kTickedCities);
     QVariant result;
-    QTimer::singleShot(0, dialog, [this] { dialog->B_OK->click(); });
+    QTimer::singleShot(0, dialog, [this] { namedChild<QToolButton>(dialog, "B_OK")->click(); });
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "Open", Q_RETURN_ARG(QVariant, result)));
     EXPECT_EQ(result, QVariant(QStringList{"BELEM", "CURITIBA"}));
     EXPECT_EQ(dialog->property("parametrosPesquisa").toMap().value("Sql"), "");

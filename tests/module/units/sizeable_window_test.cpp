@@ -19,7 +19,7 @@ namespace {
 class EnterKeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = new TF_Single_Form5(application);
+        window = new TF_Single_Form5(application, context);
         application.adopt(window);
         auto *layout = new QVBoxLayout(window->clientArea());
         first = new QLineEdit(window->clientArea());
@@ -35,6 +35,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
+    ModuleContext context;
     ui::Application application;
     TF_Single_Form5 *window = nullptr;
     QLineEdit *first = nullptr;

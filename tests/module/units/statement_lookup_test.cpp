@@ -17,6 +17,7 @@
 
 using namespace nexor;
 using namespace nexor::patch;
+using nexor::testing::namedChild;
 
 namespace {
 
@@ -39,15 +40,15 @@ protected:
     // The codes listed now, in the grid's order.
     QStringList listed() {
         QStringList codes;
-        ui::QueryTableModel &model = *dialog->DBGrid1->queryModel();
+        ui::QueryTableModel &model = *namedChild<ui::DbGrid>(dialog, "DBGrid1")->queryModel();
         model.fetchAll();
         for (int row = 0; row < model.rowCount(); ++row) codes << model.displayText(row, 0);
         return codes;
     }
     void search(const QString &word, QRadioButton *mode) {
         mode->setChecked(true);
-        dialog->Word_Search->setText(word);
-        dialog->B_Pesquisa->click();
+        namedChild<QLineEdit>(dialog, "Word_Search")->setText(word);
+        namedChild<QPushButton>(dialog, "B_Pesquisa")->click();
     }
     void goToCode(const QString &code) {
         for (dialog->Query->first(); !dialog->Query->eof(); dialog->Query->next())
@@ -62,37 +63,37 @@ TEST_F(PesquisaGlobalTest, TheDialogAndItsControls) {
     EXPECT_EQ(dialog->objectName(), QStringLiteral("F_PesquisaGlobal"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Pesquisa "));
     EXPECT_EQ(dialog->size(), QSize(426, 336));
-    EXPECT_EQ(dialog->B_OK->text(), QStringLiteral("&OK"));
-    EXPECT_EQ(dialog->B_Cancela->text(), QStringLiteral("&Cancela"));
-    EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Modo de Pesquisa:"));
-    EXPECT_TRUE(dialog->RadioButton1->isChecked());
-    EXPECT_EQ(dialog->RadioButton1->text(), QStringLiteral("Conteúdo"));
-    EXPECT_EQ(dialog->RadioButton2->toolTip(), QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    EXPECT_EQ(dialog->RadioButton3->text(), QStringLiteral("Finalizado por"));
-    EXPECT_EQ(dialog->B_Pesquisa->text(), QStringLiteral("&Pesquisar"));
-    EXPECT_EQ(ui::PopupMenu::of(dialog->DBGrid1), dialog->PopupMenu1);
-    EXPECT_EQ(ui::PopupMenu::of(dialog->Panel1), dialog->PopupMenu2);
-    EXPECT_EQ(dialog->Pesquisar2->text(), QStringLiteral("&Localizar"));
+    EXPECT_EQ(namedChild<QToolButton>(dialog, "B_OK")->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(namedChild<QToolButton>(dialog, "B_Cancela")->text(), QStringLiteral("&Cancela"));
+    EXPECT_EQ(namedChild<QLabel>(dialog, "Label1")->text(), QStringLiteral("Modo de Pesquisa:"));
+    EXPECT_TRUE(namedChild<QRadioButton>(dialog, "RadioButton1")->isChecked());
+    EXPECT_EQ(namedChild<QRadioButton>(dialog, "RadioButton1")->text(), QStringLiteral("Conteúdo"));
+    EXPECT_EQ(namedChild<QRadioButton>(dialog, "RadioButton2")->toolTip(), QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    EXPECT_EQ(namedChild<QRadioButton>(dialog, "RadioButton3")->text(), QStringLiteral("Finalizado por"));
+    EXPECT_EQ(namedChild<QPushButton>(dialog, "B_Pesquisa")->text(), QStringLiteral("&Pesquisar"));
+    EXPECT_EQ(ui::PopupMenu::of(namedChild<ui::DbGrid>(dialog, "DBGrid1")), namedChild<ui::PopupMenu>(dialog, "PopupMenu1"));
+    EXPECT_EQ(ui::PopupMenu::of(namedChild<QFrame>(dialog, "Panel1")), namedChild<ui::PopupMenu>(dialog, "PopupMenu2"));
+    EXPECT_EQ(namedChild<QAction>(dialog, "Pesquisar2")->text(), QStringLiteral("&Localizar"));
     EXPECT_EQ(dialog->Query->databaseName(), QStringLiteral("Data_Base"));
 }
 
 TEST_F(PesquisaGlobalTest, TheWordSearchValue) {
     const struct {
-        QRadioButton *TF_PesquisaGlobal::*mode;
+        const char *mode;
         const char *word;
         const char *value;
     } cases[] = {
-        {&TF_PesquisaGlobal::RadioButton2, "abc", "ABC%"},
-        {&TF_PesquisaGlobal::RadioButton1, "  ção \t", "%çãO%"},
-        {&TF_PesquisaGlobal::RadioButton3, "Juros", "%JUROS"},
-        {&TF_PesquisaGlobal::RadioButton1, "", "%%"},
-        {&TF_PesquisaGlobal::RadioButton2, "", "%"},
-        {&TF_PesquisaGlobal::RadioButton1, "10%_x", "%10%_X%"},
-        {&TF_PesquisaGlobal::RadioButton1, "d'avila", "%D'AVILA%"},
+        {"RadioButton2", "abc", "ABC%"},
+        {"RadioButton1", "  ção \t", "%çãO%"},
+        {"RadioButton3", "Juros", "%JUROS"},
+        {"RadioButton1", "", "%%"},
+        {"RadioButton2", "", "%"},
+        {"RadioButton1", "10%_x", "%10%_X%"},
+        {"RadioButton1", "d'avila", "%D'AVILA%"},
     };
     for (const auto &c : cases) {
-        (dialog->*c.mode)->setChecked(true);
-        dialog->Word_Search->setText(QString::fromUtf8(c.word));
+        namedChild<QRadioButton>(dialog, c.mode)->setChecked(true);
+        namedChild<QLineEdit>(dialog, "Word_Search")->setText(QString::fromUtf8(c.word));
         EXPECT_EQ(dialog->wordSearchValue(), QString::fromUtf8(c.value)) << c.word;
     }
 }
@@ -103,7 +104,7 @@ TEST_F(PesquisaGlobalTest, ColumnsFitTheirTitlesAndTheValuesOnScreen) {
     exec(*session, QStringLiteral("INSERT INTO nexor.teste_historico VALUES (7, 'JUROS DE MORA SOBRE DUPLICATAS VENCIDAS', 'DESPESA')"));
     std::vector<std::string> narrow;
     auto checkWidths = [&](const char *when) {
-        QTableView *grid = dialog->DBGrid1;
+        QTableView *grid = namedChild<ui::DbGrid>(dialog, "DBGrid1");
         QCoreApplication::processEvents();
         const QAbstractItemModel *model = grid->model();
         for (int column = 0; column < model->columnCount(); ++column) {
@@ -118,7 +119,7 @@ TEST_F(PesquisaGlobalTest, ColumnsFitTheirTitlesAndTheValuesOnScreen) {
     };
     whileShown(*dialog, [&] {
         checkWidths("opening");
-        search(QStringLiteral("mora"), dialog->RadioButton1);
+        search(QStringLiteral("mora"), namedChild<QRadioButton>(dialog, "RadioButton1"));
         EXPECT_EQ(listed(), QStringList{"7"});
         checkWidths("search");
     });
@@ -128,28 +129,28 @@ TEST_F(PesquisaGlobalTest, ColumnsFitTheirTitlesAndTheValuesOnScreen) {
 }
 
 TEST_F(PesquisaGlobalTest, OpensWithEveryRowWhoseColumnIsNotNullAndSearchesInTheThreeModes) {
-    dialog->Word_Search->setText(QStringLiteral("left from before"));
-    dialog->RadioButton2->setChecked(true);
+    namedChild<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("left from before"));
+    namedChild<QRadioButton>(dialog, "RadioButton2")->setChecked(true);
     QStringList atShow;
     std::vector<QStringList> found;
     whileShown(*dialog, [&] {
-        EXPECT_TRUE(dialog->Word_Search->text().isEmpty());
-        EXPECT_TRUE(dialog->Panel1->isVisible());
-        EXPECT_TRUE(dialog->Pesquisar1->isEnabled());
-        EXPECT_EQ(QApplication::focusWidget(), dialog->Word_Search);
-        EXPECT_TRUE(dialog->RadioButton2->isChecked()) << "the mode stays";
+        EXPECT_TRUE(namedChild<QLineEdit>(dialog, "Word_Search")->text().isEmpty());
+        EXPECT_TRUE(namedChild<QFrame>(dialog, "Panel1")->isVisible());
+        EXPECT_TRUE(namedChild<QAction>(dialog, "Pesquisar1")->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), namedChild<QLineEdit>(dialog, "Word_Search"));
+        EXPECT_TRUE(namedChild<QRadioButton>(dialog, "RadioButton2")->isChecked()) << "the mode stays";
         atShow = listed();
-        search(QStringLiteral("juros"), dialog->RadioButton1);
+        search(QStringLiteral("juros"), namedChild<QRadioButton>(dialog, "RadioButton1"));
         found.push_back(listed());
-        search(QStringLiteral("ju"), dialog->RadioButton2);
+        search(QStringLiteral("ju"), namedChild<QRadioButton>(dialog, "RadioButton2"));
         found.push_back(listed());
-        search(QStringLiteral("  pagos "), dialog->RadioButton3);
+        search(QStringLiteral("  pagos "), namedChild<QRadioButton>(dialog, "RadioButton3"));
         found.push_back(listed());
-        search(QStringLiteral("ação"), dialog->RadioButton1);  // upper-cased by the ASCII rule only
+        search(QStringLiteral("ação"), namedChild<QRadioButton>(dialog, "RadioButton1"));  // upper-cased by the ASCII rule only
         found.push_back(listed());
-        search(QStringLiteral("0%"), dialog->RadioButton1);  // a typed % is a wildcard
+        search(QStringLiteral("0%"), namedChild<QRadioButton>(dialog, "RadioButton1"));  // a typed % is a wildcard
         found.push_back(listed());
-        search(QStringLiteral("nada"), dialog->RadioButton1);
+        search(QStringLiteral("nada"), namedChild<QRadioButton>(dialog, "RadioButton1"));
         found.push_back(listed());
     });
     EXPECT_TRUE(dialog->Open().isNull());
@@ -170,7 +171,7 @@ TEST_F(PesquisaGlobalTest, OpensWithEveryRowWhoseColumnIsNotNullAndSearchesInThe
 TEST_F(PesquisaGlobalTest, TheGridKeepsItsColumnsAcrossSearches) {
     auto widths = [this] {
         QList<int> w;
-        for (int c = 0; c < 3; ++c) w << dialog->DBGrid1->columnWidth(c);
+        for (int c = 0; c < 3; ++c) w << namedChild<ui::DbGrid>(dialog, "DBGrid1")->columnWidth(c);
         return w;
     };
     QList<int> atShow;
@@ -179,11 +180,11 @@ TEST_F(PesquisaGlobalTest, TheGridKeepsItsColumnsAcrossSearches) {
     whileShown(*dialog, [&] {
         atShow = widths();
         for (const char *word : {"multa", "nada"}) {
-            search(QString::fromLatin1(word), dialog->RadioButton1);
+            search(QString::fromLatin1(word), namedChild<QRadioButton>(dialog, "RadioButton1"));
             afterSearch.push_back(widths());
         }
-        filled = dialog->DBGrid1->horizontalHeader()->length();
-        room = dialog->DBGrid1->viewport()->width();
+        filled = namedChild<ui::DbGrid>(dialog, "DBGrid1")->horizontalHeader()->length();
+        room = namedChild<ui::DbGrid>(dialog, "DBGrid1")->viewport()->width();
     });
     dialog->Open();
     EXPECT_GT(atShow.value(1), atShow.value(0)) << "the descriptions are wider than the codes";
@@ -195,7 +196,7 @@ TEST_F(PesquisaGlobalTest, OkGivesTheResultFieldAndEveryColumnCancelKeepsTheResu
     dialog->ResultField = 2;
     whileShown(*dialog, [&] {
         goToCode(QStringLiteral("3"));
-        dialog->B_OK->click();
+        namedChild<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_EQ(dialog->Open(), QVariant(QStringLiteral("MULTA")));
     EXPECT_FALSE(dialog->Query->isActive());
@@ -205,7 +206,7 @@ TEST_F(PesquisaGlobalTest, OkGivesTheResultFieldAndEveryColumnCancelKeepsTheResu
     EXPECT_TRUE(dialog->GetResults(0).isNull());
     EXPECT_TRUE(dialog->GetResults(4).isNull());
 
-    whileShown(*dialog, [&] { dialog->B_Cancela->click(); });
+    whileShown(*dialog, [&] { namedChild<QToolButton>(dialog, "B_Cancela")->click(); });
     EXPECT_TRUE(dialog->Open().isNull());
     EXPECT_EQ(dialog->GetResults(2), QVariant(QStringLiteral("MULTA")));
 
@@ -215,9 +216,9 @@ TEST_F(PesquisaGlobalTest, OkGivesTheResultFieldAndEveryColumnCancelKeepsTheResu
 
     whileShown(*dialog, [&] {
         goToCode(QStringLiteral("1"));
-        const QRect cell = dialog->DBGrid1->visualRect(dialog->DBGrid1->model()->index(0, 0));
-        QTest::mouseClick(dialog->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(dialog->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = namedChild<ui::DbGrid>(dialog, "DBGrid1")->visualRect(namedChild<ui::DbGrid>(dialog, "DBGrid1")->model()->index(0, 0));
+        QTest::mouseClick(namedChild<ui::DbGrid>(dialog, "DBGrid1")->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(namedChild<ui::DbGrid>(dialog, "DBGrid1")->viewport(), Qt::LeftButton, {}, cell.center());
     });
     EXPECT_EQ(dialog->Open(), QVariant(QStringLiteral("JUROS PAGOS")));
 }
@@ -225,8 +226,8 @@ TEST_F(PesquisaGlobalTest, OkGivesTheResultFieldAndEveryColumnCancelKeepsTheResu
 TEST_F(PesquisaGlobalTest, OkOnAnEmptyListGivesNull) {
     dialog->Results = {QStringLiteral("antes")};
     whileShown(*dialog, [&] {
-        search(QStringLiteral("nada disso"), dialog->RadioButton1);
-        dialog->B_OK->click();
+        search(QStringLiteral("nada disso"), namedChild<QRadioButton>(dialog, "RadioButton1"));
+        namedChild<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_TRUE(dialog->Open().isNull());
     EXPECT_TRUE(dialog->GetResults(1).isNull()) << "no row was confirmed";
@@ -237,14 +238,14 @@ TEST_F(PesquisaGlobalTest, WithoutWordSearchTheStatementRunsAsItIs) {
     dialog->Query->setSql({QStringLiteral("select codigo, descricao from nexor.teste_historico where grupo = :grupo")});
     dialog->Query->paramByName(QStringLiteral("grupo")).setAsString(QStringLiteral("RECEITA"));
     whileShown(*dialog, [&] {
-        EXPECT_FALSE(dialog->Panel1->isVisible());
-        EXPECT_FALSE(dialog->Pesquisar1->isEnabled());
+        EXPECT_FALSE(namedChild<QFrame>(dialog, "Panel1")->isVisible());
+        EXPECT_FALSE(namedChild<QAction>(dialog, "Pesquisar1")->isEnabled());
         EXPECT_EQ(listed(), (QStringList{"2"}));
-        dialog->DBGrid1->horizontalHeader()->sectionClicked(1);  // the caller's parameter stays
+        namedChild<ui::DbGrid>(dialog, "DBGrid1")->horizontalHeader()->sectionClicked(1);  // the caller's parameter stays
         EXPECT_EQ(listed(), (QStringList{"2"}));
-        press(dialog->DBGrid1, Qt::Key_F3);  // no search without the panel
+        press(namedChild<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_F3);  // no search without the panel
         EXPECT_TRUE(errors.isEmpty());
-        press(dialog->DBGrid1, Qt::Key_Return);
+        press(namedChild<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_Return);
     });
     EXPECT_EQ(dialog->Open().toLongLong(), 2);
 }
@@ -253,25 +254,25 @@ TEST_F(PesquisaGlobalTest, Keys) {
     // Enter in the search panel searches and moves to the grid; in the grid Enter is OK, Esc
     // Cancel and F3 searches.
     whileShown(*dialog, [&] {
-        dialog->Word_Search->setText(QStringLiteral("receb"));
-        press(dialog->Word_Search, Qt::Key_Return);
+        namedChild<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("receb"));
+        press(namedChild<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
         EXPECT_EQ(listed(), (QStringList{"2"}));
-        EXPECT_EQ(QApplication::focusWidget(), dialog->DBGrid1);
-        dialog->Word_Search->setText(QStringLiteral("juros"));
-        dialog->RadioButton3->setChecked(true);
-        press(dialog->RadioButton3, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), namedChild<ui::DbGrid>(dialog, "DBGrid1"));
+        namedChild<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("juros"));
+        namedChild<QRadioButton>(dialog, "RadioButton3")->setChecked(true);
+        press(namedChild<QRadioButton>(dialog, "RadioButton3"), Qt::Key_Return);
         EXPECT_EQ(listed(), (QStringList{}));
-        dialog->RadioButton1->setChecked(true);
-        press(dialog->Word_Search, Qt::Key_Escape);
+        namedChild<QRadioButton>(dialog, "RadioButton1")->setChecked(true);
+        press(namedChild<QLineEdit>(dialog, "Word_Search"), Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible()) << "Esc in the search panel does nothing";
-        press(dialog->DBGrid1, Qt::Key_F3);
+        press(namedChild<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_F3);
         EXPECT_EQ(listed(), (QStringList{"1", "2"}));
-        press(dialog->DBGrid1, Qt::Key_Escape);
+        press(namedChild<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible());
     });
     EXPECT_TRUE(dialog->Open().isNull());
 
-    whileShown(*dialog, [&] { press(dialog->DBGrid1, Qt::Key_Return); });
+    whileShown(*dialog, [&] { press(namedChild<ui::DbGrid>(dialog, "DBGrid1"), Qt::Key_Return); });
     EXPECT_EQ(dialog->Open().toLongLong(), 1);
 }
 
@@ -279,13 +280,13 @@ TEST_F(PesquisaGlobalTest, TitleClicksAlternateTheOrderAndKeepTheFilter) {
     QStringList statements;
     std::vector<QStringList> orders;
     whileShown(*dialog, [&] {
-        search(QStringLiteral("u"), dialog->RadioButton1);
+        search(QStringLiteral("u"), namedChild<QRadioButton>(dialog, "RadioButton1"));
         for (int click = 0; click < 3; ++click) {
-            dialog->DBGrid1->horizontalHeader()->sectionClicked(1);
+            namedChild<ui::DbGrid>(dialog, "DBGrid1")->horizontalHeader()->sectionClicked(1);
             statements << dialog->Query->sqlText();
             orders.push_back(listed());
         }
-        dialog->DBGrid1->horizontalHeader()->sectionClicked(0);
+        namedChild<ui::DbGrid>(dialog, "DBGrid1")->horizontalHeader()->sectionClicked(0);
         orders.push_back(listed());
     });
     dialog->Open();
@@ -306,12 +307,12 @@ TEST_F(PesquisaGlobalTest, AReorderingTheDatabaseRefusesLeavesTheListAsItWas) {
     QStringList before, after;
     QString statementBefore, statementAfter;
     whileShown(*dialog, [&] {
-        search(QStringLiteral("juros"), dialog->RadioButton1);
+        search(QStringLiteral("juros"), namedChild<QRadioButton>(dialog, "RadioButton1"));
         before = listed();
         statementBefore = dialog->Query->sqlText();
         // A grid column whose name the statement does not have: the database refuses the order.
-        dialog->DBGrid1->setColumns({{.fieldName = QStringLiteral("CODIGO")}, {.fieldName = QStringLiteral("sem coluna")}});
-        dialog->DBGrid1->horizontalHeader()->sectionClicked(1);
+        namedChild<ui::DbGrid>(dialog, "DBGrid1")->setColumns({{.fieldName = QStringLiteral("CODIGO")}, {.fieldName = QStringLiteral("sem coluna")}});
+        namedChild<ui::DbGrid>(dialog, "DBGrid1")->horizontalHeader()->sectionClicked(1);
         after = listed();
         statementAfter = dialog->Query->sqlText();
     });
@@ -329,8 +330,8 @@ TEST_F(PesquisaGlobalTest, AStatementRefusedOnShowIsReportedAndTheWindowStillOpe
     bool shown = false;
     whileShown(*dialog, [&] {
         shown = dialog->isVisible();
-        EXPECT_EQ(dialog->DBGrid1->model()->rowCount(), 0);
-        dialog->B_OK->click();
+        EXPECT_EQ(namedChild<ui::DbGrid>(dialog, "DBGrid1")->model()->rowCount(), 0);
+        namedChild<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_TRUE(dialog->Open().isNull());
     EXPECT_TRUE(shown);
@@ -349,14 +350,16 @@ public:
         grid = new QTableView(this);
         replaceGrid(grid);
     }
+    bool hasFrameGrid() const { return m_dataGrid != nullptr; }
+    ui::PopupMenu *gridMenu() const { return m_gridMenu; }
     QTableView *grid = nullptr;
     int searches = 0;
 };
 
 TEST_F(LookupDialogTest, AGridOfItsOwnTakesTheGridsPlaceAndMenu) {
     auto *lookup = application.createForm<OwnGridLookup>(application);
-    EXPECT_EQ(lookup->DBGrid1, nullptr);
-    EXPECT_EQ(ui::PopupMenu::of(lookup->grid), lookup->PopupMenu1);
+    EXPECT_FALSE(lookup->hasFrameGrid());
+    EXPECT_EQ(ui::PopupMenu::of(lookup->grid), lookup->gridMenu());
     whileShown(*lookup, [&] {
         press(lookup->grid, Qt::Key_F3);
         press(lookup->grid, Qt::Key_Return);

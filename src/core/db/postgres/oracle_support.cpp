@@ -1,6 +1,7 @@
 #include "core/db/postgres/oracle_support.h"
 
 #include "core/db/database_error.h"
+#include "core/db/postgres/role_gate.h"
 
 #include <libpq-fe.h>
 #include <span>
@@ -296,7 +297,7 @@ QStringList oracleSupportStatements() {
     for (const auto &group : {std::span<const char *const>(kSessionFunctions), std::span<const char *const>(kArithmetic),
                               std::span<const char *const>(kConversions), std::span<const char *const>(kText)})
         for (const char *statement : group) statements << QString::fromUtf8(statement);
-    return statements;
+    return statements + roleGateStatements();
 }
 
 namespace {

@@ -6,10 +6,13 @@
 
 #include "core/db/postgres/postgres_dialect.h"
 #include "core/db/postgres/postgres_writer.h"
+#include "core/db/postgres/role_gate.h"
 #include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/ddl.h"
 #include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/query.h"
+
+#include <QRegularExpression>
 
 namespace nexor::db::postgres {
 
@@ -22,7 +25,7 @@ QString object(const QStringList &parts) { return postgresDialect().objectName(p
 // An object without a schema goes where the session's search path puts it (the user's own
 // schema on the ERP's server).
 QString schemaOf(const QStringList &parts) {
-    return parts.size() < 2 ? QString() : QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + quotedName(parts.front());
+    return parts.size() < 2 ? QString() : createSchemaStatement(parts.front());
 }
 
 QString schemaUsage(const QStringList &parts) {
@@ -173,6 +176,22 @@ PostgresTranslation createTable(NodeSpan nodes, size_t i, const OracleCatalog &c
                    readableByAll(name)});
 }
 
+// ALTER TABLE name ADD (column definitions): the columns only.
+PostgresTranslation alterTable(NodeSpan nodes, const OracleCatalog &catalog) {
+    size_t i = 2;
+    if (nodes.size() < 3 || !nodes[1].isWord(u"TABLE")) throwUnsupported(QStringLiteral("The statement ALTER"));
+    const QStringList name = readObjectName(nodes, i);
+    if (i + 2 != nodes.size() || !nodes[i].isWord(u"ADD") || !nodes[i + 1].group)
+        throwUnsupported(QStringLiteral("This form of ALTER TABLE"));
+    const TableBody body = tableBody(nodes[i + 1], catalog);
+    QStringList added;
+    static const QRegularExpression constraint(QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    for (const QString &definition : body.definitions)
+        added << (constraint.match(definition).hasMatch() ? QStringLiteral("ADD ") : QStringLiteral("ADD COLUMN ")) + definition;
+    return change({QStringLiteral("ALTER TABLE ") + object(name) + u' ' + added.join(QStringLiteral(", "))});
+}
+
 PostgresTranslation createTemporaryTable(NodeSpan nodes, size_t i, const OracleCatalog &catalog) {
     const QStringList name = readObjectName(nodes, i);
     if (i >= nodes.size() || !nodes[i].group) throwSyntaxError(QStringLiteral("expected the columns of the table"));
@@ -266,14 +285,29 @@ PostgresTranslation createView(NodeSpan nodes, size_t i, const OracleCatalog &ca
 }
 
 // A role is the server's, shared by its databases: made only when missing. It logs in as
-// nobody; the logins that hold it enable it with SET ROLE. Its Oracle password is not kept:
-// the server grants the role by membership.
+// nobody; the logins that hold it enable it with SET ROLE. Its password's verifier is this
+// database's (role_gate.h): the server's role has no password.
 PostgresTranslation createRole(NodeSpan nodes) {
     if (nodes.size() < 3 || !nodes[2].isName()) throwSyntaxError(QStringLiteral("CREATE ROLE needs a name"));
     const QString role = oracleName(nodes[2].token);
-    return change({QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = %1) THEN CREATE ROLE %2 NOLOGIN; "
-                                  "END IF; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
-                       .arg(sqlStringLiteral(role.toLower()), roleName(role))});
+    std::optional<QString> password;
+    if (isWordPair(nodes, 3, u"IDENTIFIED", u"BY")) {
+        if (nodes.size() != 6 || nodes[5].group) throwSyntaxError(QStringLiteral("invalid password after IDENTIFIED BY"));
+        const SqlToken &token = nodes[5].token;
+        password = token.kind == SqlToken::QuotedIdentifier ? token.value() : token.text;
+    } else if (nodes.size() != 3 && !(nodes.size() == 5 && isWordPair(nodes, 3, u"NOT", u"IDENTIFIED"))) {
+        throwSyntaxError(QStringLiteral("expected IDENTIFIED BY after the role name"));
+    }
+    PostgresTranslation translation =
+        change({QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = %1) THEN CREATE ROLE %2 NOLOGIN; "
+                               "END IF; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
+                    .arg(sqlStringLiteral(role.toLower()), roleName(role))});
+    if (password) {
+        translation.statements.push_back(storeVerifierStatement(role, *password));
+        translation.block = true;
+        translation.cacheable = false;
+    }
+    return translation;
 }
 
 QString grantee(const SqlNode &node) {
@@ -315,8 +349,14 @@ PostgresTranslation grant(NodeSpan nodes) {
     size_t i = size_t(on) + 1;
     const QStringList target = readObjectName(nodes, i);
     if (qsizetype(i) != to) throwSyntaxError(QStringLiteral("unexpected '%1' in GRANT").arg(oracleText(nodes.subspan(i, size_t(to) - i))));
-    return change({QStringLiteral("GRANT ") + privileges.join(QStringLiteral(", ")) + QStringLiteral(" ON TABLE ") + object(target) +
-                   QStringLiteral(" TO ") + grantees.join(QStringLiteral(", "))});
+    QStringList statements{checkMayGrantStatement(object(target)),
+                           QStringLiteral("GRANT ") + privileges.join(QStringLiteral(", ")) + QStringLiteral(" ON TABLE ") + object(target) +
+                               QStringLiteral(" TO ") + grantees.join(QStringLiteral(", "))};
+    // A role's writing goes through the gate of roles with a password.
+    const bool writes =
+        std::any_of(privileges.begin(), privileges.end(), [](const QString &p) { return p != u"SELECT" && p != u"REFERENCES"; });
+    if (writes && grantees != QStringList{QStringLiteral("PUBLIC")}) statements << gateWritesStatement(object(target));
+    return change(statements);
 }
 
 PostgresTranslation comment(NodeSpan nodes) {
@@ -333,6 +373,13 @@ PostgresTranslation comment(NodeSpan nodes) {
 PostgresTranslation drop(NodeSpan nodes) {
     if (nodes.size() < 3) throwSyntaxError(QStringLiteral("DROP needs an object"));
     const QString kind = nodes[1].token.text.toUpper();
+    if (kind == u"ROLE") {
+        // The server's own, shared by its databases: the server decides who may drop it.
+        if (nodes.size() != 3 || !nodes[2].isName()) throwSyntaxError(QStringLiteral("DROP ROLE needs a role"));
+        const QString role = oracleName(nodes[2].token);
+        return change({QStringLiteral("DROP ROLE ") + roleName(role),
+                       QStringLiteral("DELETE FROM nexor_ora.role_verifier WHERE role = %1").arg(sqlStringLiteral(role.toLower()))});
+    }
     if (kind != u"TABLE" && kind != u"VIEW" && kind != u"SEQUENCE" && kind != u"INDEX" && kind != u"FUNCTION" && kind != u"PROCEDURE")
         throwUnsupported(QStringLiteral("DROP %1").arg(kind));
     size_t i = 2;
@@ -357,6 +404,7 @@ PostgresTranslation translateDdl(NodeSpan statement, const OracleCatalog &catalo
     if (first.isWord(u"GRANT")) return grant(statement);
     if (first.isWord(u"COMMENT")) return comment(statement);
     if (first.isWord(u"DROP")) return drop(statement);
+    if (first.isWord(u"ALTER")) return alterTable(statement, catalog);
     if (first.isWord(u"TRUNCATE")) {
         size_t i = statement.size() > 1 && statement[1].isWord(u"TABLE") ? 2 : 1;
         const QStringList name = readObjectName(statement, i);

@@ -17,6 +17,11 @@ QString quotedName(const QString &storedName) {
 
 QString roleName(const QString &storedName) { return quotedName(storedName.toLower()); }
 
+QString createSchemaStatement(const QString &storedSchema) {
+    return QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = %1) THEN CREATE SCHEMA %2; END IF; END $$")
+        .arg(sqlite::sqlStringLiteral(storedSchema), quotedName(storedSchema));
+}
+
 QString postgresType(const QString &oracleDeclared) {
     static const QRegularExpression shape(QStringLiteral("^([A-Z0-9_ ]+?)\\s*(\\(([0-9]+)(,([0-9]+))?\\))?$"));
     const QRegularExpressionMatch m = shape.match(oracleDeclared.trimmed().toUpper());

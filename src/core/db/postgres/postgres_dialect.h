@@ -22,5 +22,9 @@ QString quotedName(const QString &storedName);
 // A role or user of the server for an Oracle user or role name: the server's logins are
 // named in lower case (MARIA logs in as maria), and USER reads them back in upper case.
 QString roleName(const QString &storedName);
+// Makes the schema when the database lacks it. The server checks the right to create schemas
+// for CREATE SCHEMA IF NOT EXISTS even when the schema is there; the ERP's owner has it only
+// on his own schemas.
+QString createSchemaStatement(const QString &storedSchema);
 
 } // namespace nexor::db::postgres

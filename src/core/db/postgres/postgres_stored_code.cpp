@@ -35,7 +35,7 @@ size_t kindIndex(NodeSpan nodes) {
 }
 
 QString schemaStatements(const QString &schema) {
-    return QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + quotedName(schema);
+    return createSchemaStatement(schema);
 }
 
 // The statements of a body, each written for plpgsql with no bind parameters of its own.

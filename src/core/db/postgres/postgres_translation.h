@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 namespace nexor::db::sqlite {
@@ -14,10 +15,13 @@ namespace nexor::db::postgres {
 
 // One statement in PostgreSQL's dialect. Bind parameters are written $1, $2, ...;
 // parameters[i] is the name (as first written in the Oracle text) that $(i+1) takes its
-// value from. A name used several times in the Oracle text may reuse one $n.
+// value from. A name used several times in the Oracle text may reuse one $n. fixedValues are
+// bound after them, as text ($(parameters.size() + 1), ...): values the translation itself
+// sends apart from the text, such as a role's password.
 struct PostgresStatement {
     QString sql;
     QStringList parameters;
+    QVariantList fixedValues = {};
 };
 
 // The result of translating one Oracle statement for the server.

@@ -2,6 +2,7 @@
 
 #include "core/db/postgres/postgres_dialect.h"
 #include "core/db/postgres/postgres_writer.h"
+#include "core/db/postgres/role_gate.h"
 #include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/translate/expression.h"
 #include "core/db/sqlite/translate/query.h"
@@ -145,15 +146,19 @@ PostgresTranslation translateBlock(NodeSpan nodes, const OracleCatalog &catalog)
 }
 
 // SET ROLE name [IDENTIFIED BY password] | NONE. The server decides whether the session's
-// login holds the role; the password is never written into the text it receives.
+// login holds the role, the database's gate whether the password is the role's
+// (role_gate.h); the password is never written into the text the server receives.
 PostgresTranslation translateSetRole(NodeSpan statement) {
     if (statement.size() < 3 || !statement[2].isName()) throwSyntaxError(QStringLiteral("SET ROLE needs a role"));
-    if (statement.size() == 3 && statement[2].isWord(u"NONE")) return single(QStringLiteral("RESET ROLE"));
+    if (statement.size() == 3 && statement[2].isWord(u"NONE")) return setRoleTranslation(QString(), std::nullopt);
     const bool identified = statement.size() == 6 && statement[3].isWord(u"IDENTIFIED") && statement[4].isWord(u"BY");
     if (statement.size() != 3 && !identified) throwUnsupported(QStringLiteral("This form of SET ROLE"));
-    PostgresTranslation translation = single(QStringLiteral("SET ROLE ") + roleName(oracleName(statement[2].token)));
-    translation.cacheable = !identified;
-    return translation;
+    std::optional<QString> password;
+    if (identified) {
+        const SqlToken &token = statement[5].token;
+        password = token.kind == SqlToken::QuotedIdentifier ? token.value() : token.text;
+    }
+    return setRoleTranslation(oracleName(statement[2].token), password);
 }
 
 PostgresTranslation translateStatement(NodeSpan statement, const OracleCatalog &catalog) {

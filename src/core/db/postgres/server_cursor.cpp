@@ -177,6 +177,7 @@ BoundParams bindAll(const PostgresStatement &statement, const ParamLookup &looku
         if (!value) fail(Fault::ParameterWithoutValue, name);
         bindValue(params, *value);
     }
+    for (const QVariant &fixed : statement.fixedValues) bindValue(params, BoundValue{fixed, FieldType::Text});
     // Pointers into data only once data no longer grows.
     for (std::size_t i = 0; i < params.data.size(); ++i)
         params.values[i] = params.data[i].isEmpty() ? nullptr : params.data[i].constData();

@@ -26,6 +26,7 @@ namespace {
 
 constexpr unsigned int kTextOid = 25;
 constexpr qsizetype kMaxPrepared = 500;
+constexpr char kLockWait[] = "30s";
 const QByteArray kSavepoint = QByteArrayLiteral("SAVEPOINT nexor_statement");
 const QByteArray kRelease = QByteArrayLiteral("RELEASE SAVEPOINT nexor_statement");
 const QByteArray kRollbackTo = QByteArrayLiteral("ROLLBACK TO SAVEPOINT nexor_statement");
@@ -65,6 +66,15 @@ bool cursorable(const QByteArray &sql) {
         previous = &t;
     }
     return first != nullptr;
+}
+
+bool optionsSetLockTimeout(pg_conn *conn) {
+    PQconninfoOption *options = PQconninfo(conn);
+    bool set = false;
+    for (PQconninfoOption *o = options; o && o->keyword; ++o)
+        if (qstrcmp(o->keyword, "options") == 0 && o->val && QByteArray(o->val).contains("lock_timeout")) set = true;
+    PQconninfoFree(options);
+    return set;
 }
 
 } // namespace
@@ -188,6 +198,9 @@ void ServerSession::prepareSession() {
     QByteArrayList settings;
     if (!dateStyle || !QByteArray(dateStyle).startsWith("ISO")) settings << "SET DateStyle = 'ISO, YMD'";
     settings << "SET extra_float_digits = 3";
+    // A row another clerk holds is waited for this long at most, then ORA-00054, unless the
+    // connection's options (options=-c lock_timeout=... in the URI) say otherwise.
+    if (!optionsSetLockTimeout(m_conn)) settings << "SET lock_timeout = '" + QByteArray(kLockWait) + "'";
     // The server compiles a statement whose whole result it estimates costly (a grid's query
     // over a large table) before its first row: some 30 ms that a grid, which reads only the
     // rows it shows, never wins back. Plans stay the same.

@@ -4,7 +4,6 @@
 #include "core/db/sqlite/translate/translator.h"
 #include "core/db/sqlite/prepared_statement.h"
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -45,7 +44,8 @@ private:
     std::shared_ptr<const Translation> m_translation;
     std::vector<ColumnInfo> m_columns;
     PreparedStatement m_stmt;  // while a row is waiting to be read
-    std::deque<QVariantList> m_buffered;
+    // Rows read ahead to free the handle; a list, which costs nothing while it is empty.
+    QList<QVariantList> m_buffered;
     qint64 m_changes = 0;
 };
 

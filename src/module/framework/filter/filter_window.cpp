@@ -106,36 +106,37 @@ QStringList itemsOf(const QListWidget &list) {
 
 } // namespace
 
-TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, QWidget *parent) : TF_Global_Form5(application, parent) {
+TF_FiltroGlobal::TF_FiltroGlobal(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_Global_Form5(application, context, parent) {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     setWindowTitle(QStringLiteral("Filtro"));
     setKeyPreview(true);
     setFixedSize(600, 430);
 
-    B_OK = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma o filtro"),
+    auto *okButton = addToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma o filtro"),
                          style()->standardIcon(QStyle::SP_DialogApplyButton), Qt::ToolButtonTextBesideIcon, 75);
-    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QStringLiteral("Cancela o filtro"),
+    m_cancelButton = addToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QStringLiteral("Cancela o filtro"),
                               style()->standardIcon(QStyle::SP_DialogCancelButton), Qt::ToolButtonTextBesideIcon, 75);
-    connect(B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
+    connect(okButton, &QToolButton::clicked, this, guarded([this] { confirm(); }));
+    connect(m_cancelButton, &QToolButton::clicked, this, guarded([this] { reject(); }));
 
-    PageControl1 = new QTabWidget(clientArea());
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(criterionPage(), QStringLiteral("Critério de Seleção"));
-    PageControl1->addTab(orderingPage(), QStringLiteral("Classificação"));
+    m_pages = new QTabWidget(clientArea());
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(criterionPage(), QStringLiteral("Critério de Seleção"));
+    m_pages->addTab(orderingPage(), QStringLiteral("Classificação"));
     auto *layout = new QVBoxLayout(clientArea());
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(PageControl1);
+    layout->addWidget(m_pages);
 
-    Query1 = new db::Query(this);
-    Query1->setObjectName(QStringLiteral("Query1"));
-    Query1->setDatabaseName(QStringLiteral("Data_Base"));
+    m_testRun = new db::Query(this);
+    m_testRun->setObjectName(QStringLiteral("Query1"));
+    m_testRun->setDatabaseName(QStringLiteral("Data_Base"));
 }
 
 TF_FiltroGlobal::~TF_FiltroGlobal() = default;
 
 QToolButton *TF_FiltroGlobal::operatorButton(const QString &name, const QString &caption, const QString &hint) {
-    auto *button = new QToolButton(GroupBox1);
+    auto *button = new QToolButton(m_operators);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
@@ -148,14 +149,14 @@ QWidget *TF_FiltroGlobal::criterionPage() {
     page->setObjectName(QStringLiteral("TabSheet1"));
 
     auto *fieldsLabel = new QLabel(QStringLiteral("Campos disponíveis"), page);
-    ListFieldWhere = new QListWidget(page);
-    ListFieldWhere->setObjectName(QStringLiteral("ListFieldWhere"));
-    ListFieldWhere->setFixedWidth(170);
-    fieldsLabel->setBuddy(ListFieldWhere);
+    m_criterionColumns = new QListWidget(page);
+    m_criterionColumns->setObjectName(QStringLiteral("ListFieldWhere"));
+    m_criterionColumns->setFixedWidth(170);
+    fieldsLabel->setBuddy(m_criterionColumns);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Operadores"), page);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto *operators = new QGridLayout(GroupBox1);
+    m_operators = new QGroupBox(QStringLiteral("Operadores"), page);
+    m_operators->setObjectName(QStringLiteral("GroupBox1"));
+    auto *operators = new QGridLayout(m_operators);
     operators->setSpacing(4);
     int cell = 0;
     auto place = [&](QToolButton *button, int span = 1) {
@@ -185,35 +186,35 @@ QWidget *TF_FiltroGlobal::criterionPage() {
         place(button);
     }
     QToolButton *period = operatorButton(QStringLiteral("SpeedButton12"), QStringLiteral("Período"), QString());
-    connect(period, &QToolButton::clicked, this, guarded([this] { SpeedButton12Click(); }));
+    connect(period, &QToolButton::clicked, this, guarded([this] { appendPeriod(); }));
     place(period);
     for (const FixedText &fixed : kJoiningWords) place(fixedTextButton(fixed), 2);
 
     auto *criterionLabel = new QLabel(QStringLiteral("Critério"), page);
-    SpeedButton1 = new QToolButton(page);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&Limpar"));
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    SpeedButton2 = new QToolButton(page);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("&Restaurar"));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
-    MemoWhere = new QPlainTextEdit(page);
-    MemoWhere->setObjectName(QStringLiteral("MemoWhere"));
-    criterionLabel->setBuddy(MemoWhere);
+    auto *clearButton = new QToolButton(page);
+    clearButton->setObjectName(QStringLiteral("SpeedButton1"));
+    clearButton->setText(QStringLiteral("&Limpar"));
+    connect(clearButton, &QToolButton::clicked, this, guarded([this] { clearCriterion(); }));
+    auto *restoreButton = new QToolButton(page);
+    restoreButton->setObjectName(QStringLiteral("SpeedButton2"));
+    restoreButton->setText(QStringLiteral("&Restaurar"));
+    connect(restoreButton, &QToolButton::clicked, this, guarded([this] { restoreCriterion(); }));
+    m_criterion = new QPlainTextEdit(page);
+    m_criterion->setObjectName(QStringLiteral("MemoWhere"));
+    criterionLabel->setBuddy(m_criterion);
 
     auto *fields = new QVBoxLayout;
     fields->addWidget(fieldsLabel);
-    fields->addWidget(ListFieldWhere, 1);
+    fields->addWidget(m_criterionColumns, 1);
     auto *criterionBar = new QHBoxLayout;
     criterionBar->addWidget(criterionLabel);
     criterionBar->addStretch(1);
-    criterionBar->addWidget(SpeedButton1);
-    criterionBar->addWidget(SpeedButton2);
+    criterionBar->addWidget(clearButton);
+    criterionBar->addWidget(restoreButton);
     auto *right = new QVBoxLayout;
-    right->addWidget(GroupBox1);
+    right->addWidget(m_operators);
     right->addLayout(criterionBar);
-    right->addWidget(MemoWhere, 1);
+    right->addWidget(m_criterion, 1);
     auto *layout = new QHBoxLayout(page);
     layout->addLayout(fields);
     layout->addLayout(right, 1);
@@ -225,41 +226,41 @@ QWidget *TF_FiltroGlobal::orderingPage() {
     page->setObjectName(QStringLiteral("TabSheet2"));
 
     auto *availableLabel = new QLabel(QStringLiteral("Campos disponíveis"), page);
-    ListFieldOrder = new QListWidget(page);
-    ListFieldOrder->setObjectName(QStringLiteral("ListFieldOrder"));
-    availableLabel->setBuddy(ListFieldOrder);
+    m_orderColumns = new QListWidget(page);
+    m_orderColumns->setObjectName(QStringLiteral("ListFieldOrder"));
+    availableLabel->setBuddy(m_orderColumns);
     auto *chosenLabel = new QLabel(QStringLiteral("Classificar por"), page);
-    ListFieldOrderSelect = new QListWidget(page);
-    ListFieldOrderSelect->setObjectName(QStringLiteral("ListFieldOrderSelect"));
-    chosenLabel->setBuddy(ListFieldOrderSelect);
+    m_chosenOrder = new QListWidget(page);
+    m_chosenOrder->setObjectName(QStringLiteral("ListFieldOrderSelect"));
+    chosenLabel->setBuddy(m_chosenOrder);
 
-    B_adiciona = new QToolButton(page);
-    B_adiciona->setObjectName(QStringLiteral("B_adiciona"));
-    B_adiciona->setText(QStringLiteral("&Adiciona >>"));
-    B_Remove = new QToolButton(page);
-    B_Remove->setObjectName(QStringLiteral("B_Remove"));
-    B_Remove->setText(QStringLiteral("<< &Remove"));
-    ckDesc = new QCheckBox(QStringLiteral("Decrescente"), page);
-    ckDesc->setObjectName(QStringLiteral("ckDesc"));
-    for (QToolButton *button : {B_adiciona, B_Remove}) button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(B_adiciona, &QToolButton::clicked, this, guarded([this] { B_adicionaClick(); }));
-    connect(B_Remove, &QToolButton::clicked, this, guarded([this] { B_RemoveClick(); }));
-    connect(ListFieldOrder, &QListWidget::itemDoubleClicked, this, guarded([this] { B_adicionaClick(); }));
-    connect(ListFieldOrderSelect, &QListWidget::itemDoubleClicked, this, guarded([this] { B_RemoveClick(); }));
+    auto *addButton = new QToolButton(page);
+    addButton->setObjectName(QStringLiteral("B_adiciona"));
+    addButton->setText(QStringLiteral("&Adiciona >>"));
+    auto *removeButton = new QToolButton(page);
+    removeButton->setObjectName(QStringLiteral("B_Remove"));
+    removeButton->setText(QStringLiteral("<< &Remove"));
+    m_descending = new QCheckBox(QStringLiteral("Decrescente"), page);
+    m_descending->setObjectName(QStringLiteral("ckDesc"));
+    for (QToolButton *button : {addButton, removeButton}) button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(addButton, &QToolButton::clicked, this, guarded([this] { addOrderColumn(); }));
+    connect(removeButton, &QToolButton::clicked, this, guarded([this] { removeOrderColumn(); }));
+    connect(m_orderColumns, &QListWidget::itemDoubleClicked, this, guarded([this] { addOrderColumn(); }));
+    connect(m_chosenOrder, &QListWidget::itemDoubleClicked, this, guarded([this] { removeOrderColumn(); }));
 
     auto *available = new QVBoxLayout;
     available->addWidget(availableLabel);
-    available->addWidget(ListFieldOrder, 1);
+    available->addWidget(m_orderColumns, 1);
     auto *buttons = new QVBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(B_adiciona);
-    buttons->addWidget(B_Remove);
+    buttons->addWidget(addButton);
+    buttons->addWidget(removeButton);
     buttons->addSpacing(8);
-    buttons->addWidget(ckDesc);
+    buttons->addWidget(m_descending);
     buttons->addStretch(1);
     auto *chosen = new QVBoxLayout;
     chosen->addWidget(chosenLabel);
-    chosen->addWidget(ListFieldOrderSelect, 1);
+    chosen->addWidget(m_chosenOrder, 1);
     auto *layout = new QHBoxLayout(page);
     layout->addLayout(available, 1);
     layout->addLayout(buttons);
@@ -274,10 +275,10 @@ QString TF_FiltroGlobal::Filtro(db::Query &MainTable, bool Oculto) {
     for (const db::Param &param : MTable->params())
         ParametersValues.push_back({param.value(), param.name(), param.dataType()});
     fillColumnLists();
-    StrWhere = MemoWhere->toPlainText();
+    StrWhere = m_criterion->toPlainText();
 
     if (Oculto) {
-        B_OKClick();
+        confirm();
         return ResultCommand;
     }
     if (showModal() == QDialog::Accepted) return ResultCommand;
@@ -287,27 +288,27 @@ QString TF_FiltroGlobal::Filtro(db::Query &MainTable, bool Oculto) {
 void TF_FiltroGlobal::fillColumnLists() {
     QStringList names = MTable->fieldNames();
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return compareNames(a, b) < 0; });
-    const QStringList chosen = itemsOf(*ListFieldOrderSelect);
-    ListFieldWhere->clear();
-    ListFieldOrder->clear();
+    const QStringList chosen = itemsOf(*m_chosenOrder);
+    m_criterionColumns->clear();
+    m_orderColumns->clear();
     for (const QString &name : names) {
-        ListFieldWhere->addItem(name);
+        m_criterionColumns->addItem(name);
         const bool isChosen = std::any_of(chosen.begin(), chosen.end(), [&](const QString &item) {
             return compareNames(item, name) == 0 || compareNames(item, name + kDescending) == 0;
         });
-        if (!isChosen) ListFieldOrder->addItem(name);
+        if (!isChosen) m_orderColumns->addItem(name);
     }
 }
 
 QString TF_FiltroGlobal::selectedColumn() const {
-    const QListWidgetItem *item = ListFieldWhere->currentItem();
+    const QListWidgetItem *item = m_criterionColumns->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
 
 void TF_FiltroGlobal::appendToCriterion(const QString &text) {
     if (text.isEmpty()) return;
-    MemoWhere->setPlainText(MemoWhere->toPlainText() + text);
-    MemoWhere->moveCursor(QTextCursor::End);
+    m_criterion->setPlainText(m_criterion->toPlainText() + text);
+    m_criterion->moveCursor(QTextCursor::End);
 }
 
 QString TF_FiltroGlobal::Expressao(const QString &titulo, const QString &operador) {
@@ -367,11 +368,11 @@ QString TF_FiltroGlobal::OrdemSQL(const QString &commaText) {
     return orderBy.join(u',');
 }
 
-QString TF_FiltroGlobal::orderCommaText() const { return toCommaText(itemsOf(*ListFieldOrderSelect)); }
+QString TF_FiltroGlobal::orderCommaText() const { return toCommaText(itemsOf(*m_chosenOrder)); }
 
 void TF_FiltroGlobal::setOrderCommaText(const QString &commaText) {
-    ListFieldOrderSelect->clear();
-    ListFieldOrderSelect->addItems(fromCommaText(commaText));
+    m_chosenOrder->clear();
+    m_chosenOrder->addItems(fromCommaText(commaText));
 }
 
 QString TF_FiltroGlobal::FiltroSql(const QString &base, const QString &criterion, const QString &orderCommaText, bool test) {
@@ -385,11 +386,11 @@ QString TF_FiltroGlobal::FiltroSql(const QString &base, const QString &criterion
 }
 
 QString TF_FiltroGlobal::composedStatement(const QString &criterion, bool test) const {
-    return FiltroSql(SQL_MAINTABLE, criterion, ListFieldOrderSelect->count() > 0 ? orderCommaText() : QString(), test);
+    return FiltroSql(SQL_MAINTABLE, criterion, m_chosenOrder->count() > 0 ? orderCommaText() : QString(), test);
 }
 
-void TF_FiltroGlobal::B_OKClick() {
-    const QString memo = MemoWhere->toPlainText();
+void TF_FiltroGlobal::confirm() {
+    const QString memo = m_criterion->toPlainText();
     const bool hasMemo = !trimBlanks(memo).isEmpty();
     const bool hasExtra = !trimBlanks(CONDICAO_EXTRA).isEmpty();
     QString criterion;
@@ -400,31 +401,33 @@ void TF_FiltroGlobal::B_OKClick() {
     const QString test = composedStatement(criterion, true);
     ResultCommand = composedStatement(criterion, false);
     try {
-        Query1->setSqlText(test);
-        for (const ParameterValue &saved : ParametersValues) Query1->paramByName(saved.name).setValue(saved.value, saved.dataType);
-        Query1->open();
-        Query1->close();
+        m_testRun->setSqlText(test);
+        for (const ParameterValue &saved : ParametersValues) m_testRun->paramByName(saved.name).setValue(saved.value, saved.dataType);
+        m_testRun->open();
+        m_testRun->close();
     } catch (const db::DatabaseError &error) {
-        Query1->close();
+        m_testRun->close();
         ui::showError(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r") + error.message());
         throw SilentAbort();
     }
     accept();
 }
 
-void TF_FiltroGlobal::B_CancelaClick() { reject(); }
+QString TF_FiltroGlobal::criterion() const { return m_criterion->toPlainText(); }
+
+void TF_FiltroGlobal::setCriterion(const QString &text) { m_criterion->setPlainText(text); }
 
 bool TF_FiltroGlobal::formKeyPress(QKeyEvent *event) {
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) return false;
-    B_Cancela->click();
+    m_cancelButton->click();
     return true;
 }
 
-void TF_FiltroGlobal::SpeedButton1Click() { MemoWhere->clear(); }
+void TF_FiltroGlobal::clearCriterion() { m_criterion->clear(); }
 
-void TF_FiltroGlobal::SpeedButton2Click() { MemoWhere->setPlainText(StrWhere); }
+void TF_FiltroGlobal::restoreCriterion() { m_criterion->setPlainText(StrWhere); }
 
-void TF_FiltroGlobal::SpeedButton12Click() {
+void TF_FiltroGlobal::appendPeriod() {
     const QString column = selectedColumn();
     if (column.isEmpty()) {
         ui::showError(QStringLiteral("Selecione um campo disponível!"));
@@ -435,20 +438,20 @@ void TF_FiltroGlobal::SpeedButton12Click() {
     appendToCriterion(quotedColumn(column) + QStringLiteral(" BETWEEN ") + first + QStringLiteral(" AND ") + last);
 }
 
-void TF_FiltroGlobal::B_adicionaClick() {
-    QListWidgetItem *item = ListFieldOrder->currentItem();
+void TF_FiltroGlobal::addOrderColumn() {
+    QListWidgetItem *item = m_orderColumns->currentItem();
     if (!item || !item->isSelected()) return;
-    ListFieldOrderSelect->addItem(item->text() + (ckDesc->isChecked() ? kDescending : QString()));
-    delete ListFieldOrder->takeItem(ListFieldOrder->row(item));
+    m_chosenOrder->addItem(item->text() + (m_descending->isChecked() ? kDescending : QString()));
+    delete m_orderColumns->takeItem(m_orderColumns->row(item));
 }
 
-void TF_FiltroGlobal::B_RemoveClick() {
-    QListWidgetItem *item = ListFieldOrderSelect->currentItem();
+void TF_FiltroGlobal::removeOrderColumn() {
+    QListWidgetItem *item = m_chosenOrder->currentItem();
     if (!item || !item->isSelected()) return;
     QString name = item->text();
     if (name.endsWith(kDescending)) name.chop(kDescending.size());
-    addSorted(*ListFieldOrder, name);
-    delete ListFieldOrderSelect->takeItem(ListFieldOrderSelect->row(item));
+    addSorted(*m_orderColumns, name);
+    delete m_chosenOrder->takeItem(m_chosenOrder->row(item));
 }
 
 } // namespace nexor::patch

@@ -30,7 +30,7 @@ namespace nexor::patch {
 // gives no rows, and hands it back. The criterion is the user's own SQL, run on the user's
 // own session; one prepare runs one statement, so it cannot carry a second one.
 //
-// The caller makes a dialog for each use: sets SQL_MAINTABLE, the criterion (MemoWhere),
+// The caller makes a dialog for each use: sets SQL_MAINTABLE, the criterion (setCriterion),
 // CONDICAO_EXTRA and the ordering (setOrderCommaText), calls Filtro, reads back the
 // parameters, the criterion and the ordering, and frees it.
 class TF_FiltroGlobal : public TF_Global_Form5 {
@@ -43,7 +43,7 @@ public:
         db::FieldType dataType = db::FieldType::Unknown;
     };
 
-    explicit TF_FiltroGlobal(ui::Application &application, QWidget *parent = nullptr);
+    TF_FiltroGlobal(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
     ~TF_FiltroGlobal() override;
 
     // Shown modally, or (Oculto) confirmed at once without being shown. Gives the composed
@@ -72,13 +72,9 @@ public:
     QString orderCommaText() const;
     void setOrderCommaText(const QString &commaText);
 
-    void B_OKClick();
-    void B_CancelaClick();
-    void SpeedButton1Click();   // "&Limpar"
-    void SpeedButton2Click();   // "&Restaurar"
-    void SpeedButton12Click();  // "Período"
-    void B_adicionaClick();
-    void B_RemoveClick();
+    // The criterion as the user writes it (MemoWhere).
+    QString criterion() const;
+    void setCriterion(const QString &text);
 
     // Today, for a date typed with a two-digit year.
     std::function<QDate()> Hoje = [] { return QDate::currentDate(); };
@@ -90,21 +86,6 @@ public:
     QString ResultCommand;
     int ParametersCount = 0;
     std::vector<ParameterValue> ParametersValues;
-
-    QTabWidget *PageControl1 = nullptr;
-    QListWidget *ListFieldWhere = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QPlainTextEdit *MemoWhere = nullptr;
-    QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton2 = nullptr;
-    QListWidget *ListFieldOrder = nullptr;
-    QListWidget *ListFieldOrderSelect = nullptr;
-    QToolButton *B_adiciona = nullptr;
-    QToolButton *B_Remove = nullptr;
-    QCheckBox *ckDesc = nullptr;
-    QToolButton *B_OK = nullptr;
-    QToolButton *B_Cancela = nullptr;
-    db::Query *Query1 = nullptr;
 
 protected:
     // Esc cancels the dialog, wherever the focus is.
@@ -118,6 +99,23 @@ private:
     QString selectedColumn() const;
     void fillColumnLists();
     QString composedStatement(const QString &criterion, bool test) const;
+
+    void confirm();
+    void clearCriterion();
+    void restoreCriterion();
+    void appendPeriod();
+    void addOrderColumn();
+    void removeOrderColumn();
+
+    QTabWidget *m_pages = nullptr;                // PageControl1
+    QListWidget *m_criterionColumns = nullptr;    // ListFieldWhere
+    QGroupBox *m_operators = nullptr;             // GroupBox1
+    QPlainTextEdit *m_criterion = nullptr;        // MemoWhere
+    QListWidget *m_orderColumns = nullptr;        // ListFieldOrder
+    QListWidget *m_chosenOrder = nullptr;         // ListFieldOrderSelect
+    QCheckBox *m_descending = nullptr;            // ckDesc
+    QToolButton *m_cancelButton = nullptr;        // B_Cancela
+    db::Query *m_testRun = nullptr;               // Query1
 };
 
 } // namespace nexor::patch

@@ -22,34 +22,34 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Application &application, QWidget *pa
 
 void TF_PesquisaGlobal5::buildControls() {
     TF_PesquisaColunas::buildControls();
-    Divider = new QFrame(ToolBar1);
-    Divider->setObjectName(QStringLiteral("Divider"));
-    Divider->setFrameShape(QFrame::VLine);
-    Divider->setFrameShadow(QFrame::Sunken);
-    ToolBar1->addWidget(Divider);
-    B_Localiza = new ui::FlatToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                        QStringLiteral("Localiza um registro"), ToolBar1);
-    B_Localiza->setEnabled(false);
-    ToolBar1->addWidget(B_Localiza);
-    connect(B_Localiza, &QToolButton::clicked, this, guarded([this] { B_LocalizaClick(); }));
-    connect(Word_Search, &QLineEdit::textChanged, this,
-            [this](const QString &text) { B_Localiza->setEnabled(!text.isEmpty()); });
+    m_divider = new QFrame(m_toolBar);
+    m_divider->setObjectName(QStringLiteral("Divider"));
+    m_divider->setFrameShape(QFrame::VLine);
+    m_divider->setFrameShadow(QFrame::Sunken);
+    m_toolBar->addWidget(m_divider);
+    m_findButton = new ui::FlatToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                        QStringLiteral("Localiza um registro"), m_toolBar);
+    m_findButton->setEnabled(false);
+    m_toolBar->addWidget(m_findButton);
+    connect(m_findButton, &QToolButton::clicked, this, guarded([this] { findClicked(); }));
+    connect(m_word, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_findButton->setEnabled(!text.isEmpty()); });
 
     auto *cases = new QVBoxLayout;
     cases->setSpacing(0);
-    cases->addWidget(RadioMaiuscula);
-    cases->addWidget(RadioMinuscula);
-    cases->addWidget(RadioIdentico);
-    auto *panelLayout = new QGridLayout(Panel1);
+    cases->addWidget(m_upperCase);
+    cases->addWidget(m_lowerCase);
+    cases->addWidget(m_asTyped);
+    auto *panelLayout = new QGridLayout(m_searchPanel);
     panelLayout->setContentsMargins(6, 4, 6, 4);
-    panelLayout->addWidget(ComboBox1, 0, 0);
-    panelLayout->addWidget(ComboBox2, 0, 1);
-    panelLayout->addWidget(Word_Search, 1, 0, 1, 2);
+    panelLayout->addWidget(m_columnList, 0, 0);
+    panelLayout->addWidget(m_operatorList, 0, 1);
+    panelLayout->addWidget(m_word, 1, 0, 1, 2);
     panelLayout->addLayout(cases, 0, 2, 2, 1);
     panelLayout->setColumnStretch(0, 3);
     panelLayout->setColumnStretch(1, 2);
 
-    addMenus(QStringLiteral("&Localizar"), Word_Search, QStringLiteral("Localizar"), [this] { B_LocalizaClick(); });
+    addMenus(QStringLiteral("&Localizar"), m_word, QStringLiteral("Localizar"), [this] { findClicked(); });
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString &SQL, qint32 ResultField, qint32 DefaultField, qint32 DefaultOperator,
@@ -63,12 +63,12 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
                        OrderField);
 }
 
-void TF_PesquisaGlobal5::B_LocalizaClick() { search(); }
+void TF_PesquisaGlobal5::findClicked() { search(); }
 
 void TF_PesquisaGlobal5::showSearchControls(bool on) {
     TF_PesquisaColunas::showSearchControls(on);
-    for (QAction *action : ToolBar1->actions())
-        if (ToolBar1->widgetForAction(action) == B_Localiza || ToolBar1->widgetForAction(action) == Divider)
+    for (QAction *action : m_toolBar->actions())
+        if (m_toolBar->widgetForAction(action) == m_findButton || m_toolBar->widgetForAction(action) == m_divider)
             action->setVisible(on);
 }
 

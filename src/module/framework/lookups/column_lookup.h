@@ -27,14 +27,15 @@ public:
     Q_INVOKABLE QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, int Style,
                               const QString &OrderField);
 
-    void B_LocalizaClick();
-
-    ui::FlatToolButton *B_Localiza = nullptr;
-    QFrame *Divider = nullptr;
-
 protected:
     void buildControls() override;
     void showSearchControls(bool on) override;
+
+private:
+    void findClicked();
+
+    ui::FlatToolButton *m_findButton = nullptr;  // B_Localiza
+    QFrame *m_divider = nullptr;                 // Divider
 };
 
 } // namespace nexor::patch

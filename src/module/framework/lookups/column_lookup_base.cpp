@@ -22,29 +22,29 @@ TF_PesquisaColunas::TF_PesquisaColunas(ui::Application &application, const Kind 
 }
 
 void TF_PesquisaColunas::buildControls() {
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(m_kind.operators);
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    m_columnList = new QComboBox(m_searchPanel);
+    m_columnList->setObjectName(QStringLiteral("ComboBox1"));
+    m_operatorList = new QComboBox(m_searchPanel);
+    m_operatorList->setObjectName(QStringLiteral("ComboBox2"));
+    m_operatorList->addItems(m_kind.operators);
+    m_word = new QLineEdit(m_searchPanel);
+    m_word->setObjectName(QStringLiteral("Word_Search"));
     auto radio = [this](const QString &name, const QString &caption) {
-        auto *button = new QRadioButton(caption, Panel1);
+        auto *button = new QRadioButton(caption, m_searchPanel);
         button->setObjectName(name);
         return button;
     };
-    RadioMaiuscula = radio(QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
-    RadioMinuscula = radio(QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
-    RadioIdentico = radio(QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
-    RadioMaiuscula->setChecked(true);
+    m_upperCase = radio(QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
+    m_lowerCase = radio(QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
+    m_asTyped = radio(QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
+    m_upperCase->setChecked(true);
 
     setOnShow([this] {
         if (m_wordTakesFocus) {
-            Word_Search->setFocus();
-            Word_Search->selectAll();
+            m_word->setFocus();
+            m_word->selectAll();
         } else {
-            DBGrid1->setFocus();
+            m_dataGrid->setFocus();
         }
     });
 }
@@ -52,17 +52,17 @@ void TF_PesquisaColunas::buildControls() {
 void TF_PesquisaColunas::addMenus(const QString &pesquisarCaption, QWidget *localizarOwner,
                                   const QString &localizarCaption, std::function<void()> runSearch) {
     makePopupMenu1(pesquisarCaption, runSearch);
-    setPopupMenu(PopupMenu1);
-    Localizar1 = makePopupMenu2(localizarOwner, QStringLiteral("Localizar1"), localizarCaption, runSearch);
+    setPopupMenu(m_gridMenu);
+    m_findItem = makePopupMenu2(localizarOwner, QStringLiteral("Localizar1"), localizarCaption, runSearch);
 }
 
 CaseMode TF_PesquisaColunas::caseMode() const {
-    if (RadioMinuscula->isChecked()) return CaseMode::Minuscula;
-    if (RadioIdentico->isChecked()) return CaseMode::Identico;
+    if (m_lowerCase->isChecked()) return CaseMode::Minuscula;
+    if (m_asTyped->isChecked()) return CaseMode::Identico;
     return CaseMode::Maiuscula;
 }
 
-void TF_PesquisaColunas::showSearchControls(bool on) { Panel1->setVisible(on); }
+void TF_PesquisaColunas::showSearchControls(bool on) { m_searchPanel->setVisible(on); }
 
 QVariant TF_PesquisaColunas::openWrapped(const QString &sql, int resultField, int defaultField, int defaultOperator,
                                          pgStyle style, const QString &orderField) {
@@ -74,18 +74,18 @@ QVariant TF_PesquisaColunas::openWrapped(const QString &sql, int resultField, in
 
     const bool searchable = style == pgWordSearch;
     showSearchControls(searchable);
-    Pesquisar1->setEnabled(searchable);
+    m_searchItem->setEnabled(searchable);
     m_wordTakesFocus = searchable;
     if (searchable) {
-        ComboBox1->clear();
+        m_columnList->clear();
         int rowId = -1;
         for (const QString &name : Query->fieldNames()) {
-            if (isRowId(name)) rowId = ComboBox1->count();
-            ComboBox1->addItem(name);
+            if (isRowId(name)) rowId = m_columnList->count();
+            m_columnList->addItem(name);
         }
-        ComboBox1->setCurrentIndex(defaultField - 1);
-        if (rowId >= 0 && m_kind.hidesRowId) ComboBox1->removeItem(rowId);
-        ComboBox2->setCurrentIndex(defaultOperator - 1);
+        m_columnList->setCurrentIndex(defaultField - 1);
+        if (rowId >= 0 && m_kind.hidesRowId) m_columnList->removeItem(rowId);
+        m_operatorList->setCurrentIndex(defaultOperator - 1);
     }
 
     if (showModal() != QDialog::Accepted) return {};
@@ -97,30 +97,30 @@ void TF_PesquisaColunas::search() {
     {
         ui::WaitCursor wait;
         QStringList lines = Query->sql();
-        replaceSearchLine(lines, searchLine(caseMode(), Word_Search->text(), ComboBox1->currentText(),
-                                            ComboBox2->currentText()));
+        replaceSearchLine(lines, searchLine(caseMode(), m_word->text(), m_columnList->currentText(),
+                                            m_operatorList->currentText()));
         Query->setSql(lines);
+        Query->setRowsAtOpen(m_dataGrid->rowsOnScreen());
         Query->open();
     }
     if (m_kind.acceptsSingleRow) acceptSingleRow();
 }
 
-void TF_PesquisaColunas::titleClicked(int column) { DBGrid1TitleClick(column); }
-
-void TF_PesquisaColunas::DBGrid1TitleClick(int column) {
-    const QList<ui::GridColumn> &columns = DBGrid1->queryModel()->columns();
+void TF_PesquisaColunas::titleClicked(int column) {
+    const QList<ui::GridColumn> &columns = m_dataGrid->queryModel()->columns();
     if (column < 0 || column >= columns.size()) return;
     ui::WaitCursor wait;
     QStringList lines = Query->sql();
     replaceOrderBy(lines, columns[column].fieldName);
     Query->setSql(lines);
+    Query->setRowsAtOpen(m_dataGrid->rowsOnScreen());
     Query->open();
 }
 
 void TF_PesquisaColunas::hideRowIdColumns() {
-    const QList<ui::GridColumn> &columns = DBGrid1->queryModel()->columns();
+    const QList<ui::GridColumn> &columns = m_dataGrid->queryModel()->columns();
     for (int c = 0; c < columns.size(); ++c)
-        if (isRowId(columns[c].fieldName)) DBGrid1->setColumnHidden(c, true);
+        if (isRowId(columns[c].fieldName)) m_dataGrid->setColumnHidden(c, true);
 }
 
 } // namespace nexor::patch

@@ -20,18 +20,7 @@ namespace nexor::patch {
 class TF_PesquisaColunas : public TF_PesquisaFrame {
     Q_OBJECT
 public:
-    QComboBox *ComboBox1 = nullptr;  // the result's column names
-    QComboBox *ComboBox2 = nullptr;  // the operators
-    QLineEdit *Word_Search = nullptr;
-    QRadioButton *RadioMaiuscula = nullptr;
-    QRadioButton *RadioMinuscula = nullptr;
-    QRadioButton *RadioIdentico = nullptr;
-
-    QAction *Localizar1 = nullptr;  // in PopupMenu2
-
     CaseMode caseMode() const;
-    // Orders by the clicked column, always ascending, in place of any earlier ordering.
-    void DBGrid1TitleClick(int column);
 
 protected:
     struct Kind {
@@ -49,12 +38,21 @@ protected:
                          const QString &orderField);
     // Runs the search: the search line between the markers, the query reopened.
     void search();
-    // PopupMenu1 as the window's and the grid's menu, and PopupMenu2 as localizarOwner's.
+    // m_gridMenu as the window's and the grid's menu, and m_wordMenu as localizarOwner's.
     void addMenus(const QString &pesquisarCaption, QWidget *localizarOwner, const QString &localizarCaption,
                   std::function<void()> runSearch);
     // Shows or hides the search controls for a style (the panel by default).
     virtual void showSearchControls(bool on);
+    // Orders by the clicked column, always ascending, in place of any earlier ordering.
     void titleClicked(int column) override;
+
+    QComboBox *m_columnList = nullptr;    // ComboBox1, the result's column names
+    QComboBox *m_operatorList = nullptr;  // ComboBox2, the operators
+    QLineEdit *m_word = nullptr;          // Word_Search
+    QRadioButton *m_upperCase = nullptr;  // RadioMaiuscula
+    QRadioButton *m_lowerCase = nullptr;  // RadioMinuscula
+    QRadioButton *m_asTyped = nullptr;    // RadioIdentico
+    QAction *m_findItem = nullptr;        // Localizar1, in the word's menu
 
 private:
     void hideRowIdColumns();

@@ -20,28 +20,28 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Application &application, QWidget *pa
 
 void TF_PesquisaGlobal2::buildControls() {
     TF_PesquisaColunas::buildControls();
-    B_Pesquisa = new QPushButton(QStringLiteral("&Pesquisar"), Panel1);
-    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setAutoDefault(false);
-    connect(B_Pesquisa, &QPushButton::clicked, this, guarded([this] { B_PesquisaClick(); }));
+    m_searchButton = new QPushButton(QStringLiteral("&Pesquisar"), m_searchPanel);
+    m_searchButton->setObjectName(QStringLiteral("B_Pesquisa"));
+    m_searchButton->setAutoDefault(false);
+    connect(m_searchButton, &QPushButton::clicked, this, guarded([this] { searchClicked(); }));
 
     auto *cases = new QHBoxLayout;
-    cases->addWidget(RadioMaiuscula);
-    cases->addWidget(RadioMinuscula);
-    cases->addWidget(RadioIdentico);
+    cases->addWidget(m_upperCase);
+    cases->addWidget(m_lowerCase);
+    cases->addWidget(m_asTyped);
     cases->addStretch(1);
-    auto *panelLayout = new QGridLayout(Panel1);
+    auto *panelLayout = new QGridLayout(m_searchPanel);
     panelLayout->setContentsMargins(6, 4, 6, 4);
-    panelLayout->addWidget(ComboBox1, 0, 0);
-    panelLayout->addWidget(ComboBox2, 0, 1);
-    panelLayout->addWidget(Word_Search, 0, 2);
-    panelLayout->addWidget(B_Pesquisa, 0, 3);
+    panelLayout->addWidget(m_columnList, 0, 0);
+    panelLayout->addWidget(m_operatorList, 0, 1);
+    panelLayout->addWidget(m_word, 0, 2);
+    panelLayout->addWidget(m_searchButton, 0, 3);
     panelLayout->addLayout(cases, 1, 0, 1, 2);
     panelLayout->setColumnStretch(0, 2);
     panelLayout->setColumnStretch(1, 1);
     panelLayout->setColumnStretch(2, 3);
 
-    addMenus(QStringLiteral("&Pesquisar"), Panel1, QStringLiteral("&Localizar"), [this] { B_PesquisaClick(); });
+    addMenus(QStringLiteral("&Pesquisar"), m_searchPanel, QStringLiteral("&Localizar"), [this] { searchClicked(); });
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString &SQL, qint32 ResultField, qint32 DefaultField, qint32 DefaultOperator,
@@ -54,6 +54,6 @@ QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Defau
                        QString());
 }
 
-void TF_PesquisaGlobal2::B_PesquisaClick() { search(); }
+void TF_PesquisaGlobal2::searchClicked() { search(); }
 
 } // namespace nexor::patch

@@ -20,12 +20,13 @@ public:
     // The same for callers that reach the window by name (Style: 0 pgSingle, 1 pgWordSearch).
     Q_INVOKABLE QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, int Style);
 
-    void B_PesquisaClick();
-
-    QPushButton *B_Pesquisa = nullptr;
-
 protected:
     void buildControls() override;
+
+private:
+    void searchClicked();
+
+    QPushButton *m_searchButton = nullptr;  // B_Pesquisa
 };
 
 } // namespace nexor::patch

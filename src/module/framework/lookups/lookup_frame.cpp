@@ -100,51 +100,51 @@ void TF_PesquisaFrame::showEvent(QShowEvent *event) {
 
 void TF_PesquisaFrame::buildFrame() {
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setAutoFillBackground(true);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; border-bottom: 1px solid "
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setAutoFillBackground(true);
+    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; border-bottom: 1px solid "
                                            "palette(mid); spacing: 0px; padding: 2px; }"));
-    B_OK = new ui::FlatToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), ToolBar1);
-    B_Cancela = new ui::FlatToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), ToolBar1);
-    ToolBar1->addWidget(B_OK);
-    ToolBar1->addWidget(B_Cancela);
-    connect(B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
+    m_okButton = new ui::FlatToolButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), m_toolBar);
+    m_cancelButton = new ui::FlatToolButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), m_toolBar);
+    m_toolBar->addWidget(m_okButton);
+    m_toolBar->addWidget(m_cancelButton);
+    connect(m_okButton, &QToolButton::clicked, this, guarded([this] { okClicked(); }));
+    connect(m_cancelButton, &QToolButton::clicked, this, guarded([this] { cancelClicked(); }));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
+    m_searchPanel = new QFrame(this);
+    m_searchPanel->setObjectName(QStringLiteral("Panel1"));
+    m_searchPanel->setFrameShape(QFrame::StyledPanel);
 
-    DBGrid1 = new ui::DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataSource(DataSource1);
-    m_grid = DBGrid1;
-    QFont bold = DBGrid1->horizontalHeader()->font();
+    m_dataGrid = new ui::DbGrid(this);
+    m_dataGrid->setObjectName(QStringLiteral("DBGrid1"));
+    m_dataGrid->setDataSource(DataSource1);
+    m_grid = m_dataGrid;
+    QFont bold = m_dataGrid->horizontalHeader()->font();
     bold.setBold(true);
-    DBGrid1->horizontalHeader()->setFont(bold);
+    m_dataGrid->horizontalHeader()->setFont(bold);
     // Each result shows its values on one line. The columns of a new statement are as wide as
     // what they show, the last one filling the grid; a search on the same statement keeps them
     // as they are (also as the user left them).
-    DBGrid1->setWordWrap(false);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    new ColumnWidthKeeper(*DBGrid1);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_OK->click(); });
-    connect(DBGrid1, &ui::DbGrid::titleClicked, this, [this](int column) { guard([&] { titleClicked(column); }); });
+    m_dataGrid->setWordWrap(false);
+    m_dataGrid->horizontalHeader()->setStretchLastSection(true);
+    new ColumnWidthKeeper(*m_dataGrid);
+    connect(m_dataGrid, &QAbstractItemView::doubleClicked, this, [this] { m_okButton->click(); });
+    connect(m_dataGrid, &ui::DbGrid::titleClicked, this, [this](int column) { guard([&] { titleClicked(column); }); });
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    m_layout->addWidget(ToolBar1);
-    m_layout->addWidget(Panel1);
-    m_layout->addWidget(DBGrid1, 1);
+    m_layout->addWidget(m_toolBar);
+    m_layout->addWidget(m_searchPanel);
+    m_layout->addWidget(m_dataGrid, 1);
 }
 
-void TF_PesquisaFrame::B_OKClick() { done(QDialog::Accepted); }
+void TF_PesquisaFrame::okClicked() { done(QDialog::Accepted); }
 
-void TF_PesquisaFrame::B_CancelaClick() { done(QDialog::Rejected); }
+void TF_PesquisaFrame::cancelClicked() { done(QDialog::Rejected); }
 
 void TF_PesquisaFrame::acceptSingleRow() {
     if (!Query->isActive() || Query->isEmpty()) return;
@@ -154,38 +154,38 @@ void TF_PesquisaFrame::acceptSingleRow() {
         Query->first();
         return;
     }
-    QMetaObject::invokeMethod(B_OK, &QAbstractButton::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_okButton, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
 void TF_PesquisaFrame::replaceGrid(QWidget *grid) {
-    if (!DBGrid1) return;
-    m_layout->replaceWidget(DBGrid1, grid);
-    delete DBGrid1;
-    DBGrid1 = nullptr;
+    if (!m_dataGrid) return;
+    m_layout->replaceWidget(m_dataGrid, grid);
+    delete m_dataGrid;
+    m_dataGrid = nullptr;
     m_grid = grid;
-    if (PopupMenu1) ui::PopupMenu::attach(grid, PopupMenu1);
+    if (m_gridMenu) ui::PopupMenu::attach(grid, m_gridMenu);
 }
 
 void TF_PesquisaFrame::makePopupMenu1(const QString &pesquisarCaption, std::function<void()> search) {
-    // The window owns the menu, so that it outlives a grid put in place of DBGrid1.
-    PopupMenu1 = new ui::PopupMenu(nullptr);
-    PopupMenu1->setParent(this, PopupMenu1->windowFlags());
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    ui::PopupMenu::attach(m_grid, PopupMenu1);
-    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), pesquisarCaption, QKeySequence(Qt::Key_F3),
+    // The window owns the menu, so that it outlives a grid put in place of m_dataGrid.
+    m_gridMenu = new ui::PopupMenu(nullptr);
+    m_gridMenu->setParent(this, m_gridMenu->windowFlags());
+    m_gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    ui::PopupMenu::attach(m_grid, m_gridMenu);
+    m_searchItem = m_gridMenu->addItem(QStringLiteral("Pesquisar1"), pesquisarCaption, QKeySequence(Qt::Key_F3),
                                      std::move(search));
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
-                              [this] { B_OK->click(); });
-    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                   QKeySequence(Qt::Key_Escape), [this] { B_Cancela->click(); });
+    m_gridMenu->addSeparator();
+    m_okItem = m_gridMenu->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return),
+                              [this] { m_okButton->click(); });
+    m_cancelItem = m_gridMenu->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                                   QKeySequence(Qt::Key_Escape), [this] { m_cancelButton->click(); });
 }
 
 QAction *TF_PesquisaFrame::makePopupMenu2(QWidget *owner, const QString &itemName, const QString &caption,
                                          std::function<void()> search) {
-    PopupMenu2 = new ui::PopupMenu(owner);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    return PopupMenu2->addItem(itemName, caption, QKeySequence(Qt::Key_Return), [this, search = std::move(search)] {
+    m_wordMenu = new ui::PopupMenu(owner);
+    m_wordMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    return m_wordMenu->addItem(itemName, caption, QKeySequence(Qt::Key_Return), [this, search = std::move(search)] {
         search();
         if (m_grid) m_grid->setFocus();
     });

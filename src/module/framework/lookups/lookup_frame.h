@@ -41,25 +41,6 @@ public:
     db::Query *Query = nullptr;  // on "Data_Base"
     db::DataSource *DataSource1 = nullptr;
 
-    QToolBar *ToolBar1 = nullptr;
-    ui::FlatToolButton *B_OK = nullptr;
-    ui::FlatToolButton *B_Cancela = nullptr;
-    QFrame *Panel1 = nullptr;  // the search panel; the descendants fill it
-    ui::DbGrid *DBGrid1 = nullptr;  // null once a descendant has put its own grid in its place
-
-    // The menu of the grid (and, as a descendant decides, of the window): search (F3), OK
-    // (Enter) and Cancel (Esc). Made by makePopupMenu1.
-    ui::PopupMenu *PopupMenu1 = nullptr;
-    QAction *Pesquisar1 = nullptr;
-    QAction *OK1 = nullptr;
-    QAction *Cancela1 = nullptr;
-    // The menu of the word box or of the search panel: Enter searches, then the grid takes
-    // the focus. Made by makePopupMenu2.
-    ui::PopupMenu *PopupMenu2 = nullptr;
-
-    void B_OKClick();
-    void B_CancelaClick();
-
     // After a search: a result of exactly one row is accepted by a click on OK, posted so that
     // it also works while the window is being shown (its modal loop has not started yet); with
     // two rows or more the query goes back to its first row. An empty result stays as it is.
@@ -70,17 +51,36 @@ protected:
     virtual void buildControls() {}
     void showEvent(QShowEvent *event) override;
 
-    // Puts grid in DBGrid1's place and destroys DBGrid1; the caller binds grid itself.
+    // Puts grid in m_dataGrid's place and destroys m_dataGrid; the caller binds grid itself.
     void replaceGrid(QWidget *grid);
-    // PopupMenu1, attached to the grid; its search item has the caption given and runs search.
+    // m_gridMenu, attached to the grid; its search item has the caption given and runs search.
     void makePopupMenu1(const QString &pesquisarCaption, std::function<void()> search);
-    // PopupMenu2, attached to owner, with its one item; gives the item.
+    // m_wordMenu, attached to owner, with its one item; gives the item.
     QAction *makePopupMenu2(QWidget *owner, const QString &itemName, const QString &caption,
                             std::function<void()> search);
-    // The column title clicked in DBGrid1; nothing by default.
+    // The column title clicked in m_dataGrid; nothing by default.
     virtual void titleClicked(int column);
 
+    QToolBar *m_toolBar = nullptr;              // ToolBar1
+    ui::FlatToolButton *m_okButton = nullptr;   // B_OK
+    ui::FlatToolButton *m_cancelButton = nullptr;  // B_Cancela
+    QFrame *m_searchPanel = nullptr;            // Panel1, the search panel; the descendants fill it
+    ui::DbGrid *m_dataGrid = nullptr;           // DBGrid1; null once a descendant has put its own grid in its place
+
+    // The menu of the grid (and, as a descendant decides, of the window): search (F3), OK
+    // (Enter) and Cancel (Esc). Made by makePopupMenu1.
+    ui::PopupMenu *m_gridMenu = nullptr;        // PopupMenu1
+    QAction *m_searchItem = nullptr;            // Pesquisar1
+    QAction *m_okItem = nullptr;                // OK1
+    QAction *m_cancelItem = nullptr;            // Cancela1
+    // The menu of the word box or of the search panel: Enter searches, then the grid takes
+    // the focus. Made by makePopupMenu2.
+    ui::PopupMenu *m_wordMenu = nullptr;        // PopupMenu2
+
 private:
+    void okClicked();
+    void cancelClicked();
+
     void buildFrame();
 
     bool m_controlsPending = false;

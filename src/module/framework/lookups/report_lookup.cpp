@@ -89,31 +89,31 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Application &application,
     resize(526, 380);
     setCentred(true);
 
-    UPD_Query = new db::UpdateSql(this);
-    UPD_Query->setObjectName(QStringLiteral("UPD_Query"));
+    m_noUpdates = new db::UpdateSql(this);
+    m_noUpdates->setObjectName(QStringLiteral("UPD_Query"));
     Query->setCachedUpdates(true);
-    Query->setUpdateObject(UPD_Query);
+    Query->setUpdateObject(m_noUpdates);
     LimparParametros();
     if (build == LookupBuild::Now) buildControls();
 }
 
 void TF_PesquisaGlobal5Report::buildControls() {
-    cxGrid1 = new ui::ToolkitGrid(QStringLiteral("cxGrid1DBTableView1"), this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1DBTableView1 = cxGrid1->view();
-    cxGrid1DBTableView1->setDataSource(DataSource1);
-    cxGrid1DBTableView1->setCellColouring(
+    m_tickGrid = new ui::ToolkitGrid(QStringLiteral("cxGrid1DBTableView1"), this);
+    m_tickGrid->setObjectName(QStringLiteral("cxGrid1"));
+    m_tickView = m_tickGrid->view();
+    m_tickView->setDataSource(DataSource1);
+    m_tickView->setCellColouring(
         [this](const QModelIndex &cell, bool selected, ui::CellColours &colours) { colourCell(cell, selected, colours); });
-    connect(cxGrid1DBTableView1, &QAbstractItemView::doubleClicked, this,
-            guarded([this] { cxGrid1DBTableView1DblClick(); }));
-    replaceGrid(cxGrid1);
+    connect(m_tickView, &QAbstractItemView::doubleClicked, this,
+            guarded([this] { rowDoubleClicked(); }));
+    replaceGrid(m_tickGrid);
 
-    Divider = ToolBar1->addSeparator();
-    B_Localiza = new ui::FlatToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                        QStringLiteral("Localiza um registro"), ToolBar1);
-    B_Localiza->setEnabled(false);
-    ToolBar1->addWidget(B_Localiza);
-    connect(B_Localiza, &QToolButton::clicked, this, guarded([this] { B_LocalizaClick(); }));
+    m_divider = m_toolBar->addSeparator();
+    m_findButton = new ui::FlatToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                        QStringLiteral("Localiza um registro"), m_toolBar);
+    m_findButton->setEnabled(false);
+    m_toolBar->addWidget(m_findButton);
+    connect(m_findButton, &QToolButton::clicked, this, guarded([this] { findClicked(); }));
 
     buildSearchPanel();
     buildSelectionPanel();
@@ -129,62 +129,62 @@ QStringList TF_PesquisaGlobal5Report::gridColumnNames() {
 }
 
 void TF_PesquisaGlobal5Report::buildSearchPanel() {
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(searchOperators());
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    connect(Word_Search, &QLineEdit::textChanged, this, [this](const QString &text) { B_Localiza->setEnabled(!text.isEmpty()); });
+    m_columnList = new QComboBox(m_searchPanel);
+    m_columnList->setObjectName(QStringLiteral("ComboBox1"));
+    m_operatorList = new QComboBox(m_searchPanel);
+    m_operatorList->setObjectName(QStringLiteral("ComboBox2"));
+    m_operatorList->addItems(searchOperators());
+    m_word = new QLineEdit(m_searchPanel);
+    m_word->setObjectName(QStringLiteral("Word_Search"));
+    connect(m_word, &QLineEdit::textChanged, this, [this](const QString &text) { m_findButton->setEnabled(!text.isEmpty()); });
     auto radio = [this](const char *name, const QString &caption) {
-        auto *button = new QRadioButton(caption, Panel1);
+        auto *button = new QRadioButton(caption, m_searchPanel);
         button->setObjectName(QLatin1String(name));
         return button;
     };
-    RadioMaiuscula = radio("RadioMaiuscula", QStringLiteral("&Maiúsculas"));
-    RadioMinuscula = radio("RadioMinuscula", QStringLiteral("Mi&núsculas"));
-    RadioIdentico = radio("RadioIdentico", QStringLiteral("&Idêntico"));
-    RadioMaiuscula->setChecked(true);
+    m_upperCase = radio("RadioMaiuscula", QStringLiteral("&Maiúsculas"));
+    m_lowerCase = radio("RadioMinuscula", QStringLiteral("Mi&núsculas"));
+    m_asTyped = radio("RadioIdentico", QStringLiteral("&Idêntico"));
+    m_upperCase->setChecked(true);
 
-    pnlAtivo = new QFrame(Panel1);
-    pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
-    chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
-    chkAtivos->setChecked(true);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
-    chkInativos->setObjectName(QStringLiteral("chkInativos"));
-    for (QCheckBox *box : {chkAtivos, chkInativos})
-        connect(box, &QCheckBox::clicked, this, guarded([this] { B_LocalizaClick(); }));
-    auto *situations = new QHBoxLayout(pnlAtivo);
+    m_situationPanel = new QFrame(m_searchPanel);
+    m_situationPanel->setObjectName(QStringLiteral("pnlAtivo"));
+    m_active = new QCheckBox(QStringLiteral("Ativos"), m_situationPanel);
+    m_active->setObjectName(QStringLiteral("chkAtivos"));
+    m_active->setChecked(true);
+    m_inactive = new QCheckBox(QStringLiteral("Inativos"), m_situationPanel);
+    m_inactive->setObjectName(QStringLiteral("chkInativos"));
+    for (QCheckBox *box : {m_active, m_inactive})
+        connect(box, &QCheckBox::clicked, this, guarded([this] { findClicked(); }));
+    auto *situations = new QHBoxLayout(m_situationPanel);
     situations->setContentsMargins(0, 0, 0, 0);
-    situations->addWidget(chkAtivos);
-    situations->addWidget(chkInativos);
+    situations->addWidget(m_active);
+    situations->addWidget(m_inactive);
     situations->addStretch();
 
-    auto *layout = new QGridLayout(Panel1);
+    auto *layout = new QGridLayout(m_searchPanel);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setVerticalSpacing(2);
-    layout->addWidget(ComboBox1, 0, 0);
-    layout->addWidget(ComboBox2, 0, 1);
-    layout->addWidget(Word_Search, 0, 2);
-    layout->addWidget(pnlAtivo, 1, 0, 2, 3, Qt::AlignTop);
-    layout->addWidget(RadioMaiuscula, 0, 3);
-    layout->addWidget(RadioMinuscula, 1, 3);
-    layout->addWidget(RadioIdentico, 2, 3);
+    layout->addWidget(m_columnList, 0, 0);
+    layout->addWidget(m_operatorList, 0, 1);
+    layout->addWidget(m_word, 0, 2);
+    layout->addWidget(m_situationPanel, 1, 0, 2, 3, Qt::AlignTop);
+    layout->addWidget(m_upperCase, 0, 3);
+    layout->addWidget(m_lowerCase, 1, 3);
+    layout->addWidget(m_asTyped, 2, 3);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
     layout->setColumnStretch(2, 4);
 }
 
 void TF_PesquisaGlobal5Report::buildSelectionPanel() {
-    pnlMultiplasSelecao = new QFrame(this);
-    pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
-    auto *layout = new QHBoxLayout(pnlMultiplasSelecao);
+    m_selectionPanel = new QFrame(this);
+    m_selectionPanel->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
+    auto *layout = new QHBoxLayout(m_selectionPanel);
     layout->setContentsMargins(4, 3, 4, 3);
     auto button = [this, layout](const char *name, const QString &hint, std::initializer_list<bool> ticks,
                                  void (TF_PesquisaGlobal5Report::*handler)()) {
-        auto *b = new QToolButton(pnlMultiplasSelecao);
+        auto *b = new QToolButton(m_selectionPanel);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setIcon(tickBoxesIcon(*b, ticks));
@@ -195,21 +195,21 @@ void TF_PesquisaGlobal5Report::buildSelectionPanel() {
         layout->addWidget(b);
         return b;
     };
-    b_SelecionarTodos = button("b_SelecionarTodos", QStringLiteral("Selecionar Todos"), {true, true},
-                               &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
-    b_DesmarcarTodos = button("b_DesmarcarTodos", QStringLiteral("Desmarcar Todos"), {false, false},
-                              &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
-    b_InverterSelecao = button("b_InverterSelecao", QStringLiteral("Inverter Seleção"), {true, false},
-                               &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
+    m_selectAllButton = button("b_SelecionarTodos", QStringLiteral("Selecionar Todos"), {true, true},
+                               &TF_PesquisaGlobal5Report::selectAll);
+    m_clearAllButton = button("b_DesmarcarTodos", QStringLiteral("Desmarcar Todos"), {false, false},
+                              &TF_PesquisaGlobal5Report::clearAll);
+    m_invertButton = button("b_InverterSelecao", QStringLiteral("Inverter Seleção"), {true, false},
+                               &TF_PesquisaGlobal5Report::invertSelection);
     layout->addStretch();
-    static_cast<QVBoxLayout *>(this->layout())->addWidget(pnlMultiplasSelecao);
+    static_cast<QVBoxLayout *>(this->layout())->addWidget(m_selectionPanel);
 }
 
 void TF_PesquisaGlobal5Report::buildMenus() {
-    makePopupMenu1(QStringLiteral("&Localizar"), [this] { B_LocalizaClick(); });
-    setPopupMenu(PopupMenu1);
-    Localizar1 = makePopupMenu2(Word_Search, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                                [this] { B_LocalizaClick(); });
+    makePopupMenu1(QStringLiteral("&Localizar"), [this] { findClicked(); });
+    setPopupMenu(m_gridMenu);
+    m_findItem = makePopupMenu2(m_word, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+                                [this] { findClicked(); });
 }
 
 void TF_PesquisaGlobal5Report::LimparParametros() { parametrosPesquisa = TParametrosPesquisa(); }
@@ -226,19 +226,19 @@ QVariant TF_PesquisaGlobal5Report::Open() {
         ensureBuilt();
         TParametrosPesquisa &p = parametrosPesquisa;
         const bool multiSelect = p.utilizaMultiplasSelecao;
-        pnlMultiplasSelecao->setVisible(multiSelect);
+        m_selectionPanel->setVisible(multiSelect);
         p.nomeCampoAtivo = PesquisaReportStatement::activeColumn(p.nomeCampoAtivo, p.Sql);
-        pnlAtivo->setVisible(!p.nomeCampoAtivo.isEmpty());
+        m_situationPanel->setVisible(!p.nomeCampoAtivo.isEmpty());
         PrepararSql();
-        Panel1->setVisible(true);
-        Pesquisar1->setEnabled(true);
+        m_searchPanel->setVisible(true);
+        m_searchItem->setEnabled(true);
 
         const PesquisaReportColumns plan = PesquisaReportColumns::plan(Query->fieldNames(), p.nomeCampoAtivo, multiSelect);
         showGridColumns(plan, multiSelect);
-        ComboBox1->clear();
-        ComboBox1->addItems(plan.searchColumns);
-        ComboBox1->setCurrentIndex(positionOf(p.DefaultField, "DefaultField") - 1);
-        ComboBox2->setCurrentIndex(positionOf(p.DefaultOperator, "DefaultOperator") - 1);
+        m_columnList->clear();
+        m_columnList->addItems(plan.searchColumns);
+        m_columnList->setCurrentIndex(positionOf(p.DefaultField, "DefaultField") - 1);
+        m_operatorList->setCurrentIndex(positionOf(p.DefaultOperator, "DefaultOperator") - 1);
 
         if (showModal() == QDialog::Accepted) {
             QStringList &values = chosen.emplace();
@@ -255,7 +255,7 @@ QVariant TF_PesquisaGlobal5Report::Open() {
 }
 
 void TF_PesquisaGlobal5Report::showGridColumns(const PesquisaReportColumns &plan, bool multiSelect) {
-    ui::ToolkitGridView &view = *cxGrid1DBTableView1;
+    ui::ToolkitGridView &view = *m_tickView;
     QList<ui::GridColumn> columns;
     for (int c = 0; c < PesquisaReportColumns::gridColumnCount; ++c) {
         ui::GridColumn column{.fieldName = plan.fieldOfGridColumn[std::size_t(c)]};
@@ -282,26 +282,26 @@ void TF_PesquisaGlobal5Report::showGridColumns(const PesquisaReportColumns &plan
 }
 
 void TF_PesquisaGlobal5Report::FormShow() {
-    Word_Search->setFocus();
-    Word_Search->selectAll();
-    chkInativos->setChecked(false);
-    chkAtivos->setChecked(true);
-    guard([this] { B_LocalizaClick(); });
+    m_word->setFocus();
+    m_word->selectAll();
+    m_inactive->setChecked(false);
+    m_active->setChecked(true);
+    guard([this] { findClicked(); });
 }
 
 CaseMode TF_PesquisaGlobal5Report::caseMode() const {
-    if (RadioMinuscula->isChecked()) return CaseMode::Minuscula;
-    if (RadioIdentico->isChecked()) return CaseMode::Identico;
+    if (m_lowerCase->isChecked()) return CaseMode::Minuscula;
+    if (m_asTyped->isChecked()) return CaseMode::Identico;
     return CaseMode::Maiuscula;
 }
 
-bool TF_PesquisaGlobal5Report::filtersSituation() const { return !pnlAtivo->isHidden(); }
+bool TF_PesquisaGlobal5Report::filtersSituation() const { return !m_situationPanel->isHidden(); }
 
-void TF_PesquisaGlobal5Report::B_LocalizaClick() {
+void TF_PesquisaGlobal5Report::findClicked() {
     std::optional<QString> situation;
     if (filtersSituation()) {
-        situation = PesquisaReportStatement::activeFilterLine(parametrosPesquisa.nomeCampoAtivo, chkAtivos->isChecked(),
-                                                              chkInativos->isChecked());
+        situation = PesquisaReportStatement::activeFilterLine(parametrosPesquisa.nomeCampoAtivo, m_active->isChecked(),
+                                                              m_inactive->isChecked());
         if (!situation) {
             ui::showInformation(PesquisaReportStatement::noSituationMessage());
             return;
@@ -310,8 +310,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     {
         ui::WaitCursor wait;
         QStringList lines = PesquisaReportStatement::baseLines(parametrosPesquisa.Sql);
-        replaceSearchLine(lines, searchLine(caseMode(), Word_Search->text(), ComboBox1->currentText(),
-                                            ComboBox2->currentText()));
+        replaceSearchLine(lines, searchLine(caseMode(), m_word->text(), m_columnList->currentText(),
+                                            m_operatorList->currentText()));
         if (situation) lines << *situation;
         Query->close();
         Query->setSql(lines);
@@ -320,19 +320,19 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick() {
     acceptSingleRow();
 }
 
-void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick() {
+void TF_PesquisaGlobal5Report::rowDoubleClicked() {
     if (!Query->isActive() || Query->isEmpty()) return;
     if (parametrosPesquisa.utilizaMultiplasSelecao) {
         Query->edit();
         Query->fieldByName(QStringLiteral("SEL")).setAsInteger(1);
         Query->post();
     }
-    B_OK->click();
+    m_okButton->click();
 }
 
 void TF_PesquisaGlobal5Report::setEveryTick(const std::function<int(qint64 tick)> &newTick) {
     if (!Query->isActive() || Query->isEmpty()) return;
-    ui::QueryTableModel &rows = *cxGrid1DBTableView1->queryModel();
+    ui::QueryTableModel &rows = *m_tickView->queryModel();
     rows.fetchAll();
     const int current = rows.currentRow();
     for (int row = 0; row < rows.rowCount(); ++row) {
@@ -345,15 +345,15 @@ void TF_PesquisaGlobal5Report::setEveryTick(const std::function<int(qint64 tick)
     rows.setCurrentRow(current);
 }
 
-void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() {
+void TF_PesquisaGlobal5Report::selectAll() {
     setEveryTick([](qint64) { return 1; });
 }
 
-void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() {
+void TF_PesquisaGlobal5Report::clearAll() {
     setEveryTick([](qint64) { return 0; });
 }
 
-void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() {
+void TF_PesquisaGlobal5Report::invertSelection() {
     setEveryTick([](qint64 tick) { return tick != 0 ? 0 : 1; });
 }
 
@@ -381,7 +381,7 @@ void TF_PesquisaGlobal5Report::colourCell(const QModelIndex &cell, bool selected
         return;
     }
     const bool active = !filtersSituation() ||
-                        cxGrid1DBTableView1->queryModel()->displayText(cell.row(), PesquisaReportColumns::activeColumn) ==
+                        m_tickView->queryModel()->displayText(cell.row(), PesquisaReportColumns::activeColumn) ==
                             QLatin1String("1");
     colours.text = active ? QColor(Qt::black) : QColor(255, 0, 0);
 }

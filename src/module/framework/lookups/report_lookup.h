@@ -74,37 +74,6 @@ public:
     void LimparParametros();
     // The query on the base statement, opened.
     void PrepararSql();
-    // The search from the base statement, with the situation filter; also for the boxes and
-    // the menus.
-    void B_LocalizaClick();
-    void b_SelecionarTodosClick();
-    void b_DesmarcarTodosClick();
-    void b_InverterSelecaoClick();
-    void cxGrid1DBTableView1DblClick();
-
-    db::UpdateSql *UPD_Query = nullptr;  // no statements: ticks never reach the database
-    ui::ToolkitGrid *cxGrid1 = nullptr;
-    ui::ToolkitGridView *cxGrid1DBTableView1 = nullptr;
-
-    QAction *Divider = nullptr;
-    ui::FlatToolButton *B_Localiza = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QComboBox *ComboBox2 = nullptr;
-    QLineEdit *Word_Search = nullptr;
-    QRadioButton *RadioMaiuscula = nullptr;
-    QRadioButton *RadioMinuscula = nullptr;
-    QRadioButton *RadioIdentico = nullptr;
-    QFrame *pnlAtivo = nullptr;
-    QCheckBox *chkAtivos = nullptr;
-    QCheckBox *chkInativos = nullptr;
-    QFrame *pnlMultiplasSelecao = nullptr;
-    QToolButton *b_SelecionarTodos = nullptr;
-    QToolButton *b_DesmarcarTodos = nullptr;
-    QToolButton *b_InverterSelecao = nullptr;
-
-    // PopupMenu1 is the window's menu; PopupMenu2 the word box's, with this one item.
-    QAction *Localizar1 = nullptr;
-
     // The grid's columns in order: the tick column, nine data columns, the active flag.
     static QStringList gridColumnNames();
 
@@ -112,6 +81,13 @@ protected:
     void buildControls() override;
 
 private:
+    // The search from the base statement, with the situation filter; also for the boxes and
+    // the menus.
+    void findClicked();
+    void selectAll();
+    void clearAll();
+    void invertSelection();
+    void rowDoubleClicked();
     void buildSearchPanel();
     void buildSelectionPanel();
     void buildMenus();
@@ -124,6 +100,29 @@ private:
     void addChosenValues(QStringList &values, bool multiSelect, int resultField);
     void colourCell(const QModelIndex &cell, bool selected, ui::CellColours &colours) const;
     bool filtersSituation() const;
+
+    db::UpdateSql *m_noUpdates = nullptr;  // no statements: ticks never reach the database
+    ui::ToolkitGrid *m_tickGrid = nullptr;
+    ui::ToolkitGridView *m_tickView = nullptr;
+
+    QAction *m_divider = nullptr;
+    ui::FlatToolButton *m_findButton = nullptr;
+    QComboBox *m_columnList = nullptr;
+    QComboBox *m_operatorList = nullptr;
+    QLineEdit *m_word = nullptr;
+    QRadioButton *m_upperCase = nullptr;
+    QRadioButton *m_lowerCase = nullptr;
+    QRadioButton *m_asTyped = nullptr;
+    QFrame *m_situationPanel = nullptr;
+    QCheckBox *m_active = nullptr;
+    QCheckBox *m_inactive = nullptr;
+    QFrame *m_selectionPanel = nullptr;
+    QToolButton *m_selectAllButton = nullptr;
+    QToolButton *m_clearAllButton = nullptr;
+    QToolButton *m_invertButton = nullptr;
+
+    // m_gridMenu is the window's menu; m_wordMenu the word box's, with this one item.
+    QAction *m_findItem = nullptr;
 };
 
 } // namespace nexor::patch

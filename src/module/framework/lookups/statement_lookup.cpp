@@ -34,64 +34,64 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Application &application, QWidget *pare
 }
 
 void TF_PesquisaGlobal::buildControls() {
-    Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    m_wordLabel = new QLabel(QStringLiteral("Modo de Pesquisa:"), m_searchPanel);
+    m_wordLabel->setObjectName(QStringLiteral("Label1"));
     auto radio = [this](const QString &name, const QString &caption, const QString &hint) {
-        auto *button = new QRadioButton(caption, Panel1);
+        auto *button = new QRadioButton(caption, m_searchPanel);
         button->setObjectName(name);
         button->setToolTip(hint);
         return button;
     };
-    RadioButton1 = radio(QStringLiteral("RadioButton1"), QStringLiteral("Conteúdo"),
+    m_containing = radio(QStringLiteral("RadioButton1"), QStringLiteral("Conteúdo"),
                          QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
-    RadioButton2 = radio(QStringLiteral("RadioButton2"), QStringLiteral("Iniciado por"),
+    m_startingWith = radio(QStringLiteral("RadioButton2"), QStringLiteral("Iniciado por"),
                          QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = radio(QStringLiteral("RadioButton3"), QStringLiteral("Finalizado por"),
+    m_endingWith = radio(QStringLiteral("RadioButton3"), QStringLiteral("Finalizado por"),
                          QStringLiteral("Considera o final do campo para executar a pesquisa"));
-    RadioButton1->setChecked(true);
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    B_Pesquisa = new QPushButton(QStringLiteral("&Pesquisar"), Panel1);
-    B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
-    B_Pesquisa->setAutoDefault(false);
-    connect(B_Pesquisa, &QPushButton::clicked, this, guarded([this] { B_PesquisaClick(); }));
+    m_containing->setChecked(true);
+    m_word = new QLineEdit(m_searchPanel);
+    m_word->setObjectName(QStringLiteral("Word_Search"));
+    m_searchButton = new QPushButton(QStringLiteral("&Pesquisar"), m_searchPanel);
+    m_searchButton->setObjectName(QStringLiteral("B_Pesquisa"));
+    m_searchButton->setAutoDefault(false);
+    connect(m_searchButton, &QPushButton::clicked, this, guarded([this] { searchClicked(); }));
 
     auto *modes = new QHBoxLayout;
-    modes->addWidget(Label1);
-    modes->addWidget(RadioButton1);
-    modes->addWidget(RadioButton2);
-    modes->addWidget(RadioButton3);
+    modes->addWidget(m_wordLabel);
+    modes->addWidget(m_containing);
+    modes->addWidget(m_startingWith);
+    modes->addWidget(m_endingWith);
     modes->addStretch(1);
     auto *word = new QHBoxLayout;
-    word->addWidget(Word_Search, 1);
-    word->addWidget(B_Pesquisa);
-    auto *panelLayout = new QVBoxLayout(Panel1);
+    word->addWidget(m_word, 1);
+    word->addWidget(m_searchButton);
+    auto *panelLayout = new QVBoxLayout(m_searchPanel);
     panelLayout->setContentsMargins(6, 4, 6, 6);
     panelLayout->addLayout(modes);
     panelLayout->addLayout(word);
 
-    makePopupMenu1(QStringLiteral("&Pesquisar"), [this] { B_Pesquisa->click(); });
-    Pesquisar2 = makePopupMenu2(Panel1, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
-                                [this] { B_Pesquisa->click(); });
+    makePopupMenu1(QStringLiteral("&Pesquisar"), [this] { m_searchButton->click(); });
+    m_panelSearchItem = makePopupMenu2(m_searchPanel, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+                                [this] { m_searchButton->click(); });
 
     setOnShow([this] { FormShow(); });
 }
 
 QString TF_PesquisaGlobal::wordSearchValue() const {
-    const QString word = trimBlanks(asciiUpper(Word_Search->text()));
-    if (RadioButton2->isChecked()) return word + u'%';
-    if (RadioButton3->isChecked()) return u'%' + word;
+    const QString word = trimBlanks(asciiUpper(m_word->text()));
+    if (m_startingWith->isChecked()) return word + u'%';
+    if (m_endingWith->isChecked()) return u'%' + word;
     return u'%' + word + u'%';
 }
 
 void TF_PesquisaGlobal::fillWordSearch() { Query->paramByName(QStringLiteral("WordSearch")).setAsString(wordSearchValue()); }
 
 void TF_PesquisaGlobal::FormShow() {
-    Pesquisar1->setEnabled(WordSearch);
-    Word_Search->clear();
-    Panel1->setVisible(WordSearch);
-    if (WordSearch) Word_Search->setFocus();
-    else DBGrid1->setFocus();
+    m_searchItem->setEnabled(WordSearch);
+    m_word->clear();
+    m_searchPanel->setVisible(WordSearch);
+    if (WordSearch) m_word->setFocus();
+    else m_dataGrid->setFocus();
     try {
         if (WordSearch) fillWordSearch();
         ui::WaitCursor wait;
@@ -103,7 +103,7 @@ void TF_PesquisaGlobal::FormShow() {
     }
 }
 
-void TF_PesquisaGlobal::B_PesquisaClick() {
+void TF_PesquisaGlobal::searchClicked() {
     ui::WaitCursor wait;
     fillWordSearch();
     Query->close();
@@ -126,7 +126,7 @@ QVariant TF_PesquisaGlobal::GetResults(qint32 index) const {
     return Results[index - 1];
 }
 
-void TF_PesquisaGlobal::titleClicked(int column) { OrdenaPorTitulo(*DBGrid1, column); }
+void TF_PesquisaGlobal::titleClicked(int column) { OrdenaPorTitulo(*m_dataGrid, column); }
 
 void TF_PesquisaGlobal::OrdenaPorTitulo(ui::DbGrid &grid, int column) {
     db::Query *query = grid.queryModel()->dataSource() ? grid.queryModel()->dataSource()->dataSet() : nullptr;

@@ -39,27 +39,26 @@ public:
     // change), trimmed, and wrapped in % as the mode asks. Not escaped: % and _ stay wildcards.
     QString wordSearchValue() const;
 
-    void FormShow();
-    void B_PesquisaClick();
     // Orders the list by the column clicked (see orderedByTitle); a statement the database
     // refuses gives "Erro no filtro!" and the list as it was.
     void OrdenaPorTitulo(ui::DbGrid &grid, int column);
-
-    QLabel *Label1 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;  // "Conteúdo"
-    QRadioButton *RadioButton2 = nullptr;  // "Iniciado por"
-    QRadioButton *RadioButton3 = nullptr;  // "Finalizado por"
-    QLineEdit *Word_Search = nullptr;
-    QPushButton *B_Pesquisa = nullptr;
-
-    QAction *Pesquisar2 = nullptr;  // in PopupMenu2, the search panel's menu
 
 protected:
     void buildControls() override;
     void titleClicked(int column) override;
 
 private:
+    void FormShow();
+    void searchClicked();
     void fillWordSearch();
+
+    QLabel *m_wordLabel = nullptr;            // Label1
+    QRadioButton *m_containing = nullptr;     // RadioButton1, "Conteúdo"
+    QRadioButton *m_startingWith = nullptr;   // RadioButton2, "Iniciado por"
+    QRadioButton *m_endingWith = nullptr;     // RadioButton3, "Finalizado por"
+    QLineEdit *m_word = nullptr;              // Word_Search
+    QPushButton *m_searchButton = nullptr;    // B_Pesquisa
+    QAction *m_panelSearchItem = nullptr;     // Pesquisar2, in the search panel's menu
 };
 
 } // namespace nexor::patch

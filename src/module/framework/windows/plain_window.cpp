@@ -26,53 +26,54 @@ QFrame *whiteStrip(const QString &name, int height, QWidget *parent) {
 }
 } // namespace
 
-TF_Global_Form5::TF_Global_Form5(ui::Application &application, QWidget *parent) : ui::Form(application, parent) {
+TF_Global_Form5::TF_Global_Form5(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : ui::Form(application, parent), m_context(context) {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setFixedSize(398, 210);
     setCentred(true);
 
-    Panel_ToolBar = whiteStrip(QStringLiteral("Panel_ToolBar"), 37, this);
-    Panel_TopToolBar = whiteStrip(QStringLiteral("Panel_TopToolBar"), 5, Panel_ToolBar);
+    m_toolBarStrip = whiteStrip(QStringLiteral("Panel_ToolBar"), 37, this);
+    QFrame *topStrip = whiteStrip(QStringLiteral("Panel_TopToolBar"), 5, m_toolBarStrip);
 
-    ToolBar1 = new QToolBar(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(12, 12));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setContentsMargins(0, 0, 0, 0);
-    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"
+    m_toolBar = new QToolBar(m_toolBarStrip);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setIconSize(QSize(12, 12));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setContentsMargins(0, 0, 0, 0);
+    m_toolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { background: white; border: none; spacing: 0px; }"
                                            "QToolButton { min-width: 70px; min-height: 26px; }"));
-    Panel_Separator_1 = new QWidget(ToolBar1);
-    Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));
-    Panel_Separator_1->setFixedWidth(1);
-    ToolBar1->addWidget(Panel_Separator_1);
+    auto *separator = new QWidget(m_toolBar);
+    separator->setObjectName(QStringLiteral("Panel_Separator_1"));
+    separator->setFixedWidth(1);
+    m_toolBar->addWidget(separator);
 
-    Bevel_Panel = new QFrame(Panel_ToolBar);
-    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
-    Bevel_Panel->setFrameShape(QFrame::HLine);
-    Bevel_Panel->setFrameShadow(QFrame::Sunken);
-    Bevel_Panel->setFixedHeight(3);
+    auto *bevel = new QFrame(m_toolBarStrip);
+    bevel->setObjectName(QStringLiteral("Bevel_Panel"));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setFixedHeight(3);
 
-    auto *stripLayout = new QVBoxLayout(Panel_ToolBar);
+    auto *stripLayout = new QVBoxLayout(m_toolBarStrip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->setSpacing(0);
-    stripLayout->addWidget(Panel_TopToolBar);
-    stripLayout->addWidget(ToolBar1, 1);
-    stripLayout->addWidget(Bevel_Panel);
+    stripLayout->addWidget(topStrip);
+    stripLayout->addWidget(m_toolBar, 1);
+    stripLayout->addWidget(bevel);
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
     auto *windowLayout = new QVBoxLayout(this);
     windowLayout->setContentsMargins(0, 0, 0, 0);
     windowLayout->setSpacing(0);
-    windowLayout->addWidget(Panel_ToolBar);
+    windowLayout->addWidget(m_toolBarStrip);
     windowLayout->addWidget(m_client, 1);
 }
 
 QToolButton *TF_Global_Form5::addToolButton(const QString &name, const QString &caption, const QString &hint,
                                              const QIcon &icon, Qt::ToolButtonStyle style, int width) {
-    auto *button = new QToolButton(ToolBar1);
+    auto *button = new QToolButton(m_toolBar);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
@@ -86,7 +87,7 @@ QToolButton *TF_Global_Form5::addToolButton(const QString &name, const QString &
                               ? QStringLiteral("QToolButton { color: navy; font-weight: bold; font-size: 10px; "
                                                "padding: 0px; margin: 0px; }")
                               : QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
-    ToolBar1->addWidget(button);
+    m_toolBar->addWidget(button);
     return button;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/form.h"
+#include "module/framework/windows/module_context.h"
 
 class QFrame;
 class QIcon;
@@ -15,12 +16,14 @@ namespace nexor::patch {
 class TF_Global_Form5 : public ui::Form {
     Q_OBJECT
 public:
-    explicit TF_Global_Form5(ui::Application &application, QWidget *parent = nullptr);
+    TF_Global_Form5(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
 
     // The area below the tool-bar strip, for the descendants' controls.
     QWidget *clientArea() const { return m_client; }
 
 protected:
+    const ModuleContext &context() const { return m_context; }
+
     // A tool-bar button in the module's style: bold navy caption under (or beside) its picture.
     QToolButton *addToolButton(const QString &name, const QString &caption, const QString &hint, const QIcon &icon,
                                Qt::ToolButtonStyle style = Qt::ToolButtonTextUnderIcon, int width = 70);
@@ -30,13 +33,13 @@ protected:
     // to the next one. True when the key was used up.
     bool moveFocusOnEnter();
 
-    QFrame *Panel_ToolBar = nullptr;
-    QFrame *Panel_TopToolBar = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-    QFrame *Bevel_Panel = nullptr;
-    QWidget *Panel_Separator_1 = nullptr;
+    // The tool bar of the strip (ToolBar1), for the descendants' buttons.
+    QToolBar *toolBar() const { return m_toolBar; }
 
 private:
+    const ModuleContext &m_context;
+    QFrame *m_toolBarStrip = nullptr;  // Panel_ToolBar
+    QToolBar *m_toolBar = nullptr;     // ToolBar1
     QWidget *m_client = nullptr;
 };
 

@@ -11,7 +11,8 @@
 
 namespace nexor::patch {
 
-TF_Single_Form5::TF_Single_Form5(ui::Application &application, QWidget *parent) : TF_Global_Form5(application, parent) {
+TF_Single_Form5::TF_Single_Form5(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_Global_Form5(application, context, parent) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(398, 210);
@@ -19,30 +20,28 @@ TF_Single_Form5::TF_Single_Form5(ui::Application &application, QWidget *parent) 
                    | Qt::WindowCloseButtonHint);
     setKeyPreview(true);
 
-    B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
+    m_exitButton = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
                            style()->standardIcon(QStyle::SP_DialogCloseButton));
-    B_Sair->setFixedSize(65, 26);
-    connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
+    m_exitButton->setFixedSize(65, 26);
+    connect(m_exitButton, &QToolButton::clicked, this, guarded([this] { exitClicked(); }));
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
-    Sair1->setObjectName(QStringLiteral("Sair1"));
-    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
-    Sair1->setShortcutContext(Qt::WindowShortcut);
-    addAction(Sair1);
-    connect(Sair1, &QAction::triggered, this, guarded([this] { Sair1Click(); }));
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu3"));
+    m_exitItem = m_menu->addAction(QStringLiteral("&Sair"));
+    m_exitItem->setObjectName(QStringLiteral("Sair1"));
+    m_exitItem->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_exitItem->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_exitItem);
+    connect(m_exitItem, &QAction::triggered, this, guarded([this] { m_exitButton->click(); }));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu3->popup(mapToGlobal(at)); });
+            [this](const QPoint &at) { m_menu->popup(mapToGlobal(at)); });
 }
 
 
 void TF_Single_Form5::FormCreate() { QApplication::processEvents(); }
 
-void TF_Single_Form5::B_SairClick() { close(); }
-
-void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
+void TF_Single_Form5::exitClicked() { close(); }
 
 bool TF_Single_Form5::formKeyPress(QKeyEvent *event) {
     bool handled = false;

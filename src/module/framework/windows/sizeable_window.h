@@ -13,23 +13,21 @@ namespace nexor::patch {
 class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT
 public:
-    explicit TF_Single_Form5(ui::Application &application, QWidget *parent = nullptr);
+    TF_Single_Form5(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
 
     // Creation work; a descendant runs its base's first. Called once by createWindow().
     virtual void FormCreate();
 
-    void B_SairClick();
-    void Sair1Click();
-
 protected:
     bool formKeyPress(QKeyEvent *event) override;
 
-    QToolButton *B_Sair = nullptr;
-    QMenu *PopupMenu3 = nullptr;
-    QAction *Sair1 = nullptr;
-
 private:
+    void exitClicked();
     void FormKeyPress(QKeyEvent *event, bool &handled);
+
+    QToolButton *m_exitButton = nullptr;  // B_Sair
+    QMenu *m_menu = nullptr;              // PopupMenu3
+    QAction *m_exitItem = nullptr;        // Sair1
 };
 
 } // namespace nexor::patch

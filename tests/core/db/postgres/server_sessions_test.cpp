@@ -111,3 +111,33 @@ TEST_F(ServerSessions, AServerThatCannotBeReachedIsAClearError) {
 }
 
 } // namespace
+
+namespace {
+
+// A session the layer opens waits 30 seconds at most for a row another session holds, unless
+// the URI's options set another wait.
+TEST(ServerLockWait, ThirtySecondsUnlessTheUriSaysOtherwise) {
+    std::unique_ptr<ServerTestDatabase> server;
+    try {
+        server = std::make_unique<ServerTestDatabase>();
+    } catch (const std::exception &e) {
+        FAIL() << e.what();
+    }
+    const struct {
+        QString uri;
+        const char *wait;
+    } cases[] = {
+        {server->uri(), "30s"},
+        {server->uri() + QStringLiteral("&options=-c%20lock_timeout%3D2s"), "2s"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.uri.toStdString());
+        pg_conn *conn = nexor::db::postgres::PostgresDriver::openHandle(c.uri);
+        PGresult *shown = PQexec(conn, "SHOW lock_timeout");
+        EXPECT_STREQ(PQgetvalue(shown, 0, 0), c.wait);
+        PQclear(shown);
+        nexor::db::postgres::PostgresDriver::closeHandle(conn);
+    }
+}
+
+} // namespace

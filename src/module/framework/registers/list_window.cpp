@@ -1,4 +1,4 @@
-#include "module/framework/windows/list_window.h"
+#include "module/framework/registers/list_window.h"
 
 #include "core/db/data_source.h"
 #include "core/db/query.h"
@@ -12,7 +12,7 @@
 #include "core/ui/toolkit_grid_view.h"
 #include "core/ui/wait_cursor.h"
 #include "module/framework/filter/filter_window.h"
-#include "module/framework/windows/permission_flags.h"
+#include "module/framework/registers/permission_flags.h"
 #include "module/framework/listings/plain_grid_listing.h"
 #include "module/framework/listings/grid_listing.h"
 
@@ -35,7 +35,8 @@ const QString kDescending = QStringLiteral(" DESC /* ORDER DESC */");
 QString quotedIdentifier(QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 } // namespace
 
-TF_EntryGrid2::TF_EntryGrid2(ui::Application &application, QWidget *parent) : TF_Global_Form5(application, parent) {
+TF_EntryGrid2::TF_EntryGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent)
+    : TF_Global_Form5(application, context, parent) {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(630, 341);
@@ -43,49 +44,43 @@ TF_EntryGrid2::TF_EntryGrid2(ui::Application &application, QWidget *parent) : TF
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setKeyPreview(true);
 
-    B_Novo = addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"),
-                       &TF_EntryGrid2::B_NovoClick);
-    B_Altera = addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
-                         QStringLiteral("Altera o registro corrente"), &TF_EntryGrid2::B_AlteraClick);
-    B_Exclui = addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
-                         QStringLiteral("Exclui o registro corrente"), &TF_EntryGrid2::B_ExcluiClick);
-    ToolBar1->addSeparator();
-    B_Filtro = addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"),
-                         &TF_EntryGrid2::B_FiltroClick);
-    B_Print = addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
-                        QStringLiteral("Imprime relatório de conferência"), &TF_EntryGrid2::B_PrintClick);
-    B_Print->setEnabled(false);
-    ToolBar1->addSeparator();
-    B_Sair = addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
-                       &TF_EntryGrid2::B_SairClick);
+    m_newButton = addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"),
+                            &TF_EntryGrid2::newClicked);
+    m_changeButton = addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                               QStringLiteral("Altera o registro corrente"), &TF_EntryGrid2::changeClicked);
+    m_deleteButton = addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                               QStringLiteral("Exclui o registro corrente"), &TF_EntryGrid2::deleteClicked);
+    toolBar()->addSeparator();
+    ui::FlatToolButton *filterButton = addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
+                                                 QStringLiteral("Filtra os dados"), &TF_EntryGrid2::filterClicked);
+    m_printButton = addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprime relatório de conferência"), &TF_EntryGrid2::printClicked);
+    m_printButton->setEnabled(false);
+    toolBar()->addSeparator();
+    ui::FlatToolButton *exitButton =
+        addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), &TF_EntryGrid2::exitClicked);
 
-    PopupMenu1 = new ui::PopupMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    setPopupMenu(PopupMenu1);
-    auto item = [this](const QString &name, const QString &caption, const QKeySequence &shortcut,
-                       void (TF_EntryGrid2::*action)()) {
-        return PopupMenu1->addItem(name, caption, shortcut, guarded([this, action] { (this->*action)(); }));
+    auto *menu = new ui::PopupMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    setPopupMenu(menu);
+    // Each item clicks its button, so that a button that is off takes its item along.
+    auto item = [this, menu](const QString &name, const QString &caption, const QKeySequence &shortcut,
+                             ui::FlatToolButton *button) {
+        QAction *action = menu->addItem(name, caption, shortcut, guarded([button] { button->click(); }));
+        button->setShortcutHint(action->shortcut());
+        return action;
     };
-    Novo1 = item(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert),
-                 &TF_EntryGrid2::Novo1Click);
-    Altera1 = item(QStringLiteral("Altera1"), QStringLiteral("&Altera"), QKeySequence(Qt::ALT | Qt::Key_Return),
-                   &TF_EntryGrid2::Altera1Click);
-    Exclui1 = item(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                   &TF_EntryGrid2::Exclui1Click);
-    PopupMenu1->addSeparator();
-    Filtro1 = item(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F),
-                   &TF_EntryGrid2::Filtro1Click);
-    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                    &TF_EntryGrid2::Imprime1Click);
-    PopupMenu1->addSeparator();
-    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4),
-                 &TF_EntryGrid2::Sair1Click);
-    PopupMenu1->addSeparator();
+    m_newItem = item(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert), m_newButton);
+    m_changeItem = item(QStringLiteral("Altera1"), QStringLiteral("&Altera"), QKeySequence(Qt::ALT | Qt::Key_Return), m_changeButton);
+    m_deleteItem = item(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete), m_deleteButton);
+    menu->addSeparator();
+    item(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F), filterButton);
+    item(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), m_printButton);
+    menu->addSeparator();
+    item(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4), exitButton);
+    menu->addSeparator();
     // No action is defined for it in the module.
-    Permisses1 = PopupMenu1->addItem(QStringLiteral("Permisses1"), QStringLiteral("Permissões"), QKeySequence(), {});
-    for (auto [button, item] : {std::pair{B_Novo, Novo1}, {B_Altera, Altera1}, {B_Exclui, Exclui1}, {B_Filtro, Filtro1},
-                                {B_Print, Imprime1}, {B_Sair, Sair1}})
-        button->setShortcutHint(item->shortcut());
+    menu->addItem(QStringLiteral("Permisses1"), QStringLiteral("Permissões"), QKeySequence(), {});
 
     setOnShow([this] { FormShow(); });
 }
@@ -94,8 +89,8 @@ TF_EntryGrid2::~TF_EntryGrid2() { FormDestroy(); }
 
 ui::FlatToolButton *TF_EntryGrid2::addButton(const QString &name, const QString &caption, const QString &hint,
                                              void (TF_EntryGrid2::*action)()) {
-    auto *button = new ui::FlatToolButton(name, caption, hint, ToolBar1);
-    ToolBar1->addWidget(button);
+    auto *button = new ui::FlatToolButton(name, caption, hint, toolBar());
+    toolBar()->addWidget(button);
     connect(button, &QToolButton::clicked, this, guarded([this, action] { (this->*action)(); }));
     return button;
 }
@@ -112,12 +107,12 @@ void TF_EntryGrid2::FormShow() {
     NO_Insert = flags.NO_Insert;
     NO_Update = flags.NO_Update;
     NO_Delete = flags.NO_Delete;
-    B_Novo->setEnabled(!NO_Insert);
-    B_Altera->setText(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
-    B_Exclui->setEnabled(!NO_Delete);
-    Novo1->setEnabled(B_Novo->isEnabled());
-    Altera1->setEnabled(B_Altera->isEnabled());
-    Exclui1->setEnabled(B_Exclui->isEnabled());
+    m_newButton->setEnabled(!NO_Insert);
+    m_changeButton->setText(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
+    m_deleteButton->setEnabled(!NO_Delete);
+    m_newItem->setEnabled(m_newButton->isEnabled());
+    m_changeItem->setEnabled(m_changeButton->isEnabled());
+    m_deleteItem->setEnabled(m_deleteButton->isEnabled());
 
     if (MainTable) MainTable->open();
 }
@@ -136,7 +131,7 @@ bool TF_EntryGrid2::formKeyPress(QKeyEvent *event) {
 
 void TF_EntryGrid2::SetMaintableFiltro(db::Query *Query) { MainTableFiltro = Query; }
 
-void TF_EntryGrid2::B_FiltroClick() { filter(ULTIMA_CONDICAO_EXTRA, false); }
+void TF_EntryGrid2::filterClicked() { filter(ULTIMA_CONDICAO_EXTRA, false); }
 
 void TF_EntryGrid2::AplicaFiltro(const QString &Condicao) { filter(Condicao, true); }
 
@@ -145,16 +140,16 @@ void TF_EntryGrid2::filter(const QString &extraCondition, bool hidden) {
     db::Query &target = *MainTableFiltro;
     const QString oldText = target.sqlText();
 
-    auto builder = std::make_unique<TF_FiltroGlobal>(application());
+    auto builder = std::make_unique<TF_FiltroGlobal>(application(), context());
     builder->SQL_MAINTABLE = SQL_INICIAL_Filtro;
-    builder->MemoWhere->setPlainText(ULTIMO_CRITERIO_Filtro);
+    builder->setCriterion(ULTIMO_CRITERIO_Filtro);
     builder->CONDICAO_EXTRA = extraCondition;
     builder->setOrderCommaText(ULTIMO_ORDER_BY_Filtro);
     const QString newText = builder->Filtro(target, hidden);
     const int parameterCount = builder->ParametersCount;
     const std::vector<TF_FiltroGlobal::ParameterValue> parameters = std::exchange(builder->ParametersValues, {});
     builder->ParametersCount = 0;
-    const QString criteria = builder->MemoWhere->toPlainText();
+    const QString criteria = builder->criterion();
     const QString order = builder->orderCommaText();
     const QString usedExtraCondition = builder->CONDICAO_EXTRA;
     builder.reset();
@@ -207,7 +202,7 @@ void TF_EntryGrid2::bindTitleClick(ui::DbGrid *grid) {
             [this, grid](int column) { guard([&] { OnCliqueTitulo(*grid->queryModel(), column); }); });
 }
 
-void TF_EntryGrid2::B_PrintClick() {
+void TF_EntryGrid2::printClicked() {
     const QString title = QStringLiteral("Listagem ") + windowTitle();
     if (Grid) {
         TF_Listagem listing;
@@ -227,14 +222,13 @@ void TF_EntryGrid2::B_PrintClick() {
 
 void TF_EntryGrid2::showListing(ReportTemplate &listing) { listing.Preview(); }
 
-void TF_EntryGrid2::B_SairClick() { requestClose(); }
+void TF_EntryGrid2::exitClicked() { requestClose(); }
 
-void TF_EntryGrid2::Novo1Click() { B_Novo->click(); }
-void TF_EntryGrid2::Altera1Click() { B_Altera->click(); }
-void TF_EntryGrid2::Exclui1Click() { B_Exclui->click(); }
-void TF_EntryGrid2::Filtro1Click() { B_Filtro->click(); }
-void TF_EntryGrid2::Imprime1Click() { B_Print->click(); }
-void TF_EntryGrid2::Sair1Click() { B_Sair->click(); }
+void TF_EntryGrid2::changeCurrentRow() {
+    if (m_changeButton->isEnabled()) m_changeButton->click();
+}
+
+void TF_EntryGrid2::setPrintable(bool on) { m_printButton->setEnabled(on); }
 
 void TF_EntryGrid2::AtualizaValueFields(const QString &pChaveUnica) {
     if (!MainTable) return;

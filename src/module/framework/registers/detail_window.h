@@ -5,7 +5,7 @@
 
 #include <QPointer>
 #include <QString>
-#include <array>
+#include <memory>
 #include <functional>
 
 class QAction;
@@ -23,18 +23,6 @@ class PopupMenu;
 
 namespace nexor::patch {
 
-// A control's state before the read-only view locked it; entry 0 holds the window's show
-// handler instead.
-struct TSavedObject {
-    QPointer<QObject> SavedObject;
-    // "TSpeedButton" (any button), "TMenuItem", "TDBGrid" or "TDBEdit" (any other data control)
-    QString SavedClass;
-    bool Enabled = false;
-    bool ReadOnly = false;  // a grid's, or a data edit's
-    std::function<void()> OnShow;
-};
-using TSavedObjects = std::array<TSavedObject, 513>;
-
 // The base of the ERP's record windows. It has no query of its own: a list window hands it
 // its query, and the data controls of the descendant edit that query's current row in place.
 // It is always shown modally, for a new row, for change (or as a read-only view when the
@@ -46,7 +34,8 @@ using TSavedObjects = std::array<TSavedObject, 513>;
 class TF_DetailGrid2 : public TF_Global_Form5 {
     Q_OBJECT
 public:
-    explicit TF_DetailGrid2(ui::Application &application, QWidget *parent = nullptr);
+    TF_DetailGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
+    ~TF_DetailGrid2() override;
 
     // Creation work; a descendant runs its base's first. Called once by createWindow().
     virtual void FormCreate();
@@ -59,6 +48,13 @@ public:
     // change cancelled.
     void ExcluiRegistro(db::Query &MTable);
 
+    // The list's query whose current row the window edits.
+    QPointer<db::Query> MainTable;
+    // Runs inside the transaction after the cached updates were applied: false after a
+    // save, true after a delete.
+    std::function<void(bool deleted)> OnCommit = [](bool) {};
+
+protected:
     virtual void Novo();  // MainTable enters insert state
     void Altera();        // MainTable enters edit state (insert on an empty query)
     // Runs the focused edit's exit check, then posts and applies inside a transaction. On
@@ -70,54 +66,32 @@ public:
     // returns to the edit, also when the handler fails.
     void ExecutaOnExit();
 
-    // Handlers. FormShow is the window's show handler, which the read-only view detaches.
+    // The window's show handler, which the read-only view detaches, and its close handler.
     virtual void FormShow();
-    void FormActivate();
     virtual void FormClose(ui::CloseAction &Action);
-    void B_NovoClick();
-    void B_GravaClick();
-    virtual void B_SairClick();
-    void Novo1Click();
-    void Grava1Click();
-    void Sair1Click();
+    // "&Sair": asks the window to close.
+    virtual void exitClicked();
 
-    QPointer<db::Query> MainTable;
-    QPointer<QWidget> FirstTabField;
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
-    bool SaveObjectsNow = false;
-    TSavedObjects SavedObjects;
-    int SavedObjectsCount = 0;
-    // Runs inside the transaction after the cached updates were applied: false after a
-    // save, true after a delete.
-    std::function<void(bool deleted)> OnCommit = [](bool) {};
+    // The control that takes the focus when the window is shown; a descendant sets it in
+    // its FormShow before running the base's.
+    void setFirstTabField(QWidget *field) { FirstTabField = field; }
+    // What the user may not do, as read when the window was last opened for a new row or a
+    // change.
+    bool mayNotUpdate() const { return NO_Update; }
+    // Whether the window shows its row to a user who may not change it.
+    bool isReadOnlyView() const;
 
-    ui::FlatToolButton *B_Novo = nullptr;
-    ui::FlatToolButton *B_Grava = nullptr;
-    ui::FlatToolButton *B_Sair = nullptr;
-
-    ui::PopupMenu *PopupMenu1 = nullptr;
-    QAction *Novo1 = nullptr;
-    QAction *Grava1 = nullptr;
-    QAction *Sair1 = nullptr;
-    // Offered to descendants for a detail grid; no action in the base.
-    ui::PopupMenu *PopupMenu2 = nullptr;
-    QAction *Adiciona1 = nullptr;
-    QAction *Modifica1 = nullptr;
-    QAction *Exclui1 = nullptr;
-
-    i18n::WindowTranslator *siLang1 = nullptr;
-
-protected:
     bool formKeyPress(QKeyEvent *event) override;
 
 private:
     ui::FlatToolButton *addButton(const QString &name, const QString &caption, const QString &hint,
                                   void (TF_DetailGrid2::*action)());
+    void FormActivate();
+    void newClicked();
+    void saveClicked();
+    class ReadOnlyView;
+
     void readPermissions();
-    void restoreSavedObjects();
-    void lockForViewing();
     // After a showing: an unposted edit is cancelled, and so is anything left unsaved in
     // the cache.
     void endEdit();
@@ -129,6 +103,22 @@ private:
     // Posts (or deletes) MainTable's current row and applies the cached updates in a
     // transaction, running OnCommit before the commit.
     void applyInTransaction(bool deleting);
+
+    QPointer<QWidget> FirstTabField;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    // Set by AlteraRegistro for a user who may not update: the window locks itself when it
+    // is next activated.
+    bool SaveObjectsNow = false;
+    std::unique_ptr<ReadOnlyView> m_readOnlyView;
+
+    ui::FlatToolButton *m_newButton = nullptr;   // B_Novo
+    ui::FlatToolButton *m_saveButton = nullptr;  // B_Grava
+    ui::FlatToolButton *m_exitButton = nullptr;  // B_Sair
+    QAction *m_newItem = nullptr;                // Novo1
+    QAction *m_saveItem = nullptr;               // Grava1
+    QAction *m_exitItem = nullptr;               // Sair1
 };
 
 } // namespace nexor::patch

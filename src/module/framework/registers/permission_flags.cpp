@@ -1,4 +1,4 @@
-#include "module/framework/windows/permission_flags.h"
+#include "module/framework/registers/permission_flags.h"
 
 #include "core/db/query.h"
 

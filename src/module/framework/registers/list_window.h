@@ -31,11 +31,11 @@ class ReportTemplate;
 // A register sets MainTable in its FormCreate (after the base's), owns its queries (their
 // owner must be the window for a title click to update the saved ordering), gives New,
 // Alter and Delete their actions, binds its grid's title click to OnCliqueTitulo and sets
-// Grid (or cxGridTV, cxGridBandTV) and enables B_Print to print.
+// Grid (or cxGridTV, cxGridBandTV) and makes the window printable.
 class TF_EntryGrid2 : public TF_Global_Form5 {
     Q_OBJECT
 public:
-    explicit TF_EntryGrid2(ui::Application &application, QWidget *parent = nullptr);
+    TF_EntryGrid2(ui::Application &application, const ModuleContext &context, QWidget *parent = nullptr);
     ~TF_EntryGrid2() override;
 
     // Creation work; a descendant runs its base's first. Called once by createWindow().
@@ -72,21 +72,6 @@ public:
     // Makes a click on the grid's column titles order by that column.
     void bindTitleClick(ui::DbGrid *grid);
 
-    // Record actions: none in the base. A descendant runs the base's first.
-    virtual void B_NovoClick() {}
-    virtual void B_AlteraClick() {}
-    virtual void B_ExcluiClick() {}
-    void B_FiltroClick();
-    virtual void B_PrintClick();
-    void B_SairClick();
-
-    void Novo1Click();
-    void Altera1Click();
-    void Exclui1Click();
-    void Filtro1Click();
-    void Imprime1Click();
-    void Sair1Click();
-
     QPointer<db::Query> MainTable;
     QPointer<db::Query> MainTableFiltro;
     QString SQL_INICIAL_Filtro;
@@ -97,36 +82,42 @@ public:
     bool NO_Update = false;
     bool NO_Delete = false;
 
-    // What B_PrintClick prints, tried in this order.
+    // What "&Imprime" prints, tried in this order.
     QPointer<ui::DbGrid> Grid;
     QPointer<ui::ToolkitGridView> cxGridTV;
     QPointer<ui::ToolkitGridBandedView> cxGridBandTV;
 
-    ui::FlatToolButton *B_Novo = nullptr;
-    ui::FlatToolButton *B_Altera = nullptr;
-    ui::FlatToolButton *B_Exclui = nullptr;
-    ui::FlatToolButton *B_Filtro = nullptr;
-    ui::FlatToolButton *B_Print = nullptr;
-    ui::FlatToolButton *B_Sair = nullptr;
-
-    ui::PopupMenu *PopupMenu1 = nullptr;
-    QAction *Novo1 = nullptr;
-    QAction *Altera1 = nullptr;
-    QAction *Exclui1 = nullptr;
-    QAction *Filtro1 = nullptr;
-    QAction *Imprime1 = nullptr;
-    QAction *Sair1 = nullptr;
-    QAction *Permisses1 = nullptr;
-
 protected:
+    // Record actions of "&Novo", "&Altera" and "&Exclui": none in the base. A descendant
+    // runs the base's first.
+    virtual void newClicked() {}
+    virtual void changeClicked() {}
+    virtual void deleteClicked() {}
+    // "&Imprime": the grid as a listing.
+    virtual void printClicked();
+    // What a double click on a row does: "&Altera" (or "&Visualiza"), when it may be used.
+    void changeCurrentRow();
+    // Whether "&Imprime" may be used; off until a descendant has something to print.
+    void setPrintable(bool on);
+
     bool formKeyPress(QKeyEvent *event) override;
-    // Shows a listing built by B_PrintClick; the preview by default.
+    // Shows a listing built by "&Imprime"; the preview by default.
     virtual void showListing(ReportTemplate &listing);
 
 private:
     ui::FlatToolButton *addButton(const QString &name, const QString &caption, const QString &hint,
                                   void (TF_EntryGrid2::*action)());
     void filter(const QString &extraCondition, bool hidden);
+    void filterClicked();
+    void exitClicked();
+
+    ui::FlatToolButton *m_newButton = nullptr;     // B_Novo
+    ui::FlatToolButton *m_changeButton = nullptr;  // B_Altera
+    ui::FlatToolButton *m_deleteButton = nullptr;  // B_Exclui
+    ui::FlatToolButton *m_printButton = nullptr;   // B_Print
+    QAction *m_newItem = nullptr;                  // Novo1
+    QAction *m_changeItem = nullptr;               // Altera1
+    QAction *m_deleteItem = nullptr;               // Exclui1
 };
 
 } // namespace nexor::patch
