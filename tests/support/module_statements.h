@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/custody_exchange.h"
+#include "host/custody_statements.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,8 @@
 #include "core/db/native_handles.h"
 
-#include "core/db/postgres/postgres_driver.h"
-#include "core/db/sqlite/sqlite_driver.h"
+#include "core/db/database_error.h"
+#include "core/db/driver.h"
+#include "core/text.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -13,6 +14,7 @@ namespace {
 struct Handles {
     std::mutex mutex;
     std::unordered_map<void *, Engine> engines;
+    std::unordered_map<Engine, DriverFactory> factories;
 };
 
 Handles &handles() {
@@ -23,7 +25,10 @@ Handles &handles() {
 } // namespace
 
 Engine engineForName(const QString &serverName) {
-    return postgres::isServerUri(serverName) ? Engine::Server : Engine::File;
+    const QString name = trimBlanks(serverName);
+    const bool server = name.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+                        name.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+    return server ? Engine::Server : Engine::File;
 }
 
 void registerNativeHandle(void *handle, Engine engine) {
@@ -45,9 +50,25 @@ Engine engineOfHandle(void *handle) {
     return found == h.engines.end() ? Engine::File : found->second;
 }
 
+void registerEngine(Engine engine, DriverFactory factory) {
+    Handles &h = handles();
+    std::lock_guard lock(h.mutex);
+    h.factories[engine] = factory;
+}
+
 std::unique_ptr<Driver> makeDriver(Engine engine) {
-    if (engine == Engine::Server) return std::make_unique<postgres::PostgresDriver>();
-    return std::make_unique<sqlite::SqliteDriver>();
+    DriverFactory factory = nullptr;
+    {
+        Handles &h = handles();
+        std::lock_guard lock(h.mutex);
+        const auto found = h.factories.find(engine);
+        if (found != h.factories.end()) factory = found->second;
+    }
+    if (!factory)
+        throw DatabaseError(engine == Engine::Server
+                                ? QStringLiteral("O motor de banco de dados do servidor não está carregado neste processo")
+                                : QStringLiteral("O motor de banco de dados embutido não está carregado neste processo"));
+    return factory();
 }
 
 } // namespace nexor::db

@@ -22,6 +22,12 @@ void registerNativeHandle(void *handle, Engine engine);
 void unregisterNativeHandle(void *handle);
 Engine engineOfHandle(void *handle);
 
+// Each engine's library offers its driver when it is loaded; the database layer itself knows
+// no engine. A process that opens databases links the engines it serves.
+using DriverFactory = std::unique_ptr<Driver> (*)();
+void registerEngine(Engine engine, DriverFactory factory);
+
+// A new driver of the engine; DatabaseError when the engine's library is not loaded.
 std::unique_ptr<Driver> makeDriver(Engine engine);
 
 } // namespace nexor::db

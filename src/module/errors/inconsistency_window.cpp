@@ -2,7 +2,7 @@
 
 #include "core/db/data_source.h"
 #include "core/db/query.h"
-#include "core/format_settings.h"
+#include "core/db/format_settings.h"
 #include "core/report/query_pipeline.h"
 #include "core/report/report.h"
 #include "core/report/report_output.h"

@@ -2,7 +2,7 @@
 
 #include "core/db/database.h"
 #include "core/errors.h"
-#include "core/format_settings.h"
+#include "core/db/format_settings.h"
 #include "core/i18n/application_language.h"
 #include "core/i18n/language_dispatcher.h"
 #include "core/i18n/toolkit_texts.h"

@@ -2,7 +2,7 @@
 
 #include "core/db/query.h"
 #include "core/errors.h"
-#include "core/format_settings.h"
+#include "core/db/format_settings.h"
 #include "core/ui/application.h"
 #include "core/ui/scripted_dialogs.h"
 #include "module/framework/filter/filter_window.h"

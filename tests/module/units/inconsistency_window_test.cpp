@@ -1,7 +1,7 @@
 #include "module_connection.h"
 
 #include "core/db/query.h"
-#include "core/format_settings.h"
+#include "core/db/format_settings.h"
 #include "core/report/printer_chooser.h"
 #include "core/ui/application.h"
 #include "core/ui/toolkit_grid_footer.h"

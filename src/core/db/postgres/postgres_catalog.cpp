@@ -1,6 +1,6 @@
 #include "core/db/postgres/postgres_catalog.h"
 
-#include "core/db/sqlite/sqlite_cursor.h"
+#include "core/db/sqlite/translate/declared_type.h"
 
 #include <QRegularExpression>
 

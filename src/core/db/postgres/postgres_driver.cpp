@@ -37,11 +37,16 @@ QString withoutPassword(const QString &uri) {
     return result.remove(trailing);
 }
 
-bool isServerUri(const QString &name) {
-    const QString n = trimBlanks(name);
-    return n.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
-           n.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
-}
+bool isServerUri(const QString &name) { return engineForName(name) == Engine::Server; }
+
+namespace {
+
+// The server engine offers its driver to the database layer as soon as its library is loaded.
+[[maybe_unused]] const bool offered = (registerEngine(Engine::Server, [] () -> std::unique_ptr<Driver> {
+    return std::make_unique<PostgresDriver>();
+}), true);
+
+} // namespace
 
 PostgresDriver::~PostgresDriver() {
     try {

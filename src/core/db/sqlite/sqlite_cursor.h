@@ -49,6 +49,4 @@ private:
     qint64 m_changes = 0;
 };
 
-FieldType fieldTypeFromDeclaration(const char *declaredType);
-
 } // namespace nexor::db::sqlite

@@ -1,6 +1,7 @@
 #include "core/db/sqlite/sqlite_driver.h"
 
 #include "core/db/connection_params.h"
+#include "core/db/native_handles.h"
 #include "core/db/sqlite/functions/sql_functions.h"
 #include "core/db/sqlite/handle_state.h"
 #include "core/db/sqlite/sqlite_cursor.h"
@@ -46,6 +47,11 @@ private:
     std::shared_ptr<HandleState> m_state;
     RoleChange m_change;
 };
+
+// The embedded engine offers its driver to the database layer as soon as its library is loaded.
+[[maybe_unused]] const bool offered = (registerEngine(Engine::File, [] () -> std::unique_ptr<Driver> {
+    return std::make_unique<SqliteDriver>();
+}), true);
 
 } // namespace
 

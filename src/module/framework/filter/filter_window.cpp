@@ -4,7 +4,7 @@
 #include "core/db/date_time.h"
 #include "core/db/query.h"
 #include "core/errors.h"
-#include "core/format_settings.h"
+#include "core/db/format_settings.h"
 #include "core/text.h"
 #include "core/ui/dialogs.h"
 #include "module/framework/filter/comma_text.h"

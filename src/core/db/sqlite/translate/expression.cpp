@@ -2,7 +2,7 @@
 
 #include "core/db/sqlite/engine_errors.h"
 #include "core/db/sqlite/functions/sql_values.h"
-#include "core/db/sqlite/sqlite_cursor.h"
+#include "core/db/sqlite/translate/declared_type.h"
 #include "core/db/sqlite/translate/query.h"
 #include "core/db/sqlite/translate/routines.h"
 #include "core/db/sqlite/translate/syntax.h"

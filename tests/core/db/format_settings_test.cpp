@@ -1,5 +1,5 @@
 #include "core/db/date_time.h"
-#include "core/format_settings.h"
+#include "core/db/format_settings.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

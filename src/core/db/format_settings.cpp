@@ -1,4 +1,4 @@
-#include "core/format_settings.h"
+#include "core/db/format_settings.h"
 
 #include "core/text.h"
 

@@ -1,0 +1,1 @@
+// Nothing: the library exists to precompile the headers of the test programs without windows.
