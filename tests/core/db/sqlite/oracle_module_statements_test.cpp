@@ -1,3 +1,5 @@
+// The module's statements on the embedded engine. Their results, the same on both engines, are
+// checked in tests/core/db/dialect/module_results_test.cpp.
 #include "support/module_statements.h"
 #include "oracle_test_database.h"
 #include "oracle_test_schema.h"
@@ -35,41 +37,6 @@ TEST_F(ModuleStatements, TranslatingTwiceGivesTheSameText) {
     }
 }
 
-// Two cheques of batch 7, one of them without an issuer client, and one cheque of another
-// batch: the remittance lists the two, numbered from line 2, with the batch totals.
-TEST_F(ModuleStatements, RemittanceNumbersItsLinesAndComputesTotals) {
-    db.runAll({
-        "INSERT INTO nexor_fin.cliente VALUES (1, '12345678000190', 'J')",
-        "INSERT INTO nexor_fin.agencia VALUES (1, 1234)",
-        "INSERT INTO nexor_fin.conta_corrente VALUES (1, 1, '0012345', '6', 42, 3)",
-        "INSERT INTO nexor_fin.cheque_pre VALUES (1, '237123450001234561234567890123', 12.5, "
-        "TO_DATE('01/03/2024', 'DD/MM/YYYY'), TO_DATE('05/04/2024', 'DD/MM/YYYY'), 1)",
-        "INSERT INTO nexor_fin.cheque_pre VALUES (2, '237123450001234561234567890124', 1000, "
-        "TO_DATE('02/03/2024', 'DD/MM/YYYY'), TO_DATE('06/04/2024', 'DD/MM/YYYY'), NULL)",
-        "INSERT INTO nexor_fin.cheque_pre VALUES (3, '237123450001234561234567890125', 1, NULL, NULL, NULL)",
-        "INSERT INTO nexor_fin.custodia_cheque (id_custodia_cheque, sequencial_conta_corrente) VALUES (7, 1)",
-        "INSERT INTO nexor_fin.custodia_cheque (id_custodia_cheque, sequencial_conta_corrente) VALUES (8, 1)",
-        "INSERT INTO nexor_fin.custodia_cheque_item VALUES (70, 7, 1)",
-        "INSERT INTO nexor_fin.custodia_cheque_item VALUES (71, 7, 2)",
-        "INSERT INTO nexor_fin.custodia_cheque_item VALUES (80, 8, 3)",
-    });
-    const QueryResult result = db.run(custodyRemittanceStatement(), {{"ID_CUSTODIA_CHEQUE", 7}});
-    ASSERT_EQ(result.rows.size(), 2);
-    auto column = [&](int row, const char *name) { return result.rows[row].value(result.columns.indexOf(name)); };
-    QList<qlonglong> lines;
-    for (int row = 0; row < 2; ++row) {
-        lines << column(row, "SEQUENCIAL_LINHA").toLongLong();
-        EXPECT_EQ(column(row, "QTDE_REGISTROS").toLongLong(), 2);
-        EXPECT_EQ(column(row, "TOTAL_LINHAS").toLongLong(), 4);
-        EXPECT_EQ(column(row, "VALOR_TOTAL").toString(), "0000000101250");
-        const bool withIssuer = column(row, "ID_CUSTODIA_CHEQUE_ITEM").toLongLong() == 70;
-        EXPECT_EQ(column(row, "VALOR_CHEQUE").toString(), withIssuer ? "0000000001250" : "0000000100000");
-        EXPECT_EQ(column(row, "TIPO_PESSOA"), withIssuer ? QVariant("J") : QVariant());
-        EXPECT_EQ(column(row, "DATA").toString(), withIssuer ? "2024-03-01 00:00:00" : "2024-03-02 00:00:00");
-    }
-    EXPECT_EQ(lines, (QList<qlonglong>{2, 3}));
-}
-
 TEST_F(ModuleStatements, OccurrenceListShowsRowsWithoutHistoryOrCommitment) {
     db.runAll({
         "INSERT INTO nexor_fis.historico VALUES (5, 500, 'Juros')",
@@ -90,19 +57,6 @@ TEST_F(ModuleStatements, OccurrenceListShowsRowsWithoutHistoryOrCommitment) {
     EXPECT_EQ(cell(1, "Descrição Tipo Complemento"), QVariant());  // nor is 'Z'
     EXPECT_EQ(cell(1, "Descrição Campo Modificação"), QVariant());
     EXPECT_EQ(cell(1, "Descrição Histórico"), QVariant());
-}
-
-TEST_F(ModuleStatements, ChequeLookupRebuildsTheBarcodeFromTheReturnLine) {
-    db.runAll({"INSERT INTO nexor_fin.agencia VALUES (1, 1234)",
-               "INSERT INTO nexor_fin.conta_corrente VALUES (1, 1, '0012345', '6', 42, 3)",
-               "INSERT INTO nexor_fin.cheque_pre (sequencial_cheque_pre, codigo_barra, valor) VALUES (9, '237123450019876540100123456787', 10)",
-               "INSERT INTO nexor_fin.custodia_cheque (id_custodia_cheque, sequencial_conta_corrente) VALUES (7, 1)",
-               "INSERT INTO nexor_fin.custodia_cheque_item VALUES (77, 7, 9)"});
-    // Comp 001, bank 237, agency 1234, C2 5, account 000012345678 (12 digits), C1 1,
-    // cheque 987654, C3 7, cheque type 0 at position 51.
-    const QString line = QStringLiteral("0012371234500001234567819876547").leftJustified(50, u' ') + u'0';
-    EXPECT_EQ(db.value(chequeLookupStatement(), {{"CODIGO_BARRA_TXT", line}}).toLongLong(), 77);
-    EXPECT_EQ(db.value(chequeLookupStatement(), {{"CODIGO_BARRA_TXT", QString(line).replace(0, 3, "999")}}), QVariant());
 }
 
 TEST_F(ModuleStatements, PermissionFlagsFollowTheSessionUser) {
@@ -138,14 +92,6 @@ TEST_F(ModuleStatements, UserLookupOffersRoleHoldersNotYetListed) {
         "insert into nexor_fin.ocorrencia_pagar_usuario values (1, 'BIA', 1)",
     });
     EXPECT_EQ(db.run(userLookupStatement(), {{"id_ocorrencia_pagar", 1.0}, {"WordSearch", "%"}}).rows, (QList<QVariantList>{{"ANA", 1}}));
-}
-
-TEST_F(ModuleStatements, InconsistencyBlocksFillAndEmptyTheTable) {
-    db.run("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;", {{"empresa", 3.0}});
-    db.run("BEGIN  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-    EXPECT_EQ(db.value("select count(*) from nexor_fis.inconsistencia_contabilizacao where codigo_empresa = 3").toLongLong(), 1);
-    db.run("BEGIN  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE NEXOR_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
-    EXPECT_EQ(db.value("select count(*) from nexor_fis.inconsistencia_contabilizacao").toLongLong(), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Oracle semantics that the translated statements must keep, checked by their results.
+// Oracle semantics that the translated statements must keep, checked by their results. The
+// cases that hold alike on the server are in tests/core/db/dialect and run there on both engines.
 
 #include "oracle_test_database.h"
 
@@ -113,49 +114,6 @@ TEST_F(OracleQuerySemantics, EmptyStringIsNull) {
     EXPECT_EQ(db.value("select count(*) from cliente where nome is null").toLongLong(), 1);
     EXPECT_EQ(db.value("select count(*) from cliente where nome = ''").toLongLong(), 0);
     EXPECT_EQ(db.value("select nvl('', 'vazio') from dual").toString(), "vazio");
-}
-
-TEST_F(OracleQuerySemantics, TextFunctionsAndConcatenationFollowOracle) {
-    const struct {
-        const char *expression;
-        QVariant value;
-    } cases[] = {
-        {"null || 'a' || null", "a"},
-        {"'' || ''", QVariant()},
-        {"'n' || 1.5 || 0.5 || 10", "n1.5.510"},
-        {"concat('a', null)", "a"},
-        {"substr('abcdef', 0, 2)", "ab"},
-        {"substr('abcdef', -3)", "def"},
-        {"substr('abcdef', 9)", QVariant()},
-        {"substr('abcdef', 2, 0)", QVariant()},
-        {"substr('abcdef', 5, 9) || substr('abcdef', -9) || substr('abcdef', 6)", "eff"},
-        {"substr('ação e mão', 2, 3) || substr('ação', -2) || substr(12345, 2, 3)", "çãoão234"},
-        {"substr('ab', 3) || '' || null || 'c' || 1", "c1"},
-        {"trim('   ')", QVariant()},
-        {"trim(leading '0' from '000120')", "120"},
-        {"trim('  a b  ') || ltrim('xyxa', 'xy') || rtrim('a  ') || ltrim('ção', 'ç') || trim(' 12 ') * 2", "a baaão24"},
-        {"ltrim('xxx', 'x') || rtrim('   ')", QVariant()},
-        {"ltrim('xxabc', 'x') || rtrim('abc  ')", "abcabc"},
-        {"replace('aXa', 'a')", "X"},
-        {"replace('aa', 'a', '')", QVariant()},
-        {"replace('abc', '', 'x')", "abc"},
-        {"upper('ção') || lower('ÁB')", "ÇÃOáb"},
-        {"initcap('joão da silva')", "João Da Silva"},
-        {"lpad('7', 4, '0') || rpad('ab', 3) || lpad('abcdef', 3)", "0007ab abc"},
-        {"instr('banana', 'an') + instr('banana', 'an', 1, 2) + instr('banana', 'an', -1)", 10},
-        {"length('') ", QVariant()},
-        {"length('ação')", 4},
-        {"nvl2(null, 'a', 'b') || nvl2(1, 'a', 'b')", "ba"},
-        {"greatest(1, 3, 2) + least(4, 5)", 7},
-        {"greatest(1, null)", QVariant()},
-        {"mod(7, 3) + mod(-7, 3) + mod(5, 0)", 5},
-        {"round(2.5) + round(-2.5) + round(1.005, 2) * 100 + trunc(9.99)", 110},
-        {"chr(65) || ascii('a')", "A97"},
-        {"to_number(' 12.50 ') * 2", 25},
-        {"cast('12' as number) + 1", 13},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(db.value(QStringLiteral("select %1 from dual").arg(QString::fromUtf8(c.expression))), c.value) << c.expression;
 }
 
 TEST_F(OracleQuerySemantics, CaseIsAnOperandLikeAnyOtherValue) {
@@ -274,23 +232,6 @@ TEST_F(OracleQuerySemantics, RownumOfTwoOpenCursorsCountsEachOnItsOwn) {
     for (auto *cursor : {first.get(), second.get(), first.get(), second.get()})
         if (cursor->fetchRow(&value)) numbers << value;
     EXPECT_EQ(numbers, (QList<QVariant>{1, 1, 2, 2}));
-}
-
-TEST_F(OracleQuerySemantics, OrderByPutsNullsWhereOracleDoes) {
-    EXPECT_EQ(rows("select id from cliente order by tipo"), (QList<QVariantList>{{1}, {2}, {3}}));
-    EXPECT_EQ(rows("select id from cliente order by tipo desc"), (QList<QVariantList>{{3}, {2}, {1}}));
-    EXPECT_EQ(rows("select id from cliente order by tipo nulls first"), (QList<QVariantList>{{3}, {1}, {2}}));
-}
-
-TEST_F(OracleQuerySemantics, SetOperationsGroupingAndJoins) {
-    EXPECT_EQ(rows("select id from cliente minus select cliente_id from pedido"), (QList<QVariantList>{{3}}));
-    EXPECT_EQ(rows("select cliente_id, count(*) n, sum(valor) from pedido group by cliente_id having count(*) > 1"),
-              (QList<QVariantList>{{1, 2, 120.5}}));
-    EXPECT_EQ(rows("select c.nome from cliente c inner join pedido p on p.cliente_id = c.id where p.valor < 10"),
-              (QList<QVariantList>{{"Bruno"}}));
-    EXPECT_EQ(rows("with t as (select id from cliente where id < 3) select count(*) from t"), (QList<QVariantList>{{2}}));
-    EXPECT_EQ(rows("select id, sum(valor) over (partition by cliente_id order by id) from pedido order by id"),
-              (QList<QVariantList>{{10, 100.5}, {11, 120.5}, {12, 7}}));
 }
 
 TEST_F(OracleQuerySemantics, DatesAreIsoTextAndCompareInOrder) {
