@@ -71,6 +71,11 @@ public:
     virtual void rollback() = 0;
 
     virtual std::unique_ptr<Cursor> prepare(const QString &sql) = 0;
+    // True when a closed cursor that prepare gave may be executed again for its text instead
+    // of preparing the text anew: the session and everything the cursor was prepared against
+    // are still the same, and the cursor describes the columns it described before. An engine
+    // that does not tell prepares again.
+    virtual bool mayRunAgain(const Cursor &cursor) { (void)cursor; return false; }
 
     // For an engine that connects again by itself after losing its connection (a server that
     // restarted): what sets the session up again, as after logging in. Set before login.

@@ -56,6 +56,7 @@ QString Field::textOf(const QVariant &v, FieldType type) {
     case FieldType::Blob:
         return QString::fromUtf8(v.toByteArray());
     default:
+        if (v.typeId() == QMetaType::QString) return *static_cast<const QString *>(v.constData());
         if (v.typeId() == QMetaType::Double) return formatNumber(v.toDouble());
         return v.toString();
     }

@@ -114,7 +114,23 @@ Query::Query(QObject *parent) : QObject(parent) {}
 
 Query::~Query() {
     m_cursor.reset();
+    m_spareCursor.reset();
     if (m_database) m_database->unregisterQuery(this);
+}
+
+void Query::setDatabaseName(const QString &name) {
+    if (name != m_databaseName) forgetSpares();
+    m_databaseName = name;
+}
+
+void Query::forgetSpares() {
+    m_spareCursor.reset();
+    m_spareFields.clear();
+}
+
+void Query::keepForReuse(std::unique_ptr<Cursor> cursor) {
+    cursor->close();
+    m_spareCursor = std::move(cursor);
 }
 
 Database &Query::database() const {
@@ -176,6 +192,7 @@ void Query::textChanged(const QString *asTyped) {
     }
     // Line breaks are blanks too: the typed text is blank exactly when its lines are.
     m_blankText = std::all_of(m_runText.cbegin(), m_runText.cend(), [](QChar c) { return c.isSpace(); });
+    forgetSpares();
     m_params.reset(cachedParameterNames(m_runText));
 }
 
@@ -201,7 +218,13 @@ std::unique_ptr<Cursor> Query::prepareAndExecute(Database &db) {
     if (m_blankText)
         throw DatabaseError(QStringLiteral("A consulta não tem texto SQL"));
     db.open();
-    std::unique_ptr<Cursor> cursor = db.driver().prepare(m_runText);
+    Driver &driver = db.driver();
+    std::unique_ptr<Cursor> cursor = std::move(m_spareCursor);
+    if (!cursor || !driver.mayRunAgain(*cursor)) {
+        cursor.reset();
+        m_spareFields.clear();  // made for the columns of the cursor before
+        cursor = driver.prepare(m_runText);
+    }
     bindAndExecute(*cursor);
     if (cursor->columnCount() == 0) m_rowsAffected = cursor->rowsAffected();
     return cursor;
@@ -224,7 +247,7 @@ bool Query::run() {
     Database &db = database();
     std::unique_ptr<Cursor> cursor = prepareAndExecute(db);
     if (cursor->columnCount() == 0) {
-        cursor->close();
+        keepForReuse(std::move(cursor));
         return false;
     }
     adoptCursor(std::move(cursor), db);
@@ -232,22 +255,31 @@ bool Query::run() {
 }
 
 void Query::adoptCursor(std::unique_ptr<Cursor> cursor, Database &db) {
-    std::vector<ColumnInfo> columns;
-    columns.reserve(std::size_t(cursor->columnCount()));
-    for (int c = 0; c < cursor->columnCount(); ++c) columns.push_back(cursor->column(c));
-    m_cursor = std::move(cursor);
+    const int columns = cursor->columnCount();
     m_fields.clear();
-    m_rows.reset(int(columns.size()));
+    // Fields in place before the rows are read bring each row into their form as it comes;
+    // new ones are made once the rows read tell the types no column declares.
+    std::vector<ColumnInfo> described;
+    if (!m_spareFields.empty() && !m_spareFieldsInferred && int(m_spareFields.size()) == columns) {
+        m_fields.swap(m_spareFields);
+        m_fieldsInferred = false;
+    } else {
+        described.reserve(std::size_t(columns));
+        for (int c = 0; c < columns; ++c) described.push_back(cursor->column(c));
+    }
+    m_cursor = std::move(cursor);
+    m_rows.reset(columns);
     m_rowsFetched = 0;
     try {
         fetchBatch(m_rowsAtOpen > 0 ? m_rowsAtOpen : kFetchBatch);
     } catch (...) {
         m_cursor.reset();
+        m_fields.clear();
         m_rows.reset(0);
         throw;
     }
-    buildFields(columns);
-    m_edits.reset(int(columns.size()));
+    if (m_fields.empty()) buildFields(described);
+    m_edits.reset(columns);
     m_database = &db;
     db.registerQuery(this);
     m_state = State::Browse;
@@ -261,12 +293,13 @@ void Query::adoptCursor(std::unique_ptr<Cursor> cursor, Database &db) {
     runHook(afterScroll);
 }
 
-void Query::buildFields(std::vector<ColumnInfo> infos) {
-    const int columns = int(infos.size());
-    m_fields.reserve(std::size_t(columns));
-    for (int c = 0; c < columns; ++c) {
-        ColumnInfo &info = infos[std::size_t(c)];
+void Query::buildFields(const std::vector<ColumnInfo> &columns) {
+    m_fields.reserve(columns.size());
+    m_fieldsInferred = false;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        ColumnInfo info = columns[std::size_t(c)];
         if (info.type == FieldType::Unknown) {
+            m_fieldsInferred = true;  // the next run's rows may tell another type
             info.type = FieldType::Text;
             for (int r = 0; r < m_rows.size(); ++r) {
                 if (!m_rows.value(r, c).isNull()) {
@@ -288,7 +321,8 @@ bool Query::fetchBatch(int rows) {
         try {
             fetched = m_cursor->appendRowTo(m_rows);
         } catch (...) {
-            finishFetching();
+            m_cursor->close();
+            m_cursor.reset();
             throw;
         }
         if (!fetched) {
@@ -318,15 +352,16 @@ void Query::fetchAll() {
 }
 
 void Query::finishFetching() {
-    if (m_cursor) m_cursor->close();
-    m_cursor.reset();
+    if (m_cursor) keepForReuse(std::move(m_cursor));
 }
 
 void Query::close() {
     if (m_state == State::Inactive) return;
     runHook(beforeClose);
-    m_cursor.reset();
+    if (m_cursor) keepForReuse(std::move(m_cursor));
     m_rows.reset(0);
+    m_spareFields.swap(m_fields);
+    m_spareFieldsInferred = m_fieldsInferred;
     m_fields.clear();
     m_edits.reset(0);
     m_current = -1;
@@ -341,7 +376,7 @@ void Query::close() {
 
 void Query::execSql() {
     close();
-    prepareAndExecute(database())->close();
+    keepForReuse(prepareAndExecute(database()));
 }
 
 int Query::nextVisible(int from) {

@@ -34,7 +34,7 @@ public:
     explicit Query(QObject *parent = nullptr);
     ~Query() override;
 
-    void setDatabaseName(const QString &name) { m_databaseName = name; }
+    void setDatabaseName(const QString &name);
     const QString &databaseName() const { return m_databaseName; }
     Database &database() const;
 
@@ -156,7 +156,9 @@ private:
     std::unique_ptr<Cursor> prepareAndExecute(Database &db);
     void adoptCursor(std::unique_ptr<Cursor> cursor, Database &db);
 
-    void buildFields(std::vector<ColumnInfo> columns);
+    void buildFields(const std::vector<ColumnInfo> &columns);  // types not declared: from the rows read
+    void keepForReuse(std::unique_ptr<Cursor> cursor);  // a closed cursor
+    void forgetSpares();
     bool fetchBatch(int rows = kFetchBatch);  // false when the engine has no more rows
     void toFieldForm(int row);
     void fetchAll();
@@ -177,6 +179,12 @@ private:
     State m_state = State::Inactive;
     std::unique_ptr<Cursor> m_cursor;  // while rows remain to be fetched
     std::vector<Field> m_fields;
+    bool m_fieldsInferred = false;  // some field's type told by the rows, not the columns
+    // What the last run leaves for the next run of the same text: its cursor, to execute
+    // again while its engine allows, and the fields made for that cursor's columns.
+    std::unique_ptr<Cursor> m_spareCursor;
+    std::vector<Field> m_spareFields;
+    bool m_spareFieldsInferred = false;
     RowStore m_rows;
     int m_current = -1;
     // The values of the current row built so far: a reference to one holds until the record

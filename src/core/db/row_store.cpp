@@ -27,8 +27,11 @@ const char kEmpty[] = "";
 void RowStore::reset(int columns) {
     m_columns = columns;
     m_physicalRows = 0;
-    m_chunks.clear();
-    m_text.clear();
+    const bool firstChunkFits = !m_chunks.empty() && m_chunks.front().capacity >= std::size_t(kFirstChunkRows) * std::size_t(std::max(columns, 1));
+    m_chunks.resize(firstChunkFits ? 1 : 0);
+    // A first block made large for one long text is not kept.
+    m_text.resize(!m_text.empty() && m_text.front().capacity <= kFirstTextBlock ? 1 : 0);
+    if (!m_text.empty()) m_text.front().used = 0;
     m_textBlock = 0;
     m_others.clear();
     m_order.clear();
@@ -71,6 +74,7 @@ std::uint32_t RowStore::newPhysicalRow() {
         chunk.storage = std::make_unique_for_overwrite<std::byte[]>(cells * (sizeof(std::uint64_t) + sizeof(Kind)));
         chunk.cells = reinterpret_cast<std::uint64_t *>(chunk.storage.get());
         chunk.kinds = reinterpret_cast<Kind *>(chunk.storage.get() + cells * sizeof(std::uint64_t));
+        chunk.capacity = cells;
         m_chunks.push_back(std::move(chunk));
     }
     ++m_physicalRows;

@@ -25,6 +25,8 @@ public:
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
+    // Empties the store for rows of that many columns. The first chunk and the first text
+    // block stay for the next rows: a query opened again and again allocates nothing for them.
     void reset(int columns);
     // Forgets every row but keeps the storage for the rows to come.
     void clearRows();
@@ -73,6 +75,7 @@ private:
         std::unique_ptr<std::byte[]> storage;
         std::uint64_t *cells = nullptr;
         Kind *kinds = nullptr;
+        std::size_t capacity = 0;  // cells
     };
     struct TextBlock {
         std::unique_ptr<char[]> data;

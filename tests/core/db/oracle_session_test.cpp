@@ -109,10 +109,15 @@ TEST_F(OracleSession, ABlockRunsAsOneUnit) {
 // with nothing of it (no catalog, no session context, no prepared statements).
 TEST_F(OracleSession, AHandleClosedByItsOwnerTakesItsStateAlong) {
     EXPECT_EQ(scalar("SELECT COUNT(1) N FROM nexor_fin.cliente"), "1");
+    // A query closed but kept, with what it keeps for its next run of the text.
+    Query held;
+    held.setSqlText("SELECT COUNT(1) N FROM nexor_fin.cliente");
+    held.open();
+    held.close();
     nexor::db::sqlite::setSessionContext(handle, "NEXOR", "EMPRESA", 7);
     db->detach();
     sqlite3 *const closed = handle;
-    ASSERT_EQ(sqlite3_close(handle), SQLITE_OK) << "no statement of the driver keeps the handle open";
+    ASSERT_EQ(sqlite3_close(handle), SQLITE_OK) << "no statement of the driver or of a query keeps the handle open";
     EXPECT_EQ(nexor::db::sqlite::sessionContext(closed, "NEXOR", "EMPRESA"), QVariant());
 
     handle = nexor::db::sqlite::SqliteDriver::openHandle(dir.filePath(QStringLiteral("other.db")), true);
@@ -121,4 +126,5 @@ TEST_F(OracleSession, AHandleClosedByItsOwnerTakesItsStateAlong) {
     Query q;
     q.setSqlText("SELECT COUNT(1) N FROM nexor_fin.cliente");
     EXPECT_THROW(q.open(), DatabaseError) << "the other file has no such table";
+    EXPECT_THROW(held.open(), DatabaseError) << "nor for a query that ran on the file before";
 }

@@ -74,23 +74,54 @@ TEST_F(DbFixture, FieldsAreTypedFromDeclaredTypesAndComputedValues) {
     }
 }
 
-// The same text opened again after its table was made anew with other column types: the
-// fields take the new declarations, not those of the statement's earlier runs.
+// The same text opened again after its table was made anew with other column types, or was
+// given another column: the fields take the new declarations, not those of the statement's
+// earlier runs, whether each run has a query of its own or one query is opened again.
 TEST_F(DbFixture, FieldsFollowATableMadeAnewWithOtherTypes) {
-    auto typesOf = [](const char *sql) {
-        Query q;
-        q.setSqlText(sql);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "one query opened again" : "a query for each run");
+        Query kept;
+        auto typesOf = [&](const char *sql) {
+            Query fresh;
+            Query &q = held ? kept : fresh;
+            q.close();
+            if (q.sql().isEmpty()) q.setSqlText(sql);
+            q.open();
+            std::vector<FieldType> types;
+            for (int c = 0; c < q.fieldCount(); ++c) types.push_back(q.field(c).dataType());
+            return types;
+        };
+        exec({"CREATE TABLE TROCA (A VARCHAR2(10), B DATE)", "INSERT INTO TROCA VALUES ('x', SYSDATE)"});
+        const char *select = "SELECT A, B, A || 'y' C FROM TROCA";
+        EXPECT_EQ(typesOf(select), (std::vector<FieldType>{FieldType::Text, FieldType::DateTime, FieldType::Text}));
+        EXPECT_EQ(typesOf(select), (std::vector<FieldType>{FieldType::Text, FieldType::DateTime, FieldType::Text}));
+        exec({"DROP TABLE TROCA", "CREATE TABLE TROCA (A NUMBER(10), B BLOB)", "INSERT INTO TROCA VALUES (1, NULL)"});
+        EXPECT_EQ(typesOf(select), (std::vector<FieldType>{FieldType::Float, FieldType::Blob, FieldType::Text}));
+        kept.close();
+        kept.setSqlText("SELECT * FROM TROCA");
+        kept.open();
+        exec({"ALTER TABLE TROCA ADD (D DATE)"});
+        kept.close();
+        kept.open();
+        EXPECT_EQ(kept.fieldNames(), (QStringList{"A", "B", "D"}));
+        EXPECT_EQ(kept.field(2).dataType(), FieldType::DateTime);
+        kept.close();
+        exec({"DROP TABLE TROCA"});
+    }
+}
+
+// A column no declaration types takes its type from the rows each run reads.
+TEST_F(DbFixture, AnUntypedColumnIsTypedAgainByEachRun) {
+    exec({"CREATE TABLE MISTO (ID NUMBER(10), V VARCHAR2(10))", "INSERT INTO MISTO VALUES (1, 'um')"});
+    Query q;
+    q.setSqlText("SELECT * FROM (SELECT DECODE(ID, 1, V, ID) X FROM MISTO WHERE ID = :ID)");
+    for (const auto &[id, type] : {std::pair{1, FieldType::Text}, std::pair{2, FieldType::Float}, std::pair{1, FieldType::Text}}) {
+        q.close();
+        if (id == 2) exec({"INSERT INTO MISTO VALUES (2, NULL)"});
+        q.paramByName("ID").setAsInteger(id);
         q.open();
-        std::vector<FieldType> types;
-        for (int c = 0; c < q.fieldCount(); ++c) types.push_back(q.field(c).dataType());
-        return types;
-    };
-    exec({"CREATE TABLE TROCA (A VARCHAR2(10), B DATE)", "INSERT INTO TROCA VALUES ('x', SYSDATE)"});
-    const char *select = "SELECT A, B, A || 'y' C FROM TROCA";
-    EXPECT_EQ(typesOf(select), (std::vector<FieldType>{FieldType::Text, FieldType::DateTime, FieldType::Text}));
-    EXPECT_EQ(typesOf(select), (std::vector<FieldType>{FieldType::Text, FieldType::DateTime, FieldType::Text}));
-    exec({"DROP TABLE TROCA", "CREATE TABLE TROCA (A NUMBER(10), B BLOB)", "INSERT INTO TROCA VALUES (1, NULL)"});
-    EXPECT_EQ(typesOf(select), (std::vector<FieldType>{FieldType::Float, FieldType::Blob, FieldType::Text}));
+        EXPECT_EQ(q.field(0).dataType(), type) << "id " << id;
+    }
 }
 
 TEST_F(DbFixture, FieldReadersByNameAndPosition) {

@@ -58,6 +58,30 @@ TEST(RowStore, TextsAndBytesPutAsReadFromTheEngine) {
     EXPECT_EQ(rows.kind(3, 2), RowStore::Kind::Float);
 }
 
+// One store emptied again and again for rows of other widths, as a query opened again keeps
+// it: the storage it keeps from the runs before never mixes with the rows of the run.
+TEST(RowStore, EmptiedForRowsOfOtherWidthsGivesBackTheNewRows) {
+    RowStore rows;
+    for (const int columns : {3, 1, 40, 2, 40, 0, 5}) {
+        rows.reset(columns);
+        for (int r = 0; r < 20; ++r) {  // past the first chunk
+            rows.beginRow();
+            for (int c = 0; c < columns; ++c) {
+                const QByteArray text = QByteArray::number(columns) + '/' + QByteArray::number(r) + '/' + QByteArray::number(c);
+                if (c % 2) rows.putText(c, text.constData(), text.size());
+                else rows.putInteger(c, columns * 10000 + r * 100 + c);
+            }
+        }
+        ASSERT_EQ(rows.size(), 20);
+        for (int r = 0; r < 20; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const QVariant expected = c % 2 ? QVariant(QStringLiteral("%1/%2/%3").arg(columns).arg(r).arg(c))
+                                                : QVariant(qint64(columns * 10000 + r * 100 + c));
+                ASSERT_EQ(rows.value(r, c), expected) << columns << " columns, row " << r << " column " << c;
+            }
+    }
+}
+
 TEST(RowStore, KeepsOrderStatusAndValuesAsReadThroughChanges) {
     RowStore rows;
     rows.reset(1);

@@ -101,12 +101,20 @@ std::shared_ptr<const Translation> HandleState::translate(const QString &oracleS
 }
 
 void HandleState::catalogChanged() {
+    ++m_catalogGeneration;
     m_catalog.reset();
     m_translations.clear();
     m_stamp.reset();
     m_recent.clear();  // idle statements: their column descriptions may be out of date
     m_idle.clear();
+    finalizeKeptStatements();
     privilegesChanged();  // a grant may have changed
+}
+
+bool HandleState::stillCurrent(quint64 generation) {
+    const EngineWork work(*this);  // the dictionary may be read
+    followOtherSessions();
+    return generation == m_catalogGeneration;
 }
 
 void HandleState::followOtherSessions() {
@@ -215,6 +223,11 @@ void HandleState::release(PreparedStatement statement) {
     if (!statement) return;
     sqlite3_reset(statement.get());
     sqlite3_clear_bindings(statement.get());
+    takeBack(std::move(statement));
+}
+
+void HandleState::takeBack(PreparedStatement statement) {
+    if (!statement) return;
     // Kept only while a connection works on the handle: an idle statement would stop its
     // owner from closing it.
     if (m_connections == 0) return;  // finalized as it goes
@@ -252,6 +265,15 @@ void HandleState::letGoOfStatements() {
     drainReaders();
     m_recent.clear();
     m_idle.clear();
+    finalizeKeptStatements();
+}
+
+void HandleState::finalizeKeptStatements() {
+    for (SqliteCursor *cursor : m_keepers) cursor->finalizeKeptStatement();
+}
+
+void HandleState::cursorGone(SqliteCursor *cursor) {
+    m_keepers.erase(std::remove(m_keepers.begin(), m_keepers.end(), cursor), m_keepers.end());
 }
 
 void HandleState::setContext(const QString &nameSpace, const QString &name, const QVariant &value) {

@@ -43,6 +43,11 @@ public:
 
     std::shared_ptr<const Translation> translate(const QString &oracleSql);
     void catalogChanged();
+    // Moves on whenever the catalog is forgotten: a translation made before may be out of date.
+    quint64 catalogGeneration() const { return m_catalogGeneration; }
+    // True when what was translated at that generation still holds, once the changes other
+    // sessions committed are followed.
+    bool stillCurrent(quint64 generation);
     // Forgets the catalog, the translations and the privileges when another session changed
     // the schema or the dictionary (sequences, routines, temporary tables, grants, roles):
     // SQLite tells that another connection committed, and only then is anything read.
@@ -51,11 +56,18 @@ public:
     // A prepared statement for the SQLite text: from the cache when one is idle.
     PreparedStatement acquire(const QString &sqliteSql);
     void release(PreparedStatement statement);  // reset, unbound and back to the cache
+    void takeBack(PreparedStatement statement);  // one reset and unbound already
 
     // A connection working on the handle; when the last one goes the idle statements are
     // finalized, so that whoever owns the handle can close it.
     void connectionAttached() { ++m_connections; }
     void connectionDetached();
+
+    // While a connection works on the handle, a cursor may keep its statement between runs;
+    // the handle finalizes the kept statements when it lets go of the others.
+    bool keepsStatements() const { return m_connections > 0; }
+    void cursorKeepsStatement(SqliteCursor *cursor) { m_keepers.push_back(cursor); }
+    void cursorGone(SqliteCursor *cursor);
 
     void cursorReading(SqliteCursor *cursor);
     void cursorDone(SqliteCursor *cursor);
@@ -111,17 +123,20 @@ private:
     // next runs.
     void privilegesChanged();
     SequenceLedger &sequences();
+    void finalizeKeptStatements();
 
     sqlite3 *m_db;
     SessionPrivileges m_privileges;
     int m_engineWork = 0;
     std::unique_ptr<OracleCatalog> m_catalog;
+    quint64 m_catalogGeneration = 0;
     std::optional<unsigned int> m_dataVersion;  // the file's, when last looked at
     std::optional<std::size_t> m_stamp;         // the dictionary's, when taken
     QHash<QString, std::shared_ptr<const Translation>> m_translations;
     std::vector<PreparedStatement> m_recent;                     // the last released, newest last
     std::unordered_multimap<QString, PreparedStatement> m_idle;  // the others, by their SQLite text
     std::vector<SqliteCursor *> m_readers;
+    std::vector<SqliteCursor *> m_keepers;
     int m_connections = 0;
     qint64 m_prepared = 0;
     QHash<QString, QVariant> m_context;

@@ -75,9 +75,14 @@ void bindValue(sqlite3_stmt *stmt, int index, const BoundValue &bound) {
 } // namespace
 
 SqliteCursor::SqliteCursor(std::shared_ptr<HandleState> state, std::shared_ptr<const Translation> translation)
-    : m_state(std::move(state)), m_translation(std::move(translation)) {}
+    : m_state(std::move(state)), m_translation(std::move(translation)), m_catalogGeneration(m_state->catalogGeneration()) {}
 
-SqliteCursor::~SqliteCursor() { close(); }
+SqliteCursor::~SqliteCursor() {
+    close();
+    if (m_keepsStatement) m_state->cursorGone(this);
+    // Back to the handle's cache, unless it was compiled against a catalog gone since.
+    if (m_stmt && m_catalogGeneration == m_state->catalogGeneration()) m_state->takeBack(std::move(m_stmt));
+}
 
 QStringList SqliteCursor::parameterNames() const {
     QStringList names;
@@ -87,11 +92,18 @@ QStringList SqliteCursor::parameterNames() const {
     return names;
 }
 
+bool SqliteCursor::mayRunAgainOn(const std::shared_ptr<HandleState> &state) const {
+    if (state != m_state || m_translation->changesCatalog || !m_translation->cacheable) return false;
+    return m_state->stillCurrent(m_catalogGeneration) && (!m_translation->ownerOnly || m_state->privileges().isOwner());
+}
+
 void SqliteCursor::describeColumns(PreparedStatement &stmt) {
+    if (m_described) return;
     m_columns = stmt.declaredColumns();
     const std::vector<FieldType> &computed = m_translation->columnTypes;
     for (std::size_t c = 0; c < m_columns.size() && c < computed.size(); ++c)
         if (m_columns[c].type == FieldType::Unknown) m_columns[c].type = computed[c];
+    m_described = true;
 }
 
 void SqliteCursor::bind(sqlite3_stmt *stmt, const SqliteStatement &statement, const ParamLookup &lookup) {
@@ -111,18 +123,18 @@ void SqliteCursor::execute(const ParamLookup &lookup) {
         runBlock(lookup);
     } else {
         const SqliteStatement &statement = m_translation->statements.front();
-        PreparedStatement stmt = m_state->acquire(statement.sql);
+        if (m_stmt && m_catalogGeneration != m_state->catalogGeneration()) m_stmt = PreparedStatement();
+        if (!m_stmt) m_stmt = m_state->acquire(statement.sql);
         try {
-            bind(stmt.get(), statement, lookup);
+            bind(m_stmt.get(), statement, lookup);
         } catch (...) {
-            m_state->release(std::move(stmt));
+            m_state->release(std::move(m_stmt));
             throw;
         }
-        describeColumns(stmt);
-        if (!sqlite3_stmt_readonly(stmt.get()) && sqlite3_get_autocommit(db)) m_state->drainReaders(this);
-        m_stmt = std::move(stmt);
+        describeColumns(m_stmt);
+        if (!sqlite3_stmt_readonly(m_stmt.get()) && sqlite3_get_autocommit(db)) m_state->drainReaders(this);
         step();
-        if (!m_stmt) m_changes = sqlite3_changes64(db);
+        if (!m_reading) m_changes = sqlite3_changes64(db);
     }
     if (m_translation->changesCatalog) m_state->catalogChanged();
 }
@@ -153,15 +165,17 @@ void SqliteCursor::runBlock(const ParamLookup &lookup) {
 void SqliteCursor::step() {
     const int rc = sqlite3_step(m_stmt.get());
     if (rc == SQLITE_ROW) {
+        m_reading = true;
         m_state->cursorReading(this);
         return;
     }
-    PreparedStatement stmt = std::move(m_stmt);
+    m_reading = false;
     m_state->cursorDone(this);
     if (rc == SQLITE_DONE) {
-        m_state->release(std::move(stmt));
+        keepStatement();
         return;
     }
+    PreparedStatement stmt = std::move(m_stmt);
     const int error = sqlite3_reset(stmt.get());  // the specific error of the failed step
     const auto giveBack = qScopeGuard([&] { m_state->release(std::move(stmt)); });
     throwSqliteError(m_state->db(), error, stmt.get());
@@ -211,7 +225,7 @@ bool SqliteCursor::fetchRow(QVariant *row) {
         m_buffered.pop_front();
         return true;
     }
-    if (!m_stmt) return false;
+    if (!m_reading) return false;
     readRow(row);
     step();
     return true;
@@ -223,7 +237,7 @@ bool SqliteCursor::appendRowTo(RowStore &rows) {
         m_buffered.pop_front();
         return true;
     }
-    if (!m_stmt) return false;
+    if (!m_reading) return false;
     sqlite3_stmt *const stmt = m_stmt.get();
     const int count = int(m_columns.size());
     rows.beginRow();
@@ -270,7 +284,7 @@ bool SqliteCursor::appendRowTo(RowStore &rows) {
 }
 
 void SqliteCursor::bufferRemainingRows() {
-    while (m_stmt) {
+    while (m_reading) {
         QVariantList row(qsizetype(m_columns.size()));
         readRow(row.data());
         m_buffered.push_back(std::move(row));
@@ -280,9 +294,27 @@ void SqliteCursor::bufferRemainingRows() {
 
 void SqliteCursor::close() {
     m_buffered.clear();
-    if (!m_stmt) return;
+    if (!m_reading) return;
+    m_reading = false;
     m_state->cursorDone(this);
-    m_state->release(std::move(m_stmt));
+    keepStatement();
+}
+
+void SqliteCursor::keepStatement() {
+    if (!m_state->keepsStatements()) {
+        m_state->release(std::move(m_stmt));  // finalized
+        return;
+    }
+    sqlite3_reset(m_stmt.get());
+    sqlite3_clear_bindings(m_stmt.get());
+    if (!m_keepsStatement) {
+        m_state->cursorKeepsStatement(this);
+        m_keepsStatement = true;
+    }
+}
+
+void SqliteCursor::finalizeKeptStatement() {
+    if (!m_reading) m_stmt = PreparedStatement();
 }
 
 } // namespace nexor::db::sqlite

@@ -13,6 +13,7 @@
 #include <QByteArrayList>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <typeinfo>
 #include <utility>
 
 struct sqlite3;
@@ -191,6 +192,12 @@ std::unique_ptr<Cursor> SqliteDriver::prepare(const QString &sql) {
     if (translation->ownerOnly && !m_state->privileges().isOwner()) fail(Fault::InsufficientPrivileges);
     if (translation->roleChange) return std::make_unique<SetRoleCursor>(m_state, *translation->roleChange);
     return std::make_unique<SqliteCursor>(m_state, std::move(translation));
+}
+
+bool SqliteDriver::mayRunAgain(const Cursor &cursor) {
+    // The cursor's exact type, without a search of its bases: asked before every run again.
+    if (!m_state || typeid(cursor) != typeid(SqliteCursor)) return false;
+    return static_cast<const SqliteCursor &>(cursor).mayRunAgainOn(m_state);
 }
 
 void createTemporaryTables(sqlite3 *db) {

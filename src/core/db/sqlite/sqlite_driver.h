@@ -31,6 +31,7 @@ public:
     void rollback() override;
 
     std::unique_ptr<Cursor> prepare(const QString &sql) override;
+    bool mayRunAgain(const Cursor &cursor) override;
 
     // Opens (creating when asked) a database file and prepares the handle as login does; the
     // caller owns the handle and closes it with closeHandle.
