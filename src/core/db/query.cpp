@@ -118,6 +118,19 @@ Query::~Query() {
     if (m_database) m_database->unregisterQuery(this);
 }
 
+void Query::connectNotify(const QMetaMethod &signal) {
+    ++m_connections;
+    QObject::connectNotify(signal);
+}
+
+// Qt may report fewer disconnections than there were connections (one report when every
+// signal is disconnected at once): the count may stay above the truth, which only sends
+// signals nobody hears.
+void Query::disconnectNotify(const QMetaMethod &signal) {
+    if (m_connections.load(std::memory_order_relaxed) > 0) --m_connections;
+    QObject::disconnectNotify(signal);
+}
+
 void Query::setDatabaseName(const QString &name) {
     if (name != m_databaseName) forgetSpares();
     m_databaseName = name;
@@ -287,8 +300,8 @@ void Query::adoptCursor(std::unique_ptr<Cursor> cursor, Database &db) {
     setCurrentRow(nextVisible(0));
     m_eof = m_current < 0;
     m_bof = true;
-    emit stateChanged();
-    emit recordChanged();
+    announce(&Query::stateChanged);
+    announce(&Query::recordChanged);
     runHook(afterOpen);
     runHook(afterScroll);
 }
@@ -369,8 +382,8 @@ void Query::close() {
     m_state = State::Inactive;
     if (m_database) m_database->unregisterQuery(this);
     m_database = nullptr;
-    emit stateChanged();
-    emit recordChanged();
+    announce(&Query::stateChanged);
+    announce(&Query::recordChanged);
     runHook(afterClose);
 }
 
@@ -417,7 +430,7 @@ void Query::first() {
     if (row >= 0) setCurrentRow(row);
     m_bof = true;
     m_eof = row < 0;
-    emit recordChanged();
+    announce(&Query::recordChanged);
     runHook(afterScroll);
 }
 
@@ -431,7 +444,7 @@ void Query::next() {
     }
     setCurrentRow(row);
     m_bof = false;
-    emit recordChanged();
+    announce(&Query::recordChanged);
     runHook(afterScroll);
 }
 
@@ -445,7 +458,7 @@ void Query::prior() {
     }
     setCurrentRow(row);
     m_eof = false;
-    emit recordChanged();
+    announce(&Query::recordChanged);
     runHook(afterScroll);
 }
 
@@ -456,7 +469,7 @@ void Query::last() {
     if (row >= 0) setCurrentRow(row);
     m_eof = true;
     m_bof = row < 0;
-    emit recordChanged();
+    announce(&Query::recordChanged);
     runHook(afterScroll);
 }
 
@@ -491,7 +504,7 @@ void Query::moveToRow(int row) {
         throw DatabaseError(QStringLiteral("Registro %1 inexistente na consulta").arg(row + 1));
     setCurrentRow(row);
     m_bof = m_eof = false;
-    emit recordChanged();
+    announce(&Query::recordChanged);
     runHook(afterScroll);
 }
 
@@ -575,8 +588,8 @@ void Query::enterInsert(int at) {
     m_edits.beginInsert(at);
     m_state = State::Insert;
     m_eof = m_bof = false;
-    emit stateChanged();
-    emit recordChanged();
+    announce(&Query::stateChanged);
+    announce(&Query::recordChanged);
     runHook(afterInsert);
 }
 
@@ -590,7 +603,7 @@ void Query::edit() {
     runHook(beforeEdit);
     m_edits.beginEdit(m_current);
     m_state = State::Edit;
-    emit stateChanged();
+    announce(&Query::stateChanged);
     runHook(afterEdit);
 }
 
@@ -601,8 +614,8 @@ void Query::post() {
     m_current = m_state == State::Edit ? m_edits.postEdit(changeTarget(), m_current) : m_edits.postInsert(changeTarget());
     m_state = State::Browse;
     m_eof = m_bof = false;
-    emit stateChanged();
-    emit recordChanged();
+    announce(&Query::stateChanged);
+    announce(&Query::recordChanged);
     runHook(afterPost);
 }
 
@@ -613,8 +626,8 @@ void Query::cancel() {
     m_state = State::Browse;
     m_eof = m_current < 0;
     m_bof = m_current < 0;
-    emit stateChanged();
-    emit recordChanged();
+    announce(&Query::stateChanged);
+    announce(&Query::recordChanged);
     runHook(afterCancel);
 }
 
@@ -632,7 +645,7 @@ void Query::deleteRecord() {
     if (next < 0) next = priorVisible(m_current);
     setCurrentRow(next);
     m_eof = m_bof = next < 0;
-    emit recordChanged();
+    announce(&Query::recordChanged);
     runHook(afterDelete);
     runHook(afterScroll);
 }
@@ -647,7 +660,7 @@ void Query::applyUpdates() {
 void Query::commitUpdates() {
     m_edits.commitUpdates(m_current);
     if (m_current >= m_rows.size()) m_current = priorVisible(m_rows.size() - 1);
-    emit recordChanged();
+    announce(&Query::recordChanged);
 }
 
 void Query::cancelUpdates() {
@@ -655,7 +668,7 @@ void Query::cancelUpdates() {
     m_edits.cancelUpdates(m_current);
     if (m_current < 0 || m_current >= m_rows.size()) m_current = nextVisible(0);
     m_eof = m_bof = m_current < 0;
-    emit recordChanged();
+    announce(&Query::recordChanged);
     runHook(afterScroll);
 }
 

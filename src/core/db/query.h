@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -130,6 +131,10 @@ signals:
     void fieldChanged(int index);
     void updateRecordRequested();     // data-aware controls write their pending edits now
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
+
 private:
     using RowStatus = RowStore::Status;
     static constexpr int kFetchBatch = 100;
@@ -151,6 +156,11 @@ private:
     void checkBrowseMode();
     void enterInsert(int at);
     void runHook(const Hook &hook) { if (hook) hook(*this); }
+    // Sends the state or record signal unless nothing was ever connected: a query a routine
+    // opens and closes pays nothing for signals nobody hears.
+    void announce(void (Query::*signal)()) {
+        if (m_connections.load(std::memory_order_relaxed) > 0) (this->*signal)();
+    }
     void bindAndExecute(Cursor &cursor);
     // rowsAffected() set when it has no rows.
     std::unique_ptr<Cursor> prepareAndExecute(Database &db);
@@ -204,6 +214,7 @@ private:
     EditCache m_edits{m_rows};
     bool m_uniDirectional = false;
     int m_rowsAtOpen = 0;
+    std::atomic<int> m_connections{0};  // to the query's signals, counted as Qt reports them
 };
 
 } // namespace nexor::db

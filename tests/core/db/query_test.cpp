@@ -208,6 +208,36 @@ TEST_F(DbFixture, StatesAndEventHooks) {
     EXPECT_EQ(events, QStringList({"afterOpen", "afterScroll", "afterInsert", "beforePost", "afterPost", "beforeClose"}));
 }
 
+// The state and record signals reach whoever connects, however late and however often
+// receivers come and go.
+TEST_F(DbFixture, SignalsReachEveryReceiverHoweverLate) {
+    Query q;
+    q.setSqlText("SELECT 1 N FROM DUAL");
+    q.open();
+    q.close();  // nobody listening yet
+    QStringList heard;
+    const auto listen = [&] {
+        return std::pair{QObject::connect(&q, &Query::stateChanged, [&] { heard << (q.isActive() ? "open" : "closed"); }),
+                         QObject::connect(&q, &Query::recordChanged, [&] { heard << "record"; })};
+    };
+    auto first = listen();
+    q.open();
+    QObject::disconnect(first.first);
+    QObject::disconnect(first.second);
+    q.close();
+    listen();
+    {
+        QObject receiver;
+        QObject::connect(&q, &Query::stateChanged, &receiver, [] {});
+    }  // a receiver that goes takes its connection along
+    q.open();
+    q.disconnect();  // every receiver at once
+    q.close();
+    listen();
+    q.open();
+    EXPECT_EQ(heard.join(' ').toStdString(), "open record open record open record");
+}
+
 TEST_F(DbFixture, WritingAFieldOutsideEditIsRefused) {
     createPeople();
     Query q;

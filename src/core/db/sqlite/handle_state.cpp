@@ -223,11 +223,6 @@ void HandleState::release(PreparedStatement statement) {
     if (!statement) return;
     sqlite3_reset(statement.get());
     sqlite3_clear_bindings(statement.get());
-    takeBack(std::move(statement));
-}
-
-void HandleState::takeBack(PreparedStatement statement) {
-    if (!statement) return;
     // Kept only while a connection works on the handle: an idle statement would stop its
     // owner from closing it.
     if (m_connections == 0) return;  // finalized as it goes

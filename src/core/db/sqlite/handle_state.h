@@ -56,7 +56,6 @@ public:
     // A prepared statement for the SQLite text: from the cache when one is idle.
     PreparedStatement acquire(const QString &sqliteSql);
     void release(PreparedStatement statement);  // reset, unbound and back to the cache
-    void takeBack(PreparedStatement statement);  // one reset and unbound already
 
     // A connection working on the handle; when the last one goes the idle statements are
     // finalized, so that whoever owns the handle can close it.

@@ -25,12 +25,22 @@ void bindText(sqlite3_stmt *stmt, int index, const QString &text) {
 
 void bindValue(sqlite3_stmt *stmt, int index, const BoundValue &bound) {
     const QVariant &v = bound.value;
+    const int typeId = v.typeId();
+    // The usual keys first: a whole number bound as one, a number as a number.
+    if (typeId == QMetaType::LongLong && bound.type == FieldType::Integer) {
+        sqlite3_bind_int64(stmt, index, *static_cast<const qint64 *>(v.constData()));
+        return;
+    }
+    if (typeId == QMetaType::Double && bound.type == FieldType::Float) {
+        sqlite3_bind_double(stmt, index, *static_cast<const double *>(v.constData()));
+        return;
+    }
     if (v.isNull()) {
         sqlite3_bind_null(stmt, index);
         return;
     }
-    const bool numeric = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong ||
-                         v.typeId() == QMetaType::Int || v.typeId() == QMetaType::ULongLong;
+    const bool numeric = typeId == QMetaType::Double || typeId == QMetaType::LongLong || typeId == QMetaType::Int ||
+                         typeId == QMetaType::ULongLong;
     switch (bound.type) {
     case FieldType::Integer:
         if (numeric) {
@@ -81,7 +91,7 @@ SqliteCursor::~SqliteCursor() {
     close();
     if (m_keepsStatement) m_state->cursorGone(this);
     // Back to the handle's cache, unless it was compiled against a catalog gone since.
-    if (m_stmt && m_catalogGeneration == m_state->catalogGeneration()) m_state->takeBack(std::move(m_stmt));
+    if (m_stmt && m_catalogGeneration == m_state->catalogGeneration()) m_state->release(std::move(m_stmt));
 }
 
 QStringList SqliteCursor::parameterNames() const {
@@ -305,8 +315,8 @@ void SqliteCursor::keepStatement() {
         m_state->release(std::move(m_stmt));  // finalized
         return;
     }
+    // Its bindings stay until the next run binds every parameter again.
     sqlite3_reset(m_stmt.get());
-    sqlite3_clear_bindings(m_stmt.get());
     if (!m_keepsStatement) {
         m_state->cursorKeepsStatement(this);
         m_keepsStatement = true;
