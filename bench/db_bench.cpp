@@ -21,6 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -69,14 +71,17 @@ Bench &bench() {
     return b;
 }
 
-// One lookup by key per iteration, through Query with the Oracle text.
+// One lookup by key per iteration, through a Query made for it with the Oracle text. The
+// text and the parameter's name are constants, as callers write them (QStringLiteral).
 void lookUpThroughQuery(benchmark::State &state, const char *sql) {
     bench();
+    const QString text = QString::fromUtf8(sql);
+    const QString id = QStringLiteral("ID");
     int key = 1;
     for (auto _ : state) {
         Query q;
-        q.setSqlText(sql);
-        q.paramByName("ID").setAsInteger(key);
+        q.setSqlText(text);
+        q.paramByName(id).setAsInteger(key);
         q.open();
         benchmark::DoNotOptimize(q.field(0).asString());
         benchmark::DoNotOptimize(q.field(1).asFloat());
@@ -306,12 +311,15 @@ void TranslateLongSum(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(nexor::db::sqlite::translateOracle(sql, catalog));
 }
 
-BENCHMARK(PointLookup_Query);
-BENCHMARK(PointLookup_HeldQuery);
-BENCHMARK(PointLookup_CApi);
-BENCHMARK(PointLookupBySubquery_Query);
-BENCHMARK(PointLookupBySubquery_HeldQuery);
-BENCHMARK(PointLookupBySubquery_CApi);
+// A lookup takes microseconds, of which the kernel's reads and locks are a good part on both
+// sides: each is run nine times, interleaved with the others, and quoted by its median.
+constexpr int kLookupRepetitions = 9;
+BENCHMARK(PointLookup_Query)->Repetitions(kLookupRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(PointLookup_HeldQuery)->Repetitions(kLookupRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(PointLookup_CApi)->Repetitions(kLookupRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(PointLookupBySubquery_Query)->Repetitions(kLookupRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(PointLookupBySubquery_HeldQuery)->Repetitions(kLookupRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(PointLookupBySubquery_CApi)->Repetitions(kLookupRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(ReadAll_Query)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_Query_UniDirectional)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadAll_Cursor)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -327,10 +335,18 @@ BENCHMARK(TranslateLongSum)->Unit(benchmark::kMillisecond)->Arg(16000)->Arg(3200
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions interleaved at random unless the command line says otherwise: a slow spell
+    // of the machine then falls on both sides of a ratio.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char *a) { return std::strstr(a, "random_interleaving"); }))
+        args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printHeading("Query held and reopened, or Query made per lookup / C API with its statement prepared once;\n"
+    reporter.printHeading("Query held and reopened, or Query made per lookup / C API with its statement prepared once\n"
+                          "(medians of 9 runs);\n"
                           "open-to-first-row: 1,000,000 rows / 1,000 rows;\n"
                           "translation: afresh / from the connection's cache; long sum: 64,000 terms / 16,000 terms");
     reporter.printRatio("PointLookup_HeldQuery", "PointLookup_CApi");

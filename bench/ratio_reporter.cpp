@@ -6,7 +6,16 @@
 void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
     for (const Run &run : runs) {
         const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-        m_seconds[run.benchmark_name()] = {run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
+        const Seconds seconds{run.GetAdjustedRealTime() / unit, run.GetAdjustedCPUTime() / unit};
+        if (run.run_type == Run::RT_Aggregate) {
+            // A benchmark run several times is quoted by its median, under its own name.
+            if (run.aggregate_name != "median") continue;
+            benchmark::BenchmarkName name = run.run_name;
+            name.repetitions.clear();
+            m_medians[name.str()] = seconds;
+        } else {
+            m_seconds[run.benchmark_name()] = seconds;
+        }
     }
     ConsoleReporter::ReportRuns(runs);
     GetOutputStream() << std::flush;
@@ -16,26 +25,32 @@ void RatioReporter::printHeading(const std::string &whatTheyCompare) const {
     GetOutputStream() << "\nRatios (" << whatTheyCompare << ")" << std::endl;
 }
 
+const RatioReporter::Seconds *RatioReporter::find(const std::string &name) const {
+    if (const auto median = m_medians.find(name); median != m_medians.end()) return &median->second;
+    const auto single = m_seconds.find(name);
+    return single == m_seconds.end() ? nullptr : &single->second;
+}
+
 void RatioReporter::printRatio(const std::string &numerator, const std::string &denominator) const {
-    const auto top = m_seconds.find(numerator);
-    const auto bottom = m_seconds.find(denominator);
-    if (top == m_seconds.end() || bottom == m_seconds.end()) return;
-    printLine(numerator + " / " + denominator, top->second, bottom->second);
+    const Seconds *top = find(numerator);
+    const Seconds *bottom = find(denominator);
+    if (!top || !bottom) return;
+    printLine(numerator + " / " + denominator, *top, *bottom);
 }
 
 void RatioReporter::printRatio(const std::string &numerator, const std::vector<std::string> &denominators) const {
-    const auto top = m_seconds.find(numerator);
-    if (top == m_seconds.end()) return;
+    const Seconds *top = find(numerator);
+    if (!top) return;
     Seconds sum;
     std::string names;
     for (const std::string &name : denominators) {
-        const auto part = m_seconds.find(name);
-        if (part == m_seconds.end()) return;
-        sum.real += part->second.real;
-        sum.cpu += part->second.cpu;
+        const Seconds *part = find(name);
+        if (!part) return;
+        sum.real += part->real;
+        sum.cpu += part->cpu;
         names += (names.empty() ? "" : " + ") + name;
     }
-    printLine(numerator + " / (" + names + ")", top->second, sum);
+    printLine(numerator + " / (" + names + ")", *top, sum);
 }
 
 void RatioReporter::printLine(const std::string &name, const Seconds &top, const Seconds &bottom) const {

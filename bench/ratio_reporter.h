@@ -9,7 +9,8 @@
 // program can print ratios between its benchmarks once they ran. On a shared machine the
 // CPU-time ratio is the steadier one: waiting for a core counts in real time only. Ratios go
 // to the report's own stream, flushed line by line, so that they reach a file or a pipe in
-// order with the runs even when the program ends abruptly afterwards.
+// order with the runs even when the program ends abruptly afterwards. A benchmark repeated
+// (Repetitions, or --benchmark_repetitions) enters its ratios by the median of its runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override;
@@ -28,6 +29,8 @@ private:
         double cpu = 0;
     };
     void printLine(const std::string &name, const Seconds &top, const Seconds &bottom) const;
+    const Seconds *find(const std::string &name) const;  // the median when repeated
 
-    std::map<std::string, Seconds> m_seconds;  // per iteration
+    std::map<std::string, Seconds> m_seconds;  // per iteration, of the last run
+    std::map<std::string, Seconds> m_medians;  // per iteration, of repeated benchmarks
 };
