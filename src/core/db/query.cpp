@@ -132,7 +132,10 @@ void Query::disconnectNotify(const QMetaMethod &signal) {
 }
 
 void Query::setDatabaseName(const QString &name) {
-    if (name != m_databaseName) forgetSpares();
+    if (name != m_databaseName) {
+        forgetSpares();
+        m_named = nullptr;
+    }
     m_databaseName = name;
 }
 
@@ -147,7 +150,10 @@ void Query::keepForReuse(std::unique_ptr<Cursor> cursor) {
 }
 
 Database &Query::database() const {
-    return m_database ? *m_database : Database::byName(m_databaseName);
+    if (m_database) return *m_database;
+    // The first connection of the name stays the first while it lives: looked up once.
+    if (!m_named) m_named = &Database::byName(m_databaseName);
+    return *m_named;
 }
 
 void Query::setSql(const QStringList &lines) {

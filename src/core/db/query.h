@@ -179,6 +179,7 @@ private:
 
     QString m_databaseName = QStringLiteral("Data_Base");
     QPointer<Database> m_database;  // set while open
+    mutable QPointer<Database> m_named;  // the connection the name found
     QStringList m_sql;
     mutable QString m_sqlText;  // m_sql as one text, made when first asked for
     mutable bool m_sqlTextMade = false;

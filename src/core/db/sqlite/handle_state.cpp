@@ -119,7 +119,8 @@ bool HandleState::stillCurrent(quint64 generation) {
 
 void HandleState::followOtherSessions() {
     unsigned int version = 0;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return;
+    // No schema name is the main one, without comparing names.
+    if (sqlite3_file_control(m_db, nullptr, SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return;
     if (m_dataVersion && version == *m_dataVersion) return;
     const bool first = !m_dataVersion;
     m_dataVersion = version;
