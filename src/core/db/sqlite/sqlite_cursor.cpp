@@ -91,7 +91,7 @@ SqliteCursor::~SqliteCursor() {
     close();
     if (m_keepsStatement) m_state->cursorGone(this);
     // Back to the handle's cache, unless it was compiled against a catalog gone since.
-    if (m_stmt && m_catalogGeneration == m_state->catalogGeneration()) m_state->release(std::move(m_stmt));
+    if (m_stmt && m_statementGeneration == m_state->catalogGeneration()) m_state->release(std::move(m_stmt));
 }
 
 QStringList SqliteCursor::parameterNames() const {
@@ -108,12 +108,10 @@ bool SqliteCursor::mayRunAgainOn(const std::shared_ptr<HandleState> &state) cons
 }
 
 void SqliteCursor::describeColumns(PreparedStatement &stmt) {
-    if (m_described) return;
     m_columns = stmt.declaredColumns();
     const std::vector<FieldType> &computed = m_translation->columnTypes;
     for (std::size_t c = 0; c < m_columns.size() && c < computed.size(); ++c)
         if (m_columns[c].type == FieldType::Unknown) m_columns[c].type = computed[c];
-    m_described = true;
 }
 
 void SqliteCursor::bind(sqlite3_stmt *stmt, const SqliteStatement &statement, const ParamLookup &lookup) {
@@ -133,15 +131,21 @@ void SqliteCursor::execute(const ParamLookup &lookup) {
         runBlock(lookup);
     } else {
         const SqliteStatement &statement = m_translation->statements.front();
-        if (m_stmt && m_catalogGeneration != m_state->catalogGeneration()) m_stmt = PreparedStatement();
-        if (!m_stmt) m_stmt = m_state->acquire(statement.sql);
+        // A statement kept from the run before has the columns it had then, unless it was
+        // compiled against a catalog gone since.
+        if (m_stmt && m_statementGeneration != m_state->catalogGeneration()) m_stmt = PreparedStatement();
+        const bool acquired = !m_stmt;
+        if (acquired) {
+            m_stmt = m_state->acquire(statement.sql);
+            m_statementGeneration = m_state->catalogGeneration();
+        }
         try {
             bind(m_stmt.get(), statement, lookup);
         } catch (...) {
             m_state->release(std::move(m_stmt));
             throw;
         }
-        describeColumns(m_stmt);
+        if (acquired) describeColumns(m_stmt);
         if (!sqlite3_stmt_readonly(m_stmt.get()) && sqlite3_get_autocommit(db)) m_state->drainReaders(this);
         step();
         if (!m_reading) m_changes = sqlite3_changes64(db);

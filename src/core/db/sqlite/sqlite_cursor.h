@@ -53,9 +53,9 @@ private:
     std::shared_ptr<HandleState> m_state;
     std::shared_ptr<const Translation> m_translation;
     quint64 m_catalogGeneration;  // the handle's when translated
-    std::vector<ColumnInfo> m_columns;
-    bool m_described = false;  // m_columns, from the first run: the same text on the same catalog
+    std::vector<ColumnInfo> m_columns;  // described from m_stmt when it was taken
     PreparedStatement m_stmt;  // of the single statement, also between runs
+    quint64 m_statementGeneration = 0;  // the handle's when m_stmt was taken
     bool m_reading = false;    // a row of m_stmt is waiting to be read
     bool m_keepsStatement = false;  // known to the handle as a cursor that may keep one
     // Rows read ahead to free the handle; a list, which costs nothing while it is empty.
