@@ -37,7 +37,7 @@ void RowStore::reset(int columns) {
     m_order.clear();
     m_ordered = false;
     m_status.clear();
-    m_originals.clear();
+    if (!m_originals.empty()) m_originals.clear();  // clearing an empty map still wipes its buckets
     ++m_generation;
 }
 
