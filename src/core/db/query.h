@@ -25,7 +25,9 @@ class UpdateSql;
 // The dataset: an SQL statement held as lines, with named parameters, on the database that
 // its database name designates. Rows are fetched from the engine lazily in batches. In
 // cached-updates mode posted changes stay on the client until applied through the update
-// object (the edit cache, which holds the record being edited too).
+// object (the edit cache, which holds the record being edited too). A query opened again for
+// the same text runs the cursor of its last run while the engine allows, with the same fields:
+// a lookup held and reopened with new parameter values prepares nothing.
 class Query : public QObject, private RecordAccess {
     Q_OBJECT
 public:
