@@ -47,16 +47,16 @@ const QVariant &Field::value() const { return m_record->currentValue(m_index); }
 QVariant Field::oldValue() const { return m_record->originalValue(m_index); }
 
 QString Field::textOf(const QVariant &v, FieldType type) {
-    if (v.isNull()) return QString();
     switch (type) {
     case FieldType::DateTime:
-        return formatDateTime(v.toDouble());
+        return v.isNull() ? QString() : formatDateTime(v.toDouble());
     case FieldType::Float:
-        return formatNumber(v.toDouble());
+        return v.isNull() ? QString() : formatNumber(v.toDouble());
     case FieldType::Blob:
-        return QString::fromUtf8(v.toByteArray());
+        return v.isNull() ? QString() : QString::fromUtf8(v.toByteArray());
     default:
         if (v.typeId() == QMetaType::QString) return *static_cast<const QString *>(v.constData());
+        if (v.isNull()) return QString();
         if (v.typeId() == QMetaType::Double) return formatNumber(v.toDouble());
         return v.toString();
     }

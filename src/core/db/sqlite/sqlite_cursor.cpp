@@ -178,13 +178,18 @@ void SqliteCursor::runBlock(const ParamLookup &lookup) {
 
 void SqliteCursor::step() {
     const int rc = sqlite3_step(m_stmt.get());
+    // The handle is told when the cursor starts and stops reading, not at every row.
     if (rc == SQLITE_ROW) {
-        m_reading = true;
-        m_state->cursorReading(this);
+        if (!m_reading) {
+            m_reading = true;
+            m_state->cursorReading(this);
+        }
         return;
     }
-    m_reading = false;
-    m_state->cursorDone(this);
+    if (m_reading) {
+        m_reading = false;
+        m_state->cursorDone(this);
+    }
     if (rc == SQLITE_DONE) {
         keepStatement();
         return;
