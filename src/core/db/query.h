@@ -158,8 +158,8 @@ private:
     void checkBrowseMode();
     void enterInsert(int at);
     void runHook(const Hook &hook) { if (hook) hook(*this); }
-    // Sends the state or record signal unless nothing was ever connected: a query a routine
-    // opens and closes pays nothing for signals nobody hears.
+    // Sends the state or record signal unless nothing is connected: a query a routine opens
+    // and closes pays nothing for signals nobody hears.
     void announce(void (Query::*signal)()) {
         if (m_connections.load(std::memory_order_relaxed) > 0) (this->*signal)();
     }

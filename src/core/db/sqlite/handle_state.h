@@ -70,7 +70,7 @@ public:
 
     void cursorReading(SqliteCursor *cursor);
     void cursorDone(SqliteCursor *cursor);
-    // Makes every reading cursor but except buffer its remaining rows and let go of its
+    // Makes every reading cursor but except buffer its remaining rows and reset its
     // statement, so that a commit, a rollback or a write that commits on its own is not held
     // inside a read that is still open.
     void drainReaders(SqliteCursor *except = nullptr);

@@ -30,7 +30,7 @@ public:
     qint64 rowsAffected() const override { return m_changes; }
     void close() override;
 
-    // Reads every remaining row into memory and lets go of the engine statement.
+    // Reads every remaining row into memory and resets the engine statement: it holds no read.
     void bufferRemainingRows();
 
     // True when the cursor may be executed again on that handle: it was prepared there, and
